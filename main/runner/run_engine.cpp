@@ -312,6 +312,14 @@ void RunEngine::describeStop() {
                 break;
             }
     }
+    // A stage of step C or D changes no file of steps A and B: one of
+    // theirs that it found missing (never made, or deleted) leaves the
+    // others as whole as they were, and the treatments made on them. The
+    // stop says which step writes it; the mark is that of the stopped
+    // stage. Files there of another analysis leave those steps in doubt.
+    if (earlierFilesMissingOnly_ && tvr::run_mark::stepOfStage(current_) >= 'C' &&
+        tvr::run_mark::stepOfStage(at) < 'C')
+        at = current_;
     // Only the mark of the stage that stopped this run: an earlier mark
     // tells of its own run.
     tvr::run_mark::Interruption mark = markWhileRunningAt(at);
@@ -587,6 +595,7 @@ std::string RunEngine::lostBeforeTheStop(const std::string& stop) {
         from = std::min(from, stage);
     }
     if (from == current_) return {};
+    earlierFilesMissingOnly_ = unsealed.empty() && !missing.empty();
     needsFrom_ = from;
     std::string text;
     if (!unsealed.empty()) {
@@ -602,6 +611,30 @@ std::string RunEngine::lostBeforeTheStop(const std::string& stop) {
     }
     for (const std::string& line : missing) text += line + "\n";
     return text + "Relancez l'analyse à partir de l'étape " + std::string(1, tvr::run_mark::stepOfStage(from)) + ".";
+}
+
+std::vector<std::string> RunEngine::stepAFilesGone() const {
+    // A run of step A writes them all: what it lost is told as lost.
+    const auto& table = stageTable();
+    for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i)
+        if (tvr::run_mark::stepOfStage(i) == 'A' && stageSelected(table[i], request_.plan)) return {};
+    // The results of step A that no later stage reads: a run from step B,
+    // C or D ends well without them, and nothing else would say that step
+    // A is no longer whole. Only a file that the seals record for this
+    // analysis was there to lose.
+    std::vector<std::string> gone;
+    for (const tvr::protocol::StageKept& stage : tvr::protocol::kKeptFiles) {
+        const tvr::StageInfo* info = tvr::protocol::find_stage(stage.code);
+        if (!info || info->step != 'A') continue;
+        for (const tvr::protocol::KeptFile& file : stage.files) {
+            if (file.name.empty() || file.place != tvr::protocol::Place::Corpus ||
+                file.ending != tvr::protocol::Ending::Exact)
+                continue;
+            const std::string path = fsx::join(corpus_, std::string(file.name));
+            if (!fsx::exists(path) && io::seal::recorded_but_gone(path)) gone.emplace_back(file.name);
+        }
+    }
+    return gone;
 }
 
 std::string RunEngine::analysisFolder() const {
@@ -651,10 +684,14 @@ std::vector<KeptResult> RunEngine::treatmentFilesNow() const {
 
 bool RunEngine::treatmentsStillStand() const {
     if (!stepsABBefore_) return true;
-    const std::string now = stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus));
+    std::string presentOnly;
+    const std::string now =
+        stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus), &presentOnly);
     if (markFound_ && markFound_->step <= 'B') {
+        // A mark left before missing files counted by their seals holds
+        // the print of the files that were there.
         const std::string standsOn = treatmentsStandOn();
-        return !standsOn.empty() && standsOn == fingerprintPrint(now);
+        return !standsOn.empty() && (standsOn == fingerprintPrint(now) || standsOn == fingerprintPrint(presentOnly));
     }
     if (*stepsABBefore_ == now) return true;
     // The two prints also differ where a later stage rewrites an earlier
@@ -855,6 +892,14 @@ void RunEngine::closing() {
         describeStop();
     }
     outcome_.notices = readNotices(prog_);
+    if (analyseOk_ && !cancelled_) {
+        for (const std::string& name : stepAFilesGone()) {
+            outcome_.notices.push_back("Le fichier " + name +
+                                       " des résultats de l'étape A n'est pas dans le dossier du corpus : l'étape A "
+                                       "l'écrit. Relancez l'analyse à partir de l'étape A pour le refaire.");
+            appendToLog("*** " + outcome_.notices.back());
+        }
+    }
     outcome_.menus = resultMenus(corpus_);
     // A mark that another treatment's cross-sort left does not concern this run.
     if (!AnalyseInterrompue(corpus_, request_.plan.C12)) outcome_.menus.interrompue = false;

@@ -153,6 +153,9 @@ private:
     std::optional<std::size_t> needsFrom_;
     // The analysis folder of the stages ("&&_" and the plan's B11).
     std::string analysisFolder() const;
+    // The results of step A that the seals record for this analysis and
+    // that are not in the corpus folder, after a run that did not run step A.
+    std::vector<std::string> stepAFilesGone() const;
     // At the end of a run that changed the results of steps A or B: removes
     // the results of the treatments of the former analysis (a failure of
     // the run when one cannot be removed).
@@ -215,6 +218,9 @@ private:
     // empty otherwise.
     std::string crossSortTreatment() const;
     std::string crossSortEarlierSteps_;  // the steps of which its treatment has files
+    // The stop named files of earlier steps that are not there, and none
+    // there that is not this analysis's.
+    bool earlierFilesMissingOnly_ = false;
     // Whether this run started the stage at `stage` again, before the one
     // now under way.
     bool rewrittenByThisRun(std::size_t stage) const;

@@ -91,22 +91,27 @@ TraceOfStepB readTrace(const std::string& programFolder, const PlanAnalyse& plan
     const std::string name = plan.FichierPlan.substr(0, plan.FichierPlan.find(' '));
     const fsx::FileRead read = fsx::read_file(fsx::join(programFolder, std::string(tvr::protocol::kTracePrefix) + name));
     if (!read.ok()) return trace;
+    // Tvr_Debut keeps in the trace only the last run of each operation
+    // before its first; a trace left otherwise (a run cut short before
+    // Tvr_Debut ended) is read the same way: each value is the last run's.
     bool b2Run = false;
     for (const std::string_view line : linesOf(read.bytes)) {
-        // Each value as a stage fetches it: the first line of its key.
-        if (line.rfind("$B17", 0) == 0 && !trace.mean) trace.mean = field(line, 24, 5);
-        if (line.rfind("$B19", 0) == 0 && !trace.selected) trace.selected = field(line, 24, 5);
-        if (line.rfind("$B14", 0) == 0 && !trace.dicbLines) trace.dicbLines = field(line, 32, 5);
+        if (line.rfind("$B17", 0) == 0) trace.mean = field(line, 24, 5);
+        if (line.rfind("$B19", 0) == 0) trace.selected = field(line, 24, 5);
+        if (line.rfind("$B14", 0) == 0) trace.dicbLines = field(line, 32, 5);
         if (line.rfind("$B2 -", 0) == 0) {
+            // A run of Tvr_B2: the tables are its own, not an earlier one's.
             b2Run = true;
             trace.classifiedAfter = false;
+            trace.tables = false;
+            trace.table = {};
         }
         if (line.rfind("$B3 -", 0) == 0 && b2Run) trace.classifiedAfter = true;
         if (line.size() > 4 && line.rfind("$B2", 0) == 0 && line[3] >= '1' && line[3] <= '9') {
             auto& t = trace.table[static_cast<std::size_t>(line[3] - '1')];
             const std::optional<int> length = field(line, 11, 5), units = field(line, 16, 5);
             trace.tables = true;
-            if (!t && length && units) t = std::make_pair(*length, *units);
+            if (length && units) t = std::make_pair(*length, *units);
         }
     }
     return trace;
@@ -133,6 +138,7 @@ std::optional<SealFault> sealFault(const std::string& path) {
 // What the analysis folder holds of one table, or why it cannot be read.
 struct FolderTable {
     bool absent = false;  // a file of the table is not there
+    std::string absentName;  // the first of them
     std::string fault;    // the file unreadable or damaged, with its name
     char faultStep = 'B';  // the step to run again from for it
     int length = 0;     // "B2_donn." first record, its fourth value
@@ -167,7 +173,10 @@ FolderTable readTable(const std::string& analysis, char k) {
             }
         }
         read = head ? fsx::read_file_head(path, kHeadBytes) : fsx::read_file(path);
-        if (read.fault == fsx::ReadFault::Absent) t.absent = true;
+        if (read.fault == fsx::ReadFault::Absent) {
+            t.absent = true;
+            t.absentName = name;
+        }
         else if (!read.ok()) t.fault = "fichier " + name + " illisible (" + fsx::read_fault_reason(read) + ")";
         else if (!head || static_cast<std::int64_t>(read.bytes.size()) == read.size) lines = linesOf(read.bytes);
         else {
@@ -508,8 +517,19 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
                              " pas ce tableau");
             continue;
         }
-        // A table of the plan that is not there mixes nothing: Tvr_C1 names it.
+        // A table of the plan that the plan's last step B did not make is
+        // said before the run: Tvr_C1 would stop on it, and its stop would
+        // leave in doubt results that are whole. One that it made and that
+        // is gone since, or that this run's own step B was to write, is left
+        // to Tvr_C1, which names it.
         const FolderTable t = readTable(analysis, k);
+        const bool ranItsWriter =
+            plan.EtapeB == 1 && (t.absentName.rfind("B3_", 0) == 0 ? plan.OperationB3 : plan.OperationB2) == 1;
+        if (t.absent && trace.tables && !trace.table[i] && !ranItsWriter) {
+            causes.push_back(table + " : " + t.absentName +
+                             " n'est pas dans le dossier, la dernière étape B de ce plan ne l'a pas calculé");
+            continue;
+        }
         if (t.absent) continue;
         if (!t.fault.empty()) {
             causes.push_back(table + " : " + t.fault);

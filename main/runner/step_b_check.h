@@ -39,7 +39,10 @@ struct StepBOutOfStep {
 // tables of that run, classified after it. For a cross-sort: the selection
 // of step B that it crosses ("B1_dim", "B1_donn.0", "B1_DICB") must be this
 // analysis's and, when the trace records a run of Tvr_B1, that run's. A
-// table of the plan that is not there mixes nothing (Tvr_C1 names it).
+// table of the plan that is not there and that the plan's last run of
+// Tvr_B2 did not make is named, so that the run stops before Tvr_C1 would
+// on it; any other table that is not there mixes nothing (Tvr_C1 names it).
+// The trace is read as its last run of each operation wrote it.
 // In both cases every setting of steps A and B that the tables depend on
 // (A11 to B17, B31 and B32; the unit lengths above) must be the one with
 // which its operation last made the results there (recordStepsABSettings).

@@ -63,37 +63,141 @@ std::vector<std::string> earlierTreatmentFiles(const std::string& analysisFolder
     return stale;
 }
 
+namespace {
+
+// The lines of `bytes` but those for which `drop` holds (line ends kept);
+// nullopt when none is dropped.
+template <typename Drop>
+std::optional<std::string> withoutLines(const std::string& bytes, Drop drop) {
+    std::string kept;
+    bool dropped = false;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t end = bytes.find('\n', at);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        std::string_view line(bytes.data() + at, end - at);
+        std::string_view text = line;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+        if (drop(text)) dropped = true;
+        else kept += line;
+        at = end;
+    }
+    if (!dropped) return std::nullopt;
+    return kept;
+}
+
+// What else names a treatment whose results are gone: its line in the list
+// of cross-sorts the forms offer, its files of the index base and their
+// lines in the record of what each was built from.
+void forgetTreatment(const std::string& analysisFolder, const std::string& id) {
+    const auto sameId = [&id](std::string_view line) {
+        while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+        return fsx::same_name_ignoring_case(line, id);
+    };
+    for (const char* list : {"variables.txt", "formes.txt"}) {
+        const std::string path = fsx::join(analysisFolder, list);
+        const fsx::FileRead read = fsx::read_file(path);
+        if (!read.ok()) continue;
+        if (const std::optional<std::string> kept = withoutLines(read.bytes, sameId)) fsx::replace_file(path, *kept);
+    }
+    const std::string base = fsx::join(std::filesystem::path(analysisFolder).parent_path().string(), "&&_base");
+    std::vector<std::string> names;
+    for (const char* prefix : {"B_cdh.", "B_stc.", "B_tuce."}) {
+        names.push_back(prefix + id);
+        fsx::remove(fsx::join(base, names.back()));
+    }
+    const std::string prints = fsx::join(base, "B_empreinte");
+    const fsx::FileRead read = fsx::read_file(prints);
+    if (!read.ok()) return;
+    const auto namesGoneFile = [&names](std::string_view line) {
+        const std::string_view file = line.substr(0, line.find(' '));
+        return std::any_of(names.begin(), names.end(),
+                           [&file](const std::string& n) { return fsx::same_name_ignoring_case(file, n); });
+    };
+    if (const std::optional<std::string> kept = withoutLines(read.bytes, namesGoneFile)) fsx::replace_file(prints, *kept);
+}
+
+}  // namespace
+
 RemovedTreatments removeTreatments(const std::string& analysisFolder, const std::string& kept,
                                    const std::vector<std::string>& written) {
     RemovedTreatments out;
-    for (const std::string& name : earlierTreatmentFiles(analysisFolder, kept, written))
-        (fsx::remove(fsx::join(analysisFolder, name)) ? out.removed : out.left).push_back(name);
+    std::map<std::string, bool> whollyRemoved;  // treatment: every file of it removed
+    for (const std::string& name : earlierTreatmentFiles(analysisFolder, kept, written)) {
+        const bool removed = fsx::remove(fsx::join(analysisFolder, name));
+        (removed ? out.removed : out.left).push_back(name);
+        // The run's own treatment stays named, whatever files it did not write.
+        const std::string id = *treatmentOfFile(name);
+        if (!kept.empty() && fsx::same_name_ignoring_case(id, kept)) continue;
+        auto [at, first] = whollyRemoved.emplace(id, removed);
+        if (!first) at->second = at->second && removed;
+    }
+    for (const auto& [id, gone] : whollyRemoved)
+        if (gone) forgetTreatment(analysisFolder, id);
     return out;
 }
 
 std::string stepsABFingerprint(const std::string& corpusFolder, const std::string& analysisFolder,
-                               std::string_view corpusFile) {
-    std::map<std::string, std::string> files;
+                               std::string_view corpusFile, std::string* presentOnly) {
+    // A file of these steps counts by its size and a hash of its bytes; one
+    // that is not there, by the seal of what its stage last wrote under its
+    // name: a run that writes it again as it was leaves the same text, and
+    // one that writes other bytes another. Missing from both the folder and
+    // the seals, it counts as absent.
+    std::map<std::string, std::string> files, present;
+    const auto counted = [&corpusFile](const std::string& name) {
+        const char step = tvr::run_mark::stepOfFile(name);
+        return (step == 'A' || step == 'B') && !io::seal::names_its_folder(name) &&
+               !fsx::same_name_ignoring_case(name, corpusFile) &&
+               !fsx::same_name_ignoring_case(name, tvr::protocol::results::kSortedDictionary);
+    };
+    const std::string analysisName = fsx::file_name(analysisFolder);
     for (const std::string& folder : {corpusFolder, analysisFolder}) {
         std::error_code ec;
         for (std::filesystem::directory_iterator it(fsx::resolve(folder), ec), end; !ec && it != end;
              it.increment(ec)) {
             std::error_code ignored;
             const std::string name = it->path().filename().string();
-            const char step = tvr::run_mark::stepOfFile(name);
-            if ((step != 'A' && step != 'B') || !it->is_regular_file(ignored) || io::seal::names_its_folder(name) ||
-                fsx::same_name_ignoring_case(name, corpusFile) ||
-                fsx::same_name_ignoring_case(name, tvr::protocol::results::kSortedDictionary))
-                continue;
+            if (!it->is_regular_file(ignored) || !counted(name)) continue;
             const fsx::FileRead read = fsx::read_file(it->path().string());
-            files[(folder == corpusFolder ? "" : "&&/") + name] =
-                read.ok() ? std::to_string(read.bytes.size()) + " " + std::to_string(hashOf(read.bytes))
-                          : "illisible";
+            const std::string key = (folder == corpusFolder ? "" : "&&/") + name;
+            if (!read.ok()) {
+                files[key] = present[key] = "illisible";
+                continue;
+            }
+            io::seal::StreamHash sealHash;
+            sealHash.update(read.bytes.data(), read.bytes.size());
+            files[key] = std::to_string(read.bytes.size()) + " " + std::to_string(sealHash.digest());
+            present[key] = std::to_string(read.bytes.size()) + " " + std::to_string(hashOf(read.bytes));
         }
     }
-    std::string text;
-    for (const auto& [name, print] : files) text += name + "\t" + print + "\n";
-    return text;
+    if (const fsx::FileRead table = fsx::read_file(fsx::join(corpusFolder, std::string(tvr::protocol::results::kSeals)));
+        table.ok()) {
+        if (const std::optional<io::seal::Table> seals = io::seal::parse_table(table.bytes)) {
+            for (const io::seal::Entry& e : seals->entries) {
+                const std::size_t slash = e.name.find('/');
+                std::string key;
+                if (slash == std::string::npos) key = e.name;
+                else if (fsx::same_name_ignoring_case(e.name.substr(0, slash), analysisName))
+                    key = "&&/" + e.name.substr(slash + 1);
+                else continue;
+                const std::string name = key.rfind("&&/", 0) == 0 ? key.substr(3) : key;
+                if (name.empty() || name.find('/') != std::string::npos || !counted(name)) continue;
+                // A name the folder holds in another case is the same file.
+                const bool there = std::any_of(files.begin(), files.end(), [&key](const auto& f) {
+                    return fsx::same_name_ignoring_case(f.first, key);
+                });
+                if (!there) files[key] = std::to_string(e.size) + " " + std::to_string(e.hash);
+            }
+        }
+    }
+    const auto textOf = [](const std::map<std::string, std::string>& prints) {
+        std::string text;
+        for (const auto& [name, print] : prints) text += name + "\t" + print + "\n";
+        return text;
+    };
+    if (presentOnly) *presentOnly = textOf(present);
+    return textOf(files);
 }
 
 namespace {

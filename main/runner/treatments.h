@@ -22,9 +22,12 @@ std::optional<std::string> treatmentOfFile(std::string_view name);
 
 // Removes from `analysisFolder` the result files of every treatment but
 // those of the treatment `kept` (a result suffix, "121", "$lieu_") that the
-// run wrote (`written`: names in the folder, case ignored). Any other file
-// of the folder (the lists of cross-sorts, a regrouping request, the
-// viewer's archives and exports, the tables of step B) stays.
+// run wrote (`written`: names in the folder, case ignored). A treatment
+// whose files are all removed leaves no name behind: its line of the lists
+// of cross-sorts ("variables.txt", "formes.txt") and its files of the index
+// base ("&&_base/B_cdh.", "B_stc.", "B_tuce." and their lines of
+// "B_empreinte") go too. Any other file of the folder (a regrouping
+// request, the viewer's archives and exports, the tables of step B) stays.
 struct RemovedTreatments {
     std::vector<std::string> removed;  // names
     std::vector<std::string> left;     // names that could not be removed
@@ -39,10 +42,15 @@ std::vector<std::string> earlierTreatmentFiles(const std::string& analysisFolder
 // file `corpusFile`, the sorted dictionary and the tree that names the
 // folder aside, so that the text does not depend on where the folder lies)
 // and in its analysis folder: each file's name, size and a hash of its
-// bytes, in name order. Two equal texts: the same results (the stages write
-// the same bytes for the same corpus and plan).
+// bytes, in name order. A file that is not there counts by its seal (the
+// size and hash of what its stage last wrote), so that a run that writes a
+// missing file again as it was leaves the same text. Two equal texts: the
+// same results (the stages write the same bytes for the same corpus and
+// plan). `presentOnly`, when given, gets the text of the files present
+// alone, with the hash that the prints kept in marks of earlier runs were
+// made of.
 std::string stepsABFingerprint(const std::string& corpusFolder, const std::string& analysisFolder,
-                               std::string_view corpusFile);
+                               std::string_view corpusFile, std::string* presentOnly = nullptr);
 // A short print of such a text (16 hexadecimal digits), kept in the mark of
 // an interrupted run.
 std::string fingerprintPrint(const std::string& fingerprint);

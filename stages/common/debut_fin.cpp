@@ -2,6 +2,7 @@
 
 #include "plan/plan.h"
 #include "platform/cp1252.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "stages/common/datetime.h"
 #include "stages/common/protocol.h"
@@ -268,19 +269,56 @@ std::string_view operation_name(int i) {
     return kOperationNames.substr(static_cast<std::size_t>(i - 1) * 3, 3);
 }
 
+namespace {
+
+// The place of an operation record ("$B2 " and 19 dashes) in the order of a
+// run: step letter, then operation digit ("$D4" after "$D3"); -1 for a line
+// that is no operation record (a value, a stage's own line).
+int record_order(std::string_view line) {
+    if (line.size() < 23 || line[0] != '$' || line[1] < 'A' || line[1] > 'D' || line[2] < '1' ||
+        line[2] > '9' || line[3] != ' ' || line.substr(4, 19) != std::string_view("-------------------"))
+        return -1;
+    return (line[1] - 'A') * 10 + (line[2] - '0');
+}
+
+}  // namespace
+
 void cut_trace_file(const std::string& trace_file, int first_op) {
-    if (first_op < 1 || !io::exists(trace_file)) return;
-    const std::string_view name = operation_name(first_op);
-    io::open(kPlanUnit, trace_file, io::kLastLineOpen);
-    std::string line;
-    while (io::try_read(kPlanUnit, "(a)", line) == io::Rd::Ok) {
-        if (begins_with(line, name)) {
-            io::backspace(kPlanUnit);
-            io::endfile(kPlanUnit);
-            break;
-        }
+    if (first_op < 1 || first_op > 12 || !io::exists(trace_file)) return;
+    const int first = ((first_op - 1) / 3) * 10 + (first_op - 1) % 3 + 1;
+    const fsx::FileRead read = fsx::read_file(fsx::resolve(trace_file));
+    if (!read.ok()) return;
+    // The trace as groups of lines: those before any record, then each run
+    // of records of one operation (the programs of one operation each write
+    // its record) with the lines that follow them. A run writes its
+    // operations in order; a run that began with a later operation than an
+    // earlier run's, or stopped, leaves records of several runs behind one
+    // another. Every reader fetches the first line of a key: only the last
+    // group of each operation that this run does not execute again is kept,
+    // so that each value read is the one of the last run that wrote it.
+    struct Group {
+        int order = -1;
+        std::string text;
+    };
+    std::vector<Group> groups(1);
+    std::string_view bytes = read.bytes;
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find('\n');
+        const std::string_view line = bytes.substr(0, end == std::string_view::npos ? bytes.size() : end + 1);
+        bytes.remove_prefix(line.size());
+        const int order = record_order(line);
+        if (order >= 0 && order != groups.back().order) groups.push_back({order, {}});
+        groups.back().text += line;
     }
-    io::close(kPlanUnit);
+    std::string kept;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const int order = groups[g].order;
+        if (order >= first) continue;
+        bool later = false;
+        for (std::size_t h = g + 1; h < groups.size() && !later; ++h) later = order >= 0 && groups[h].order == order;
+        if (!later) kept += groups[g].text;
+    }
+    if (kept.size() != read.bytes.size()) io::replace_whole(trace_file, kept);
 }
 
 void SummaryLines::add(std::string_view report_line) {

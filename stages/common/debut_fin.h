@@ -49,8 +49,10 @@ int first_operation(const PlanFlags& flags);
 // The name under which S_OPER records operation i (1 to 12): "$A1" ...
 std::string_view operation_name(int i);
 
-// Cuts the trace file before its first line that begins with the name of the
-// first operation; nothing when first_op is 0 or no line matches.
+// Drops from the trace file the records of the operation first_op (1 to 12)
+// and of every later one, with their values, and of each earlier operation
+// all but its last run's, so that each value fetched is the one of the last
+// run that wrote it; nothing when first_op is 0.
 void cut_trace_file(const std::string& trace_file, int first_op);
 
 // The summary "resume" drawn from the report lines (each taken as 69

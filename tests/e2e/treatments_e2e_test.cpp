@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -506,4 +507,185 @@ TEST(Treatments, ANewAnalysisKeepsEveryFileItsStagesWroteOfItsTreatment) {
     std::vector<std::string> again;
     for (const auto& [name, bytes] : treatmentFiles(tree, "121")) again.push_back(name);
     EXPECT_EQ(made, again);
+}
+
+// A file of steps A or B deleted, then the analysis run again from the step
+// that writes it: the run writes it as it was, so every treatment stays,
+// the cross-sort's files and all. A run that ends well while a result of
+// step A that no later stage reads is missing names it and its step.
+TEST(Treatments, ARerunThatWritesAMissingFileAsItWasKeepsEveryTreatment) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan;
+    standardAndCrossSort(tree, plan);
+    if (HasFatalFailure()) return;
+    const std::map<std::string, std::string> crossSort = treatmentFiles(tree, "$lieu_");
+    const std::map<std::string, std::string> standard = treatmentFiles(tree, "121");
+    ASSERT_GE(crossSort.size(), 9u);
+    const std::string variables = tree.read(tree.analysisFile("variables.txt"));
+    struct Case {
+        const char* file;  // under the corpus folder
+        char from;         // the step the run starts from
+    };
+    const Case cases[] = {
+        {"&&_0/B1_dim", 'B'},     {"&&_0/B1_donn.0", 'B'}, {"&&_0/B2_donn.1", 'B'}, {"&&_0/B3_rcdh.2", 'B'},
+        {"&&_0/B1_DICB", 'B'},    {"A2_DICO", 'A'},        {"A3_is", 'A'},          {"A0_STC", 'A'},
+        {"A3_DICB.tri", 'A'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove(tree.corpusFolder() + c.file);
+        PlanStandard(plan);
+        if (c.from == 'B') plan.EtapeA = 0;
+        const runner::RunOutcome outcome = run(tree, plan);
+        ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+        EXPECT_TRUE(std::filesystem::exists(tree.corpusFolder() + c.file));
+        EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
+        EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"121", "$lieu_"}));
+        EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort) << "the cross-sort's files as they were";
+        EXPECT_TRUE(treatmentFiles(tree, "121") == standard);
+        EXPECT_EQ(tree.read(tree.analysisFile("variables.txt")), variables);
+    }
+
+    // Results of step A that no later stage reads: the run from step B ends
+    // well, and says which are missing and which step writes them.
+    for (const char* gone : {"A1_STC", "A3_hapax"}) std::filesystem::remove(tree.corpusFolder() + gone);
+    PlanStandard(plan);
+    plan.EtapeA = 0;
+    runner::RunOutcome outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    std::string notices;
+    for (const std::string& n : outcome.notices) notices += n + "\n";
+    for (const char* said : {"A1_STC", "A3_hapax", "l'étape A"})
+        EXPECT_NE(notices.find(said), std::string::npos) << said << "\n" << notices;
+    EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"121", "$lieu_"}));
+    // The run from step A that it advises writes them again; nothing is said.
+    PlanStandard(plan);
+    outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_TRUE(outcome.notices.empty());
+    EXPECT_TRUE(std::filesystem::exists(tree.corpusFolder() + "A1_STC"));
+    EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort);
+}
+
+// Runs in sequence on one analysis, each by a new plan whose trace begins
+// with that run: whatever the first run did, the full run after it reads
+// the values of its own steps, ends well, and gives the results of the
+// standard analysis byte for byte.
+struct FirstRun {
+    const char* name;
+    void (*first)(e2e::InstallTree&, PlanAnalyse&);
+};
+
+class EveryRun : public testing::TestWithParam<FirstRun> {};
+
+TEST_P(EveryRun, ReadsItsPlansLastRun) {
+    const FirstRun& c = GetParam();
+    e2e::InstallTree tree;
+    install_all(tree);
+    ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
+    tree.writeCorpus("corpus.txt", survey_corpus());
+    const PlanAnalyse first = tree.writePlan("corpus.txt", "essai.pl");
+    ASSERT_TRUE(run(tree, first).analyseOk);
+    const std::map<std::string, std::string> standard = treatmentFiles(tree, "121");
+
+    PlanAnalyse plan = tree.writePlan("corpus.txt", "autre.pl");
+    c.first(tree, plan);
+    if (HasFatalFailure()) return;
+    runner::RunOutcome outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+
+    PlanStandard(plan);
+    outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_FALSE(outcome.stepBOutOfStep);
+    EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
+    EXPECT_TRUE(treatmentFiles(tree, "121") == standard);
+    const std::vector<std::string> offer = offeredWhole(tree);
+    EXPECT_NE(std::find(offer.begin(), offer.end(), "121"), offer.end());
+    // The trace holds that run alone.
+    const std::vector<std::string> trace = tree.lines("base/Tvr/Prog/TVR_t_autre.pl");
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.front().rfind("$A1 ", 0), 0u) << trace.front();
+    EXPECT_EQ(std::count_if(trace.begin(), trace.end(), [](const std::string& l) { return l.rfind("$C1 ", 0) == 0; }),
+              1);
+
+    // Steps C and D alone after it read the same run.
+    steps_c_and_d(plan);
+    outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_TRUE(treatmentFiles(tree, "121") == standard);
+}
+
+const FirstRun kFirstRuns[] = {
+    {"full", [](e2e::InstallTree&, PlanAnalyse&) {}},
+    {"steps_C_and_D_alone", [](e2e::InstallTree&, PlanAnalyse& p) { steps_c_and_d(p); }},
+    {"a_cross_sort",
+     [](e2e::InstallTree& tree, PlanAnalyse& p) {
+         ASSERT_TRUE(AjouterCroisement(tree.corpusFolder() + "&&_0/variables.txt", "*lieu_"));
+         PlanTriCroise(p, true, "*lieu_");
+         p.CodeTraitement = "v";
+     }},
+    {"operation_B1_off",
+     [](e2e::InstallTree&, PlanAnalyse& p) {
+         p.EtapeA = 0;
+         p.OperationB1 = 0;
+         p.B21 = 14;
+     }},
+    {"step_A_off", [](e2e::InstallTree&, PlanAnalyse& p) { p.EtapeA = 0; }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Treatments, EveryRun, testing::ValuesIn(kFirstRuns),
+                         [](const testing::TestParamInfo<FirstRun>& info) { return std::string(info.param.name); });
+
+// A table that the plan asks for and that the last step B did not make is
+// said before the run, with the offer of step B; nothing is marked, and
+// every treatment stays offered. A stop of step C on a file of step B leaves
+// the results of step B whole.
+TEST(Treatments, ATableTheLastStepBNeverMadeIsSaidBeforeTheRun) {
+    e2e::InstallTree tree;
+    install_all(tree);
+    ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
+    tree.writeCorpus("corpus.txt", survey_corpus());
+    PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl");
+    ASSERT_TRUE(run(tree, plan).analyseOk);
+
+    plan.B23 = 3;
+    plan.TablesCDH[2] = 1;
+    plan.C12 = "131";
+    steps_c_and_d(plan);
+    runner::RunOutcome outcome = run(tree, plan);
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_FALSE(started(outcome, "Tvr_C1")) << outcome.failureText;
+    EXPECT_TRUE(outcome.stepBOutOfStep);
+    EXPECT_TRUE(outcome.stepBAgain);
+    for (const char* said : {"B2_donn.3", "dernière étape B", "tape B"})
+        EXPECT_NE(outcome.failureText.find(said), std::string::npos) << said << "\n" << outcome.failureText;
+    EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
+    EXPECT_FALSE(std::filesystem::exists(tree.corpusFolder() + std::string(tvr::protocol::results::kIncompleteRun)));
+    EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"121"}));
+
+    // The classification 121 of steps C and D runs as before.
+    plan.C12 = "121";
+    outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
+
+    // The offer taken: step B makes the table, and 131 runs.
+    plan.C12 = "131";
+    plan.EtapeB = 1;
+    outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_TRUE(tree.exists(tree.analysisFile("C2_PROFp.131")));
+
+    // Step C stopped on a file of step B that is gone: the mark, if any, is
+    // never of step B, and the advice still names step B.
+    plan.EtapeB = 0;
+    std::filesystem::remove(tree.corpusFolder() + "&&_0/B1_DICB");
+    outcome = run(tree, plan);
+    ASSERT_FALSE(outcome.analyseOk);
+    EXPECT_NE(outcome.failureText.find("tape B"), std::string::npos) << outcome.failureText;
+    const auto mark = tvr::run_mark::read(tree.corpusFolder());
+    if (mark) {
+        EXPECT_GE(mark->step, 'C') << outcome.failureText;
+    }
 }

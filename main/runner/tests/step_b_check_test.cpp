@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "plan/plan.h"
+#include "stages/common/seal.h"
 #include "tests/support/step_b_files.h"
 #include "tests/support/temp_folder.h"
 
@@ -69,7 +70,27 @@ TEST(StepBOutOfStep, NamesEveryTableThatIsNotThePlansOwn) {
          nullptr,
          {"DONN.1 : 3000 mots par u.c., le plan en demande 23", "DONN.2 : la derni\xC3\xA8re \xC3\xA9tape B de ce plan ne l'a pas calcul\xC3\xA9"},
          true},
-        {"a table missing is left to Tvr_C1", {{'1', 23, 6, 12}}, whole, nullptr, {}, true},
+        // A table missing that the plan's last step B made is left to
+        // Tvr_C1, which names it; one that it did not make is said before.
+        {"a table missing", {{'1', 23, 6, 12}}, whole, [](PlanAnalyse& p) { p.EtapeB = 0; }, {}, true},
+        {"a table missing that the run's own step B was to write", {{'1', 23, 6, 12}},
+         {kTraceMean, kTraceB2Run, traceTable('1', 23, 6), kTraceB3Run}, nullptr, {}, true},
+        {"a table the plan's last step B did not make", {{'1', 23, 6, 12}},
+         {kTraceMean, kTraceB2Run, traceTable('1', 23, 6), kTraceB3Run}, [](PlanAnalyse& p) { p.EtapeB = 0; },
+         {"DONN.2 : B2_donn.2 n'est pas dans le dossier, la derni\xC3\xA8re \xC3\xA9tape B de ce plan ne l'a pas "
+          "calcul\xC3\xA9"},
+         true},
+        // A trace that holds two runs of step B is read by its last.
+        {"the last of two runs of step B", {{'1', 23, 6, 12}, {'2', 26, 5, 12}},
+         {kTraceMean, kTraceB2Run, traceTable('1', 14, 9), traceTable('2', 14, 9), kTraceB3Run, kTraceMean,
+          kTraceB2Run, traceTable('1', 23, 6), traceTable('2', 26, 5), kTraceB3Run},
+         nullptr, {}, true},
+        {"the first of two runs of step B", {{'1', 14, 9, 12}, {'2', 14, 9, 12}},
+         {kTraceMean, kTraceB2Run, traceTable('1', 14, 9), traceTable('2', 14, 9), kTraceB3Run, kTraceMean,
+          kTraceB2Run, traceTable('1', 23, 6), traceTable('2', 26, 5), kTraceB3Run},
+         [](PlanAnalyse& p) { p.B21 = p.B22 = 14; },
+         {"DONN.1 : 14 mots par u.c. et ", "dans le dossier, 23 mots et 6 u.c. \xC3\xA0 la derni\xC3\xA8re \xC3\xA9tape B"},
+         true},
         {"lengths the plan no longer asks for", {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, whole,
          [](PlanAnalyse& p) { p.B21 = 30; },
          {"DONN.1 : 23 mots par u.c., le plan en demande 30"}, true},
@@ -354,6 +375,38 @@ TEST(Treatments, TheOwnTreatmentThatTheRunWroteStays) {
     EXPECT_EQ(removed.removed.size(), 2u);
 }
 
+// A removed treatment leaves no name behind: its line of the lists of
+// cross-sorts, its files of the index base and their lines of the record of
+// what each was built from go; the run's own treatment and one whose files
+// could not all be removed keep theirs.
+TEST(Treatments, ARemovedTreatmentLeavesNoNameBehind) {
+    tvr::testing::TempFolder tmp;
+    for (const char* name : {"C2_PROFp.121", "C2_PROFp.$lieu_", "D1_UCE.$lieu_", "C2_PROFp.chat"})
+        tmp.write(std::string("c/&&_0/") + name, "x");
+    tmp.write("c/&&_0/variables.txt", "$lieu_\r\n$age_\r\n");
+    tmp.write("c/&&_0/formes.txt", "chat\r\nchien\r\n");
+    const std::vector<std::string> index = {"B_cdh.", "B_stc.", "B_tuce."};
+    std::string prints = "B_dim 0011\r\nB_uce 0022\r\n";
+    for (const char* id : {"121", "$lieu_", "chat"})
+        for (const std::string& prefix : index) {
+            tmp.write("c/&&_base/" + prefix + id, "i");
+            prints += prefix + id + " 00" + std::string(id) + "\r\n";
+        }
+    tmp.write("c/&&_base/B_empreinte", prints);
+
+    const RemovedTreatments removed = removeTreatments(tmp.path("c/&&_0"), "121", {"C2_PROFp.121"});
+    EXPECT_EQ(removed.removed.size(), 3u);
+    EXPECT_EQ(tmp.read("c/&&_0/variables.txt"), "$age_\r\n");
+    EXPECT_EQ(tmp.read("c/&&_0/formes.txt"), "chien\r\n");
+    for (const std::string& prefix : index) {
+        EXPECT_TRUE(std::filesystem::exists(tmp.path("c/&&_base/" + prefix + "121"))) << prefix;
+        EXPECT_FALSE(std::filesystem::exists(tmp.path("c/&&_base/" + prefix + "$lieu_"))) << prefix;
+        EXPECT_FALSE(std::filesystem::exists(tmp.path("c/&&_base/" + prefix + "chat"))) << prefix;
+    }
+    EXPECT_EQ(tmp.read("c/&&_base/B_empreinte"),
+              "B_dim 0011\r\nB_uce 0022\r\nB_cdh.121 00121\r\nB_stc.121 00121\r\nB_tuce.121 00121\r\n");
+}
+
 // After a cross-sort that did not end well, "Init.txt" hands the viewer a
 // treatment that it still offers, of the plan's own kind first.
 TEST(Treatments, TheViewerIsHandedATreatmentThatIsOffered) {
@@ -416,6 +469,44 @@ TEST(StepsABFingerprint, ChangesWithTheResultsOfStepsAAndBAlone) {
     tmp.write("c/&&_0/B2_donn.1", "  40  45  50  23\r\n");
     tmp.write("c/A0_STC", "segments\r\n");
     EXPECT_NE(print(), before);
+}
+
+// A file of steps A and B that is not there counts by its seal: a run that
+// writes it again as it was leaves the same print, one that writes other
+// bytes another; a file that no seal records counts as absent.
+TEST(StepsABFingerprint, AMissingFileCountsByItsSeal) {
+    tvr::testing::TempFolder tmp;
+    tmp.write("c/corpus.txt", "**** *a_1\r\ntexte\r\n");
+    io::seal::Table table;
+    table.analysis = "analyse";
+    for (const char* name : {"A2_DICO", "&&_0/B1_dim", "&&_1/B1_dim"}) {
+        io::seal::Entry e;
+        e.analysis = table.analysis;
+        e.name = name;
+        e.writer = name[0] == 'A' ? "A23" : "B1";
+        const std::string path = tmp.write(std::string("c/") + name, std::string(name) + " octets\r\n");
+        ASSERT_TRUE(io::seal::hash_file(path, e.size, e.hash));
+        table.entries.push_back(e);
+    }
+    tmp.write("c/Tvr_sceaux", io::seal::table_text(table));
+    tmp.write("c/&&_0/B2_donn.1", "  40  45  50  23\r\n");
+    const auto print = [&] { return stepsABFingerprint(tmp.path("c"), tmp.path("c/&&_0"), "corpus.txt"); };
+    const std::string whole = print();
+
+    std::filesystem::remove(tmp.path("c/A2_DICO"));
+    std::filesystem::remove(tmp.path("c/&&_0/B1_dim"));
+    EXPECT_EQ(print(), whole);
+    tmp.write("c/A2_DICO", "A2_DICO octets\r\n");
+    EXPECT_EQ(print(), whole);
+    tmp.write("c/&&_0/B1_dim", "autres octets\r\n");
+    EXPECT_NE(print(), whole);
+    tmp.write("c/&&_0/B1_dim", "&&_0/B1_dim octets\r\n");
+    EXPECT_EQ(print(), whole);
+    // Another analysis folder's seal says nothing of this one.
+    std::filesystem::remove(tmp.path("c/&&_1/B1_dim"));
+    EXPECT_EQ(print(), whole);
+    std::filesystem::remove(tmp.path("c/&&_0/B2_donn.1"));
+    EXPECT_NE(print(), whole);
 }
 
 }  // namespace

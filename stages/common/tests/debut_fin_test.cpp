@@ -165,6 +165,56 @@ TEST(TvrDebut, TraceFileIsCutBeforeTheFirstOperationOfThisRun) {
     }
 }
 
+// Traces left by runs that did not begin with step A: each run keeps only
+// the last records of the operations before its first, whatever order the
+// earlier runs wrote them in.
+TEST(TvrDebut, TraceKeepsTheLastRunOfEachOperationBeforeThisRun) {
+    const auto rec = [](const char* op, const char* time) {
+        return std::string(op) + " -------------------11/ 3/26 Heure: " + time;
+    };
+    const std::vector<std::string> crossSort{rec("$C1", "09:00:00"), "$C1x$lieu_ 3", rec("$D1", "09:00:01"),
+                                             rec("$D2", "09:00:02"), "$D23   210 segments", rec("$D2", "09:00:03")};
+    const std::vector<std::string> full{rec("$A1", "10:00:00"), "$A13    12 Nombre de S.T.C.",
+                                        rec("$B1", "10:00:01"), "$B19   480 u.c.e.",
+                                        rec("$B2", "10:00:02"), "$B21  14  489",
+                                        rec("$C1", "10:00:03"), "$C1x121 5",
+                                        rec("$D1", "10:00:04"), rec("$D2", "10:00:05"), "$D23   199 segments",
+                                        rec("$D2", "10:00:06")};
+    const auto join = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const auto part = [&](std::size_t from, std::size_t to) {
+        return std::vector<std::string>(full.begin() + static_cast<std::ptrdiff_t>(from),
+                                        full.begin() + static_cast<std::ptrdiff_t>(to));
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> trace;
+        const char* steps;  // the plan's "ET" line
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"a cross-sort first, then a run from A", crossSort, "ET 1 1 1 1", {}},
+        {"step A off first, then a run from A", part(4, full.size()), "ET 1 1 1 1", {}},
+        {"a cross-sort first, then a full run, then step D", join(crossSort, full), "ET 0 0 0 1", part(0, 8)},
+        {"a full run, then a cross-sort, then step D", join(full, crossSort), "ET 0 0 0 1",
+         join(part(0, 6), {rec("$C1", "09:00:00"), "$C1x$lieu_ 3"})},
+        {"a full run, then step C", full, "ET 0 0 1 1", part(0, 6)},
+    };
+    for (const auto& c : cases) {
+        StageSandbox box;
+        std::vector<std::string> tail = kStandardTail;
+        tail[1] = c.steps;
+        box.write_plan("essai.pl", plan_with(box, tail));
+        box.write_lines("TVR_t_essai.pl", c.trace);
+        box.write_np("essai.pl");
+        const auto run = box.run_program("Tvr_Debut", "", kClock);
+        ASSERT_EQ(run.status, 0) << c.name << run.output;
+        EXPECT_EQ(box.read_lines("TVR_t_essai.pl"), c.kept) << c.name;
+    }
+}
+
 TEST(TvrDebut, RestartLineEndsThePlan) {
     StageSandbox box;
     std::vector<std::string> tail = kStandardTail;
