@@ -251,6 +251,24 @@ TEST_F(Fenetres, AnExistingListIsLeftAlone) {
     EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"), "a.pl\t/x/a.txt");
 }
 
+// The name proposed for a new plan is one that no plan has yet: a second
+// corpus of the same name (the copy that a headless run analysed) is not
+// offered the name of the first one's plan.
+TEST_F(Fenetres, TheProposedPlanNameIsNotTakenAlready) {
+    const std::string c = corpus("entretiens", "entretiens.txt");
+    writeFile(fs::path(prog) / "entretie.pl", "");
+    writeFile(fs::path(prog) / "entreti2.pl", "");
+    dialogues->choisirFichier(QString::fromStdString(c));
+    action("Nouveau1")->trigger();
+    ASSERT_TRUE(Form7->isVisible());
+    EXPECT_EQ(findControl<QLineEdit>(Form7, "Memo1")->text(), "entreti3");
+    Form7->Button1Click();
+    EXPECT_TRUE(dialogues->messages().filter(QString::fromUtf8("existe déjà")).isEmpty())
+        << dialogues->messages().join('|').toStdString();
+    EXPECT_EQ(session->PlanAnalyse.FichierPlan, "entreti3.pl");
+    EXPECT_EQ(readFile(fs::path(prog) / "entretie.pl"), "");
+}
+
 TEST_F(Fenetres, CreatingAPlanWritesItsFiles) {
     const std::string c = corpus("entretiens", "entretiens.2024.txt");
     const std::string dossier = fs::path(c).parent_path().string() + "/";
@@ -1003,6 +1021,106 @@ TEST_F(Fenetres, SwitchingTheDictionaryLanguage) {
     EXPECT_TRUE(action("Ang")->isChecked());
     EXPECT_FALSE(action("Fra")->isChecked());
     EXPECT_EQ(session->LangueDico, "Anglais");
+}
+
+// "Choix des dictionnaires" switched after the step A of an analysis: a
+// run of steps C and D names the change before anything runs and offers
+// step A; "Non" runs nothing, "Oui" ticks steps A and B and asks for the
+// run again.
+TEST_F(Fenetres, ADictionarySwitchIsNamedBeforeARunWithoutStepA) {
+    const std::string c = corpus("lang", "lang.txt");
+    const std::string chemin = planExistant("lang.pl", c);
+    std::string texte = readFile(chemin);
+    const std::size_t etapes = texte.find("ET 1 1 1 1");
+    ASSERT_NE(etapes, std::string::npos) << texte;
+    texte.replace(etapes, 10, "ET 0 0 1 1");
+    writeFile(chemin, texte);
+    const std::string dossier = fs::path(c).parent_path().string() + "/";
+    writeFile(dossier + "&&_0/Tvr_dictionnaires_A", "Fran\xe7" "ais\r\n");
+    writeFile(fs::path(prog) / "Analyses.txt", "lang.pl\t" + c + "\r\n");
+    ouvrirParLaListe(1);
+    ASSERT_FALSE(session->PlanFerme);
+    auto* Form8 = findWindow<TForm8>("Form8");
+    if (Form8->isVisible()) Form8->Button2Click();
+    dialogues->repondre(QMessageBox::Ok);
+    action("Ang")->trigger();
+    ASSERT_EQ(LireLangueActive(base).langue, "Anglais");
+
+    for (const QMessageBox::StandardButton reponse : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(reponse);
+        action("AnalyserleCorpus1")->trigger();
+        ASSERT_TRUE(Form8->isVisible());
+        EXPECT_EQ(findControl<QLabel>(Form8, "Label6")->text(), "Anglais");
+        dialogues->effacer();
+        dialogues->repondre(reponse);
+        QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
+        ASSERT_EQ(dialogues->messages().size(), 1) << dialogues->messages().join('|').toStdString();
+        const std::string dit = dialogues->messages()[0].toStdString();
+        for (const char* part : {"Les dictionnaires actifs sont les dictionnaires Anglais",
+                                 "la dernière étape A de cette analyse a lu les dictionnaires Français",
+                                 "Voulez-vous relancer l'analyse à partir de l'étape A ?"})
+            EXPECT_NE(dit.find(part), std::string::npos) << part << "\n" << dit;
+        EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Question);
+        EXPECT_FALSE(session->AnalyseDemandee);
+        EXPECT_NE(readFile(chemin).find(reponse == QMessageBox::Yes ? "ET 1 1 1 1" : "ET 0 0 1 1"),
+                  std::string::npos);
+        // "Oui": the confirmation of the run from step A.
+        EXPECT_EQ(Form8->isVisible(), reponse == QMessageBox::Yes);
+    }
+    Form8->Button2Click();
+}
+
+// Two windows of the program on one base: the second switches the sets
+// while the first shows its run confirmation. The first confirms with the
+// set active when the run starts, and its own switch starts from that set.
+TEST_F(Fenetres, TheSetSwitchedInAnotherWindowIsTheOneConfirmed) {
+    const std::string c = corpus("lang", "lang.txt");
+    planExistant("lang.pl", c);
+    writeFile(fs::path(prog) / "Analyses.txt", "lang.pl\t" + c + "\r\n");
+    ouvrirParLaListe(1);
+    ASSERT_FALSE(session->PlanFerme);
+    auto* Form8 = findWindow<TForm8>("Form8");
+    action("AnalyserleCorpus1")->trigger();
+    ASSERT_TRUE(Form8->isVisible());
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label6")->text(), QString::fromUtf8("Français"));
+    int confirmations = 0;
+    QObject::connect(Form8, &TForm8::runConfirmed, [&] { ++confirmations; });
+
+    Session session2;
+    {
+        Tform1 autre(session2);
+        autre.show();
+        QApplication::processEvents();
+        dialogues->repondre(QMessageBox::Ok);
+        findControl<QAction>(&autre, "Ang")->trigger();
+        ASSERT_EQ(LireLangueActive(base).langue, "Anglais");
+    }
+
+    // "OK" on the question shown before the switch: the set now active is
+    // shown and asked for again; nothing runs yet.
+    dialogues->effacer();
+    QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
+    EXPECT_EQ(confirmations, 0);
+    ASSERT_EQ(dialogues->messages().size(), 1);
+    EXPECT_NE(dialogues->messages()[0].indexOf(QString::fromUtf8("Les dictionnaires actifs sont maintenant les "
+                                                                "dictionnaires Anglais")),
+              -1)
+        << dialogues->messages()[0].toStdString();
+    EXPECT_TRUE(Form8->isVisible());
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label6")->text(), "Anglais");
+    sauverCapture("tavelor-confirmation-set-switched-elsewhere.png", Form8);
+    dialogues->effacer();
+    QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_TRUE(dialogues->messages().isEmpty());
+
+    // This window's own switch asks from the set active now.
+    dialogues->repondre(QMessageBox::Cancel);
+    action("Fra")->trigger();
+    ASSERT_FALSE(dialogues->messages().isEmpty());
+    EXPECT_EQ(dialogues->messages().back(),
+              QString::fromUtf8("Utiliser les dictionnaires Français à la place des dictionnaires Anglais ?"));
+    EXPECT_EQ(LireLangueActive(base).langue, "Anglais");
 }
 
 // The sets that the build lays out, switched from the menu to English and
