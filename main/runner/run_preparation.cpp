@@ -62,6 +62,14 @@ std::optional<std::string> corpusChangedSinceStepA(const PlanAnalyse& plan) {
            "partir de l'étape A.";
 }
 
+namespace {
+
+std::string dictionaryRecordPath(const PlanAnalyse& plan) {
+    return fsx::join(fsx::join(corpusFolder(plan), "&&_0"), kStepADictionaries);
+}
+
+}  // namespace
+
 Preparation PreparerAnalyse(const RunRequest& request) {
     Preparation p;
     const PlanAnalyse& plan = request.plan;
@@ -152,14 +160,6 @@ std::string activeDictionarySet(const std::string& base) {
     while (!language.empty() && language.back() == ' ') language.pop_back();
     return language;
 }
-
-namespace {
-
-std::string dictionaryRecordPath(const PlanAnalyse& plan) {
-    return fsx::join(fsx::join(corpusFolder(plan), "&&_0"), kStepADictionaries);
-}
-
-}  // namespace
 
 std::optional<std::string> dictionarySetChangedSinceStepA(const std::string& base, const PlanAnalyse& plan) {
     if (plan.EtapeA == 1 && plan.OperationA2 == 1) return std::nullopt;

@@ -65,8 +65,11 @@ std::optional<std::string> classificationFault(const PlanAnalyse& plan, Identifi
         const std::size_t i = static_cast<std::size_t>(table - '1');
         const std::string digit(1, table);
         if (words == IdentifierWords::Simplified && (lengths[i] == 0 || plan.TablesCDH[i] == 0))
-            return std::string("la classification choisie est simple : son identificateur est « 111 », ou "
-                               "choisissez « Classification double sur les unités de contexte (u.c.) »");
+            return table == '2' ? std::string("la classification choisie est simple : son identificateur est "
+                                              "« 111 », ou choisissez « Classification double sur les unités de "
+                                              "contexte (u.c.) »")
+                                : std::string("les classifications de ce formulaire s'identifient par « 121 » "
+                                              "(la classification double) et « 111 » (les simples)");
         if (lengths[i] == 0)
             return "le plan ne calcule pas le tableau " + digit + " (B2" + digit + " vaut 0)";
         if (plan.TablesCDH[i] == 0) return "le plan ne classe pas le tableau " + digit;

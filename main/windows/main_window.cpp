@@ -20,6 +20,7 @@
 #include "messages.h"
 #include "new_plan_dialog.h"
 #include "main/windows/rules/plan_list.h"
+#include "open_plan.h"
 #include "plan_list_window.h"
 #include "platform/file_read.h"
 #include "platform/files.h"
@@ -633,7 +634,10 @@ bool Tform1::LirePlan(const std::string& cheminPlan) {
         ShowMessage(u8("Problème lors de la création du fichier init.txt"));
     }
     if (runner::AnalyseInterrompue(session_.corpusFolder(), session_.PlanAnalyse.C12)) direAnalyseInterrompue();
-    if (!PlanAResultats(session_.PlanAnalyse.DossierCorpus)) MontrerForm8();
+    // A plan without results opens on the confirmation of its run, unless
+    // its identifier names no treatment: the run refuses it when asked for.
+    if (!PlanAResultats(session_.PlanAnalyse.DossierCorpus) && !runner::identifierFault(session_.PlanAnalyse))
+        MontrerForm8();
     return true;
 }
 
@@ -832,7 +836,8 @@ void Tform1::MontrerForm8() {
     // hand) is refused before the confirmation shows what it would run.
     if (PlanOuvert(session_.PlanAnalyse)) {
         if (const std::optional<std::string> faute = runner::identifierFault(session_.PlanAnalyse)) {
-            ShowMessage(u8(*faute));
+            ShowMessage(u8("L'analyse n'est pas lancée. " + *faute +
+                           "\n\nChangez l'identificateur dans « Analyse » → « Paramétrage »."));
             return;
         }
     }

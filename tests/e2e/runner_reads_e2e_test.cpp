@@ -581,7 +581,9 @@ TEST(RunnerReads, TheAdviceForACorpusTooSmallToClassifyMendsItsStopOrSaysNothing
         const SizeStop next = sizeStop(tree, plan, again);
         std::cout << "  avec le conseil : " << (again.analyseOk ? "analyse faite" : next.message) << "\n";
         EXPECT_NE(next.message, stop.message) << "the advice did not mend its stop";
-        if (next.advice) EXPECT_NE(next.advice->changes, stop.advice->changes) << "the same advice again";
+        if (next.advice) {
+            EXPECT_NE(next.advice->changes, stop.advice->changes) << "the same advice again";
+        }
     }
     EXPECT_GE(stops, 3) << "the table's corpora no longer stop: it checks no advice";
 }

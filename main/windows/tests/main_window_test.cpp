@@ -1075,7 +1075,7 @@ TEST_F(Fenetres, ADictionarySwitchIsNamedBeforeARunWithoutStepA) {
 // set active when the run starts, and its own switch starts from that set.
 TEST_F(Fenetres, TheSetSwitchedInAnotherWindowIsTheOneConfirmed) {
     const std::string c = corpus("lang", "lang.txt");
-    planExistant("lang.pl", c);
+    const std::string chemin = planExistant("lang.pl", c);
     writeFile(fs::path(prog) / "Analyses.txt", "lang.pl\t" + c + "\r\n");
     ouvrirParLaListe(1);
     ASSERT_FALSE(session->PlanFerme);
@@ -1086,15 +1086,22 @@ TEST_F(Fenetres, TheSetSwitchedInAnotherWindowIsTheOneConfirmed) {
     int confirmations = 0;
     QObject::connect(Form8, &TForm8::runConfirmed, [&] { ++confirmations; });
 
+    // The second program starts, as the first did, from the base folder.
+    const fs::path courant = fs::current_path();
+    fs::current_path(base);
     Session session2;
     {
         Tform1 autre(session2);
         autre.show();
         QApplication::processEvents();
+        ASSERT_TRUE(autre.LirePlan(chemin));
         dialogues->repondre(QMessageBox::Ok);
-        findControl<QAction>(&autre, "Ang")->trigger();
-        ASSERT_EQ(LireLangueActive(base).langue, "Anglais");
+        QAction* ang = findControl<QAction>(&autre, "Ang");
+        ASSERT_TRUE(ang->isEnabled());
+        ang->trigger();
+        ASSERT_EQ(LireLangueActive(base).langue, "Anglais") << dialogues->messages().join('|').toStdString();
     }
+    fs::current_path(courant);
 
     // "OK" on the question shown before the switch: the set now active is
     // shown and asked for again; nothing runs yet.

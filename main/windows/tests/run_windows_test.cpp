@@ -215,6 +215,7 @@ TEST_F(RunUi, TheConfirmationShowsThePlanAndItsAnnulerDoesNothing) {
 
     session->PlanAnalyse.CodeTraitement = "v";
     session->PlanAnalyse.C12 = "*sexe_";
+    writeFile(corpus("&&_0/variables.txt"), "$sexe_\r\n");
     form1->AnalyserleCorpus1Click();
     EXPECT_EQ(findControl<QLabel>(Form8, "Label7")->text(), "Croisement     :");
     EXPECT_EQ(findControl<QLabel>(Form8, "Label8")->text(), "*sexe_");
@@ -736,8 +737,7 @@ TEST_F(RunUi, ACrossSortIdentifierTypedInTheExpertFormIsHandedAsACrossSort) {
     if (Form8->isVisible()) Form8->Button2Click();
     fs::create_directories(corpus("&&_0"));
     writeFile(corpus("&&_0/variables.txt"), "$doc_\r\n");
-    action("expert1")->trigger();
-    auto* Form4 = findWindow<TForm4>("Form4");
+    action("Paramtrageexpert1")->trigger();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form4));
     auto* c12 = findControl<QLineEdit>(Form4, "ParamC12");
     c12->setFocus(Qt::TabFocusReason);
@@ -771,7 +771,8 @@ TEST_F(RunUi, AnIdentifierOfNoTreatmentIsRefusedBeforeTheConfirmation) {
     action("AnalyserleCorpus1")->trigger();
     EXPECT_FALSE(Form8->isVisible());
     ASSERT_EQ(dialogues->messages().size(), 1);
-    EXPECT_NE(texte(dialogues->messages()[0]).find("L'identificateur « abc » ne nomme aucun traitement"),
+    EXPECT_NE(texte(dialogues->messages()[0]).find("L'analyse n'est pas lancée. L'identificateur « abc » ne nomme "
+                                                    "aucun traitement"),
               std::string::npos)
         << texte(dialogues->messages()[0]);
     QTest::qWait(200);
@@ -822,7 +823,7 @@ TEST_F(RunUi, AnIdentifierThatNoWindowCanShowIsRefusedBeforeTheSave) {
         {"Paramtrageexpert1", "abc", "ce n'est pas un tri-croisé préparé par la fenêtre du tri-croisé"},
         {"Paramtrageexpert1", "131", "le plan ne calcule pas le tableau 3 (B23 vaut 0)"},
         {"Paramtrageexpert1", "211", "le premier tableau précède le second"},
-        {"Paramtrage1", "133", "le plan ne calcule pas le tableau 3"},
+        {"Paramtrage1", "133", "les classifications de ce formulaire s'identifient par « 121 »"},
         {"Paramtrage1", "abc", "ce n'est pas un tri-croisé"},
         {"Paramtrage1", "12", "une classification s'identifie par trois chiffres"},
         {"Paramtrageexpert1", "122", nullptr},
@@ -890,9 +891,9 @@ TEST_F(RunUi, ARunOfAPlanWhoseIdentifierNoWindowCanShowIsRefused) {
     if (Form8->isVisible()) Form8->Button2Click();
     fs::remove(prog("Tvr_np"));
     dialogues->effacer();
+    // Refused before the confirmation shows what it would run.
     action("AnalyserleCorpus1")->trigger();
-    ASSERT_TRUE(Form8->isVisible());
-    Form8->Button1Click();
+    EXPECT_FALSE(Form8->isVisible());
     QTest::qWait(200);
     EXPECT_FALSE(Form9->isVisible());
     EXPECT_TRUE(tree->startedPrograms().empty());
@@ -1298,11 +1299,12 @@ TEST_F(TriCroise, ASettingChosenBeforeTheCrossSortComesBackAfterIt) {
         int triCroises;  // in a row
         bool redemarrage;
     };
+    // "Non" last: the values it keeps are those the next set-up replaces.
     const Cas cas[] = {{QMessageBox::Yes, "D  1 1 1 1 0", 0, 1, 1, false},
-                       {QMessageBox::No, "D  1 1 1 0 0", 1, 0, 1, false},
                        {QMessageBox::Yes, "D  1 1 1 1 0", 0, 1, 2, false},
                        {QMessageBox::Yes, "D  1 1 1 1 0", 0, 1, 1, true},
-                       {QMessageBox::Yes, "D  1 1 1 1 0", 0, 1, 2, true}};
+                       {QMessageBox::Yes, "D  1 1 1 1 0", 0, 1, 2, true},
+                       {QMessageBox::No, "D  1 1 1 0 0", 1, 0, 1, false}};
     // The plan opened again on a corpus whose step A has run: the menu
     // offers the cross-sort.
     writeFile(corpus("A3_DICB"), "");
