@@ -253,7 +253,16 @@ std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, con
         case Kind::Units: {
             said += "Tvr_B2 ne garde que les u.c. d'au moins deux formes analysées différentes, sans mêler deux "
                     "u.c.i. (textes), et il lui en faut 10 par tableau. ";
-            if (facts.uce && *facts.uce < 10) {
+            if (facts.b12 && *facts.b12 > kLowestB12) {
+                // Forms too rare for the plan's threshold leave the units
+                // with fewer than two analysed forms.
+                said += "Une forme n'est analysée que si sa fréquence atteint B12 (fréquence minimale d'une forme "
+                        "analysée, étape B), que le plan met à " + std::to_string(*facts.b12) +
+                        " : B12 = 4 (le plan standard, le plus bas que les formulaires acceptent) en analyse "
+                        "davantage, c'est le réglage qui aide. ";
+                advice.changes.push_back({"B12", std::to_string(kLowestB12)});
+                advice.from = 'B';
+            } else if (facts.uce && *facts.uce < 10) {
                 needs = "l'étape B n'a retenu que " + std::to_string(*facts.uce) +
                         " u.c.e., et même une u.c. par u.c.e. n'en donnerait pas 10 ; il faut au corpus plus de "
                         "textes, ou des textes plus longs, qui aient chacun au moins deux formes pleines "

@@ -255,6 +255,7 @@ TEST(RunMark, AStopForACorpusTooSmallToClassifySaysWhatMayHelp) {
         {"### B3: Moins de dix racines !", b12High, {{"B12", "4"}}, "B12 = 4 en analyse davantage", 'B'},
         {"### B2 : moins de 10 u.c. !", standard, {}, "ni la longueur des u.c. (B21 et B22)", 'A'},
         {"### B2 : moins de 10 u.c. !", fewUce, {}, "l'étape B n'a retenu que 7 u.c.e.", 'A'},
+        {"### B2 : moins de 10 u.c. !", b12High, {{"B12", "4"}}, "que le plan met à 9 : B12 = 4", 'B'},
         {"### B2: Aucune uc à analyser!!", standard, {}, "Aucun réglage des formulaires n'y aide", 'A'},
         {"### B2: Aucune uce à analyser!!", standard, {}, "Aucun réglage des formulaires n'y aide", 'A'},
         {"### B1: CDD0: - de 10 u.c.e.!", standard, {}, "plus de textes", 'A'},
