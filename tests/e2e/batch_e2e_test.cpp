@@ -390,7 +390,9 @@ TEST_F(Batch, HostilePathsAndNamesAreRefusedBeforeAnythingIsWritten) {
 // The length a refusal advises for the corpus name is one the next run
 // takes: the folder's own name and the whole path both bound it.
 TEST_F(Batch, TheAdvisedCorpusNameLengthIsAccepted) {
-    const std::size_t byPath = 250 - (tree.root() + "//base/Analyses/").size() - 17;
+    // "<base>/Analyses/<name>_<date>_<time>/": 250 characters at most.
+    const std::size_t byPath =
+        250 - (tree.base() + "/Analyses/").size() - std::string("_20261214_113000/").size();
     const std::size_t advised = std::min<std::size_t>(239, byPath);
     const auto attempt = [&](std::size_t length) {
         const std::string corpus = "corpus/" + std::string(length, 'a') + ".txt";
