@@ -485,7 +485,8 @@ TEST_F(Fenetres, ANameThatTheStagesRefuseIsRefusedBeforeAnythingIsCreated) {
 
 // "Nouveau" with the name of a plan that exists asks first: that plan holds
 // the parameters that the user set. Two corpora whose names share their
-// first 8 characters are proposed the same name.
+// first 8 characters are proposed different names; the user who types the
+// first one's is asked.
 TEST_F(Fenetres, ANewPlanAsksBeforeReplacingAPlanOfThatName) {
     const std::string fr = corpus("docs", "debian-docs-fr.txt");
     const std::string en = corpus("docs", "debian-docs-en.txt");
@@ -514,7 +515,9 @@ TEST_F(Fenetres, ANewPlanAsksBeforeReplacingAPlanOfThatName) {
         "Le plan d'analyse « %1.pl » existe déjà.\nSes paramètres seront remplacés par ceux du plan "
         "standard.\nVoulez-vous le remplacer ?");
     nouveau(en);
-    EXPECT_EQ(memo->text(), "debian-d");
+    EXPECT_EQ(memo->text(), "debian-2");
+    memo->selectAll();
+    QTest::keyClicks(memo, "debian-d");
     dialogues->repondre(QMessageBox::No);
     QTest::mouseClick(enregistrer, Qt::LeftButton);
     ASSERT_EQ(dialogues->appels.size(), 2u);
@@ -551,6 +554,8 @@ TEST_F(Fenetres, ANewPlanAsksBeforeReplacingAPlanOfThatName) {
 
     // "Oui": the plan is replaced by the standard plan of the corpus chosen.
     nouveau(en);
+    memo->selectAll();
+    QTest::keyClicks(memo, "debian-d");
     dialogues->repondre(QMessageBox::Yes);
     QTest::mouseClick(enregistrer, Qt::LeftButton);
     EXPECT_EQ(dialogues->messages(), QStringList{question.arg("debian-d")});
@@ -570,6 +575,11 @@ TEST_F(Fenetres, TheReplaceQuestionIsARealBoxAnsweredByKeys) {
     dialogues->choisirFichier(QString::fromStdString(c));
     action("Nouveau1")->trigger();
     ASSERT_TRUE(Form7->isVisible());
+    // The name of that plan, typed over the free one proposed.
+    auto* memo = findControl<QLineEdit>(Form7, "Memo1");
+    EXPECT_EQ(memo->text(), "grand22");
+    memo->selectAll();
+    QTest::keyClicks(memo, "grand2");
     DialogService* scripte = installerDialogs(nullptr);
     struct Reponse {
         bool oui;
