@@ -92,8 +92,17 @@ ControlesSimples ControlesSimplesDuPlan(const PlanAnalyse& p, Classification ava
 const char* IdentifiantDe(Classification c) { return c == Classification::CD ? "121" : "111"; }
 
 std::optional<std::string> VerifierB16(std::string_view texte) {
-    // The range of the expert form: the stages take no other value.
-    return Verifier(Parametres()[static_cast<std::size_t>(IndexParametre("B16"))], texte, Moment::Ok);
+    // The range of the expert form: the stages take no other value. The
+    // simplified form names the field by its label, not by its code.
+    std::optional<std::string> m =
+        Verifier(Parametres()[static_cast<std::size_t>(IndexParametre("B16"))], texte, Moment::Ok);
+    if (!m) return m;
+    static constexpr std::string_view kCode = "B16";
+    static constexpr std::string_view kChamp = "« Nombre d'occurrences par u.c.e. »";
+    if (const std::size_t at = m->find("le paramètre B16"); at != std::string::npos)
+        return m->substr(0, at) + "le " + std::string(kChamp);
+    if (m->compare(0, kCode.size(), kCode) == 0) return "Le " + std::string(kChamp) + m->substr(kCode.size());
+    return m;
 }
 
 std::optional<Refus> AppliquerControlesSimples(const ControlesSimples& c, PlanAnalyse& plan, Retour retour,
@@ -146,7 +155,7 @@ std::optional<Refus> AppliquerControlesSimples(const ControlesSimples& c, PlanAn
         }
     }
 
-    p.C12 = cp1252::from_utf8(c.c12);
+    p.C12 = cp1252::from_utf8(IdentifiantSansBlancs(c.c12));
     p.B16 = *LireEntier(c.b16);
     p.EtapeA = c.etapeA ? 1 : 0;
     p.EtapeB = c.etapeB ? 1 : 0;

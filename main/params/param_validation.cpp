@@ -86,6 +86,12 @@ std::string decimalDuPlan(std::string_view texte) {
 
 }  // namespace
 
+std::string_view IdentifiantSansBlancs(std::string_view texte) {
+    while (!texte.empty() && estBlanc(texte.front())) texte.remove_prefix(1);
+    while (!texte.empty() && estBlanc(texte.back())) texte.remove_suffix(1);
+    return texte;
+}
+
 std::optional<int> LireEntier(std::string_view texte) {
     std::size_t i = 0;
     while (i < texte.size() && estBlanc(texte[i])) ++i;
@@ -142,7 +148,8 @@ std::optional<std::string> Verifier(const Parametre& p, std::string_view texte, 
     switch (r.lecture) {
         case Lecture::Texte:
             if (m != Moment::Ok) return std::nullopt;
-            return verifierIdentifiant(p, texte);
+            // Blanks typed around the identifier are no part of it.
+            return verifierIdentifiant(p, IdentifiantSansBlancs(texte));
         case Lecture::Lettre:
             if (std::find(r.ensemble.begin(), r.ensemble.end(), texte) == r.ensemble.end())
                 return messageEnsemble(p);
@@ -298,8 +305,11 @@ std::vector<ReglageRepris> RetourALaClassification(const PlanAnalyse& avant, Pla
     }
     const std::string c21 =
         ClassificationDuPlan(p, Classification::Aucune) == Classification::CSI ? std::string("3.8") : frais.C21;
-    if (sansBlancs(p.C21) == sansBlancs(avant.C21) && sansBlancs(p.C21) == kC21TriCroise && c21 != p.C21) {
-        repris.push_back({"C21", cp1252::to_utf8(p.C21), c21});
+    // Compared as the form shows them: blanks that pad a value in the plan
+    // file are no change.
+    if (sansBlancs(p.C21) == sansBlancs(avant.C21) && sansBlancs(p.C21) == kC21TriCroise &&
+        sansBlancs(c21) != sansBlancs(p.C21)) {
+        repris.push_back({"C21", cp1252::to_utf8(sansBlancs(p.C21)), std::string(sansBlancs(c21))});
         p.C21 = c21;
     }
     return repris;
@@ -343,8 +353,10 @@ std::optional<Refus> TransfererControles(const Controles& controles, PlanAnalyse
                 nouveau.*(p.texte) = decimalDuPlan(t);
                 break;
             case Lecture::Lettre:
-            case Lecture::Texte:
                 nouveau.*(p.texte) = cp1252::from_utf8(t);
+                break;
+            case Lecture::Texte:
+                nouveau.*(p.texte) = cp1252::from_utf8(IdentifiantSansBlancs(t));
                 break;
         }
     }

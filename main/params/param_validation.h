@@ -14,6 +14,9 @@
 
 namespace param {
 
+// An identifier as typed, without the blanks around it.
+std::string_view IdentifiantSansBlancs(std::string_view texte);
+
 // A 32-bit integer as the form reads it: leading blanks and a sign allowed,
 // nothing after the digits.
 std::optional<int> LireEntier(std::string_view texte);

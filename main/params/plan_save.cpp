@@ -51,3 +51,55 @@ void ReprendreParametres(PlanAnalyse& plan, const PlanAnalyse& enregistre) {
     repris.CodeTraitement = plan.CodeTraitement;
     plan = std::move(repris);
 }
+
+namespace {
+
+// The two plans of a cross-sort's set-up, one after the other, each as its
+// plan file holds it; this line parts them.
+constexpr std::string_view kSeparation = "--";
+
+std::string cheminPrepare(const std::string& cheminPlan) { return cheminPlan + std::string(kSuffixeTriCroise); }
+
+}  // namespace
+
+bool GarderTriCroisePrepare(const param::TriCroisePrepare& prepare) {
+    std::ostringstream texte;
+    if (EcrirePlan(texte, prepare.avant)) return false;
+    texte << kSeparation << "\r\n";
+    if (EcrirePlan(texte, prepare.triCroise)) return false;
+    return fsx::replace_file(cheminPrepare(prepare.cheminPlan), texte.str());
+}
+
+void OublierTriCroisePrepare(const std::string& cheminPlan) {
+    if (!cheminPlan.empty()) fsx::remove(cheminPrepare(cheminPlan));
+}
+
+std::optional<param::TriCroisePrepare> RelireTriCroisePrepare(const PlanAnalyse& plan) {
+    if (plan.CheminPlan.empty()) return std::nullopt;
+    const fsx::FileRead lu = fsx::read_file(cheminPrepare(plan.CheminPlan));
+    if (!lu.ok()) return std::nullopt;
+    const std::string& octets = lu.bytes;
+    std::size_t separation = std::string::npos;
+    for (std::size_t debut = 0; debut < octets.size();) {
+        std::size_t fin = octets.find('\n', debut);
+        if (fin == std::string::npos) fin = octets.size();
+        std::string_view ligne(octets.data() + debut, fin - debut);
+        if (!ligne.empty() && ligne.back() == '\r') ligne.remove_suffix(1);
+        if (ligne == kSeparation) {
+            separation = debut;
+            break;
+        }
+        debut = fin + 1;
+    }
+    if (separation == std::string::npos) return std::nullopt;
+    const std::size_t suite = octets.find('\n', separation);
+    if (suite == std::string::npos) return std::nullopt;
+    param::TriCroisePrepare prepare{plan.CheminPlan, plan, plan};
+    if (AnalyserPlan(std::string_view(octets).substr(0, separation), prepare.avant).etat != EtatLecture::Ok ||
+        AnalyserPlan(std::string_view(octets).substr(suite + 1), prepare.triCroise).etat != EtatLecture::Ok)
+        return std::nullopt;
+    // Kept for the plan of this corpus only: the plan file may have been
+    // given another corpus since.
+    if (SansBlancs(prepare.triCroise.DossierCorpus) != SansBlancs(plan.DossierCorpus)) return std::nullopt;
+    return prepare;
+}

@@ -4,6 +4,7 @@
 // name. On any failure the old plan file stays as it was.
 #pragma once
 
+#include "main/params/param_validation.h"
 #include "plan/plan.h"
 
 #include <optional>
@@ -27,3 +28,18 @@ std::optional<PlanAnalyse> PlanEnregistre(const std::string& chemin);
 // its file; it keeps its corpus, its names and its processing code, which
 // the main window shows and which the file does not decide.
 void ReprendreParametres(PlanAnalyse& plan, const PlanAnalyse& enregistre);
+
+// What a cross-sort's set-up replaced in a plan is kept beside the plan file
+// (its name and this suffix), so that going back to a classification gives
+// it back after a restart of the program too.
+inline constexpr std::string_view kSuffixeTriCroise = ".tricroise";
+
+// Keeps `prepare` beside its plan file; false when it cannot be written.
+bool GarderTriCroisePrepare(const param::TriCroisePrepare& prepare);
+
+// Forgets what was kept beside the plan file `cheminPlan`.
+void OublierTriCroisePrepare(const std::string& cheminPlan);
+
+// What was kept beside the file of `plan`, for this corpus; nothing when
+// nothing sound was kept.
+std::optional<param::TriCroisePrepare> RelireTriCroisePrepare(const PlanAnalyse& plan);

@@ -397,16 +397,51 @@ bool AnalyseInterrompue(const std::string& corpus, const std::string& c12) {
     return mark && tvr::run_mark::concerns(*mark, summarySelector(c12));
 }
 
-std::string messageAnalyseInterrompue(const std::string& corpus) {
+namespace {
+std::string interruptedMessage(const std::string& corpus, const PlanAnalyse* plan);
+}  // namespace
+
+tvr::run_mark::SmallCorpusFacts smallCorpusFacts(const std::string& corpus, const PlanAnalyse& plan) {
+    tvr::run_mark::SmallCorpusFacts facts;
+    facts.b12 = plan.B12;
+    const std::string& c12 = plan.C12;
+    if (c12.size() >= 2 && c12[0] >= '1' && c12[0] <= '8' && c12[1] >= '1' && c12[1] <= '8')
+        facts.doubleClassification = c12[0] != c12[1];
+    // "B1_dim": "(7i6)", the sixth number the u.c.e. that step B retained.
+    const std::string analysis = fsx::join(corpus, std::string(tvr::protocol::kAnalysisMark) +
+                                                       std::to_string(plan.B11).back());
+    const fsx::FileRead dim = fsx::read_file(fsx::join(analysis, "B1_dim"));
+    if (dim.ok() && dim.bytes.size() >= 36) {
+        const std::string field = dim.bytes.substr(30, 6);
+        const std::size_t digits = field.find_first_not_of(' ');
+        if (digits != std::string::npos &&
+            field.find_first_not_of("0123456789", digits) == std::string::npos)
+            facts.uce = std::stoi(field.substr(digits));
+    }
+    return facts;
+}
+
+std::string messageAnalyseInterrompue(const std::string& corpus) { return interruptedMessage(corpus, nullptr); }
+
+std::string messageAnalyseInterrompue(const std::string& corpus, const PlanAnalyse& plan) {
+    return interruptedMessage(corpus, &plan);
+}
+
+namespace {
+
+std::string interruptedMessage(const std::string& corpus, const PlanAnalyse* plan) {
     const Mark mark = tvr::run_mark::read(corpus);
     if (!mark) return {};
+    // What is known of the run only counts for the run this plan made.
+    const tvr::run_mark::SmallCorpusFacts facts =
+        plan ? smallCorpusFacts(corpus, *plan) : tvr::run_mark::SmallCorpusFacts{};
     const std::string state = tvr::run_mark::resultsState(*mark);
     std::string offered;
     if (!mark->treatment.empty() && mark->unreadable.empty()) {
         offered = mark->step == 'C' ? "Ses résultats ne sont pas proposés : ils " + state + "."
                                     : "Ses résultats de l'étape D " + state + ".";
         return tvr::run_mark::interruptedSentence(*mark) + "\n" + offered + "\n" +
-               tvr::run_mark::restartSentence(*mark);
+               tvr::run_mark::restartSentence(*mark, facts);
     }
     switch (mark->step) {
         case 'A':
@@ -422,8 +457,10 @@ std::string messageAnalyseInterrompue(const std::string& corpus) {
             offered = "Seuls les résultats des étapes A à C sont proposés : ceux de l'étape D " + state + ".";
             break;
     }
-    return tvr::run_mark::interruptedSentence(*mark) + "\n" + offered + "\n" + tvr::run_mark::restartSentence(*mark);
+    return tvr::run_mark::interruptedSentence(*mark) + "\n" + offered + "\n" + tvr::run_mark::restartSentence(*mark, facts);
 }
+
+}  // namespace
 
 ResultMenus resultMenus(const std::string& corpus) {
     ResultMenus m;

@@ -164,6 +164,12 @@ bool AnalyseInterrompue(const std::string& corpusFolder, const std::string& c12)
 // the interrupted step, which results are still offered, and the step to
 // run again from.
 std::string messageAnalyseInterrompue(const std::string& corpusFolder);
+// The same, with the plan of the run that stopped: the advice for a corpus
+// too small to classify then weighs its settings and what its step B kept.
+std::string messageAnalyseInterrompue(const std::string& corpusFolder, const PlanAnalyse& plan);
+// What the analysis of `plan` tells of a run stopped for the size of its
+// corpus: the plan's settings, and the u.c.e. its step B retained.
+tvr::run_mark::SmallCorpusFacts smallCorpusFacts(const std::string& corpusFolder, const PlanAnalyse& plan);
 
 // The result-menu state: each menu follows its result file, when that file
 // exists and its step is whole.

@@ -3,6 +3,7 @@
 #include "treatment_identifier.h"
 #include "treatments.h"
 
+#include "platform/cp1252.h"
 #include "platform/file_read.h"
 
 #include <cstring>
@@ -60,6 +61,14 @@ std::optional<std::string> corpusChangedSinceStepA(const PlanAnalyse& plan) {
            "l'étape A, en décrira le texte d'avant. Pour analyser le texte modifié, lancez l'analyse à "
            "partir de l'étape A.";
 }
+
+namespace {
+
+std::string dictionaryRecordPath(const PlanAnalyse& plan) {
+    return fsx::join(fsx::join(corpusFolder(plan), "&&_0"), kStepADictionaries);
+}
+
+}  // namespace
 
 Preparation PreparerAnalyse(const RunRequest& request) {
     Preparation p;
@@ -137,9 +146,38 @@ Preparation PreparerAnalyse(const RunRequest& request) {
                              " du dossier d'analyse : une analyse ultérieure des seules étapes C et D ne "
                              "pourra pas comparer ses réglages des étapes A et B à ceux de cette analyse.");
     }
+    // The set that this run's step A reads, which a later run without step
+    // A compares with the set active then.
+    if (p.canStart && plan.EtapeA == 1 && plan.OperationA2 == 1 && fsx::is_directory(fsx::join(corpusFolder(plan), "&&_0"))) {
+        const std::string language = activeDictionarySet(request.dossierBase);
+        if (language.empty()) fsx::remove(dictionaryRecordPath(plan));
+        else fsx::replace_file(dictionaryRecordPath(plan), language + kLineEnd);
+    }
     // The run's end releases the lock; a run that does not start releases it now.
     if (!p.canStart) unlockProgramFolder(prog);
     return p;
+}
+
+std::string activeDictionarySet(const std::string& base) {
+    const fsx::FileRead read = fsx::read_file(fsx::join(fsx::join(programFolder(base), "Tvr"), "Tvr_type"));
+    if (!read.ok()) return {};
+    std::string language = read.bytes.substr(0, read.bytes.find_first_of("\r\n"));
+    while (!language.empty() && language.back() == ' ') language.pop_back();
+    return language;
+}
+
+std::optional<std::string> dictionarySetChangedSinceStepA(const std::string& base, const PlanAnalyse& plan) {
+    if (plan.EtapeA == 1 && plan.OperationA2 == 1) return std::nullopt;
+    const fsx::FileRead record = fsx::read_file(dictionaryRecordPath(plan));
+    if (!record.ok()) return std::nullopt;
+    std::string made = record.bytes.substr(0, record.bytes.find_first_of("\r\n"));
+    const std::string now = activeDictionarySet(base);
+    if (made.empty() || now.empty() || made == now) return std::nullopt;
+    return "Les dictionnaires actifs sont les dictionnaires " + cp1252::to_utf8(now) +
+           ", et la dernière étape A de cette analyse a lu les dictionnaires " + cp1252::to_utf8(made) +
+           " (« Choix des dictionnaires » a changé depuis) : les étapes suivantes mêleraient les deux. Relancez "
+           "l'analyse à partir de l'étape A pour la faire avec les dictionnaires " + cp1252::to_utf8(now) +
+           ", ou choisissez de nouveau les dictionnaires " + cp1252::to_utf8(made) + ".";
 }
 
 void EffacerMarqueurs(const std::string& prog) {

@@ -36,6 +36,20 @@ struct Preparation {
 // results will describe the earlier text (French, UTF-8); else nothing.
 std::optional<std::string> corpusChangedSinceStepA(const PlanAnalyse& plan);
 
+// The dictionary set is a setting of step A: the file of the analysis
+// folder that names the set its last step A read.
+inline constexpr const char* kStepADictionaries = "Tvr_dictionnaires_A";
+
+// The language of the set active now in the program folder of `base`
+// (Windows-1252, as its "Tvr_type" names it); empty when none can be read.
+std::string activeDictionarySet(const std::string& base);
+
+// For a plan that does not run step A: the set active now is not the one
+// that its analysis's last step A read, so that steps B to D would mix the
+// two (French, UTF-8, naming both); else nothing. An analysis whose step A
+// left no record tells nothing.
+std::optional<std::string> dictionarySetChangedSinceStepA(const std::string& base, const PlanAnalyse& plan);
+
 // Refuses, writing nothing, a corpus path that ErreurCheminCorpus refuses
 // (one the stages would cut, or a corpus named as a file of the analysis),
 // a plan file name that ErreurNomPlanEtapes refuses (Tvr_Fin would stop

@@ -506,7 +506,7 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
     bool planMakesThem = true;
     for (const char k : crossed) {
         const std::size_t i = static_cast<std::size_t>(k - '1');
-        const std::string table = "DONN." + std::string(1, k);
+        const std::string table = "B2_donn." + std::string(1, k);
         // A table that the plan does not make is no table of its analysis,
         // whether a file of it lies there or not: no run from step C or B
         // would let Tvr_C1 cross it.

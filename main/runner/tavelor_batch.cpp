@@ -152,34 +152,48 @@ std::optional<fs::path> freshAnalysisFolder(const fs::path& base, const fs::path
 // (French), before anything is written: the name is the cause, and the
 // message says so with its limit.
 std::optional<std::string> nameFault(const std::string& base, const fs::path& corpus) {
+    const auto control = [](const std::string& text) {
+        return std::any_of(text.begin(), text.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    };
+    // The base folder's path begins the analysis folder's: the stages could
+    // not read it back either.
+    if (control(base))
+        return "Le chemin du dossier de base contient un caractère de contrôle (un saut de ligne, une "
+               "tabulation…) : choisissez un dossier de base dont le nom n'en a pas : " + base;
     const std::string name = corpus.filename().string();
-    if (std::any_of(name.begin(), name.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
+    if (control(name))
         return "Le nom du fichier corpus contient un caractère de contrôle (un saut de ligne, une tabulation…) : "
                "renommez le corpus.";
     const std::size_t stem = corpus.stem().string().size();
+    // "<base>/Analyses/<stem>_<time>/", and the stages' "&&_0/" after it:
+    // both the folder's own name and the whole path bound the corpus name,
+    // and the advice gives the tighter bound.
+    const std::size_t fixed = (fs::path(base) / "Analyses").string().size() + 1 + kTimeSuffix + 1;
+    const std::size_t byPath = fixed < kLongueurDossierCorpus ? kLongueurDossierCorpus - fixed : 0;
+    const std::size_t longest = std::min(kLongestStem, byPath);
+    if (stem <= longest) return std::nullopt;
+    if (byPath == 0)
+        return "Le chemin du dossier de base " + base + " est trop long : le dossier d'analyse y dépasserait " +
+               std::to_string(kLongueurDossierCorpus) + " caractères quel que soit le nom du corpus. "
+               "Choisissez un dossier de base plus court.";
+    const std::string shorten = "Raccourcissez le nom du corpus à " + std::to_string(longest) +
+                                " octets au plus sans son extension (une lettre accentuée en compte deux)";
     if (stem > kLongestStem)
         return "Le nom du fichier corpus compte " + std::to_string(stem) +
                " octets sans son extension : le dossier d'analyse prend ce nom suivi de la date et de l'heure (" +
                std::to_string(kTimeSuffix) + " caractères), et un nom de dossier a au plus " +
-               std::to_string(kLongestName) + " octets. Raccourcissez le nom du corpus à " +
-               std::to_string(kLongestStem) + " octets au plus sans son extension (une lettre accentuée en compte "
-               "deux) : " + name;
-    // "<base>/Analyses/<stem>_<time>/", and the stages' "&&_0/" after it.
-    const std::size_t folder = (fs::path(base) / "Analyses").string().size() + 1 + stem + kTimeSuffix + 1;
-    if (folder > kLongueurDossierCorpus) {
-        const std::size_t over = folder - kLongueurDossierCorpus;
-        if (over >= stem)
-            return "Le chemin du dossier de base " + base + " est trop long : le dossier d'analyse y dépasserait " +
-                   std::to_string(kLongueurDossierCorpus) + " caractères quel que soit le nom du corpus. "
-                   "Choisissez un dossier de base plus court.";
-        return "Le chemin du dossier d'analyse dépasserait " + std::to_string(kLongueurDossierCorpus) +
-               " caractères (" + std::to_string(folder) + ") : il est fait du dossier de base et du nom du "
-               "fichier corpus (" + std::to_string(stem) + " octets sans son extension). Raccourcissez le nom du "
-               "corpus à " + std::to_string(stem - over) + " octets au plus, ou choisissez un dossier de base "
-               "plus court.";
-    }
-    return std::nullopt;
+               std::to_string(kLongestName) + " octets" +
+               (longest < kLongestStem ? std::string(" ; le chemin du dossier d'analyse, dossier de base compris, "
+                                                     "en a au plus ") +
+                                             std::to_string(kLongueurDossierCorpus)
+                                       : std::string()) +
+               ". " + shorten + (longest < kLongestStem ? ", ou choisissez un dossier de base plus court" : "") +
+               " : " + name;
+    return "Le chemin du dossier d'analyse dépasserait " + std::to_string(kLongueurDossierCorpus) +
+           " caractères (" + std::to_string(fixed + stem) + ") : il est fait du dossier de base et du nom du "
+           "fichier corpus (" + std::to_string(stem) + " octets sans son extension). " + shorten +
+           ", ou choisissez un dossier de base plus court.";
 }
 
 // The operations of the standard plan whose programs are all installed.
@@ -486,7 +500,7 @@ static int run(int argc, char** argv) {
         left = "Le dossier d'analyse " + plan.DossierCorpus + " n'existe plus.\n";
     } else if (neverStarted) {
         left = "L'analyse n'a pas commencé : le dossier d'analyse " + plan.DossierCorpus + " a été supprimé.\n";
-    } else if (const std::string said = runner::messageAnalyseInterrompue(plan.DossierCorpus); !said.empty()) {
+    } else if (const std::string said = runner::messageAnalyseInterrompue(plan.DossierCorpus, plan); !said.empty()) {
         left += sameStop(said, outcome.failureText) + "\n";
     } else {
         // No mark: every stage that writes results ended well (only Tvr_Fin,

@@ -39,8 +39,17 @@ bool listed(const std::string& path, std::string_view identifier) {
     return false;
 }
 
+// What an identifier is, in the words of the simplified form, which shows
+// neither the tables nor their settings.
+const char* const kWhatAnIdentifierIsSimplified =
+    "L'identificateur de l'analyse nomme le traitement que le module de rirazuzation affiche :\n"
+    "- pour une classification, « 121 » avec « Classification double sur les unités de contexte (u.c.) », "
+    "« 111 » avec l'une des deux classifications simples ;\n"
+    "- pour un tri-croisé, la forme réduite ou la variable choisie dans la fenêtre du tri-croisé "
+    "(« Analyse » → « Analyse tri-croisé »).";
+
 // Why the three digits name no classification that the plan makes.
-std::optional<std::string> classificationFault(const PlanAnalyse& plan) {
+std::optional<std::string> classificationFault(const PlanAnalyse& plan, IdentifierWords words) {
     const std::string& c12 = plan.C12;
     if (c12.size() != 3 || !isDigit(c12[0]) || !isDigit(c12[1]) || !isDigit(c12[2]))
         return std::string("une classification s'identifie par trois chiffres");
@@ -55,6 +64,12 @@ std::optional<std::string> classificationFault(const PlanAnalyse& plan) {
     for (const char table : {c12[0], c12[1]}) {
         const std::size_t i = static_cast<std::size_t>(table - '1');
         const std::string digit(1, table);
+        if (words == IdentifierWords::Simplified && (lengths[i] == 0 || plan.TablesCDH[i] == 0))
+            return table == '2' ? std::string("la classification choisie est simple : son identificateur est "
+                                              "« 111 », ou choisissez « Classification double sur les unités de "
+                                              "contexte (u.c.) »")
+                                : std::string("les classifications de ce formulaire s'identifient par « 121 » "
+                                              "(la classification double) et « 111 » (les simples)");
         if (lengths[i] == 0)
             return "le plan ne calcule pas le tableau " + digit + " (B2" + digit + " vaut 0)";
         if (plan.TablesCDH[i] == 0) return "le plan ne classe pas le tableau " + digit;
@@ -64,11 +79,24 @@ std::optional<std::string> classificationFault(const PlanAnalyse& plan) {
 
 }  // namespace
 
-std::optional<std::string> identifierFault(const PlanAnalyse& plan) {
+std::optional<std::string> crossSortCode(const PlanAnalyse& plan) {
+    const std::string& c12 = plan.C12;
+    if (c12.empty() || (c12[0] >= '1' && c12[0] <= '9')) return std::nullopt;
+    const std::string analysis = fsx::join(corpusFolder(plan), "&&_0");
+    const std::string suffix = summarySelector(c12);
+    // The list of the kind the plan already names is asked first.
+    const bool variableFirst = plan.CodeTraitement != "f";
+    for (const bool variable : {variableFirst, !variableFirst})
+        if (listed(fsx::join(analysis, variable ? "variables.txt" : "formes.txt"), suffix))
+            return std::string(variable ? "v" : "f");
+    return std::nullopt;
+}
+
+std::optional<std::string> identifierFault(const PlanAnalyse& plan, IdentifierWords words) {
     const std::string& c12 = plan.C12;
     std::optional<std::string> cause;
     if (!c12.empty() && c12[0] >= '1' && c12[0] <= '9') {
-        cause = classificationFault(plan);
+        cause = classificationFault(plan, words);
     } else {
         const std::string analysis = fsx::join(corpusFolder(plan), "&&_0");
         const std::string suffix = summarySelector(c12);
@@ -80,7 +108,7 @@ std::optional<std::string> identifierFault(const PlanAnalyse& plan) {
     if (!cause) return std::nullopt;
     return "L'identificateur « " + cp1252::to_utf8(c12) +
            " » ne nomme aucun traitement que le module de rirazuzation puisse afficher : " + *cause + ".\n\n" +
-           kWhatAnIdentifierIs;
+           (words == IdentifierWords::Simplified ? kWhatAnIdentifierIsSimplified : kWhatAnIdentifierIs);
 }
 
 }  // namespace runner

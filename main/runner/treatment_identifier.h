@@ -23,6 +23,15 @@ extern const char* const kWhatAnIdentifierIs;
 // - any identifier that does not begin with a digit 1 to 9: a cross-sort
 //   that the cross-sort window listed in "&&_0/formes.txt" or
 //   "&&_0/variables.txt" of the corpus folder (a leading "*" written "$").
-std::optional<std::string> identifierFault(const PlanAnalyse& plan);
+// The words of the refusal: the expert form's (tables and their settings)
+// or the simplified form's (its kinds of classification).
+enum class IdentifierWords { Expert, Simplified };
+std::optional<std::string> identifierFault(const PlanAnalyse& plan,
+                                           IdentifierWords words = IdentifierWords::Expert);
+
+// The treatment code ("v" a starred variable, "f" a form) of a cross-sort
+// identifier that the lists of the analysis hold, whatever code the plan
+// kept: an identifier typed in a form names its cross-sort all the same.
+std::optional<std::string> crossSortCode(const PlanAnalyse& plan);
 
 }  // namespace runner

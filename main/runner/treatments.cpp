@@ -1,5 +1,7 @@
 #include "treatments.h"
 
+#include "treatment_identifier.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -233,6 +235,8 @@ PlanAnalyse planOfItsIdentifier(const PlanAnalyse& plan) {
     const auto digit = [](char d) { return d >= '1' && d <= '9'; };
     if ((p.CodeTraitement == "d" || p.CodeTraitement == "s") && c.size() >= 2 && digit(c[0]) && digit(c[1]))
         p.CodeTraitement = c[0] == c[1] ? "s" : "d";
+    else if (const std::optional<std::string> crossSort = crossSortCode(p))
+        p.CodeTraitement = *crossSort;
     return p;
 }
 

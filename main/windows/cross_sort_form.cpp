@@ -2,6 +2,8 @@
 
 #include "cross_sort_form.h"
 
+#include "main/params/plan_save.h"
+
 #include "messages.h"
 #include "main/runner/run_request.h"
 #include "session.h"
@@ -309,6 +311,9 @@ void TForm6::Button1Click() {
     plan.CodeTraitement = variable ? "v" : "f";
     PlanTriCroise(plan, session_.TriCroiseComplet, elementChoisi_);
     if (prepare) prepare->triCroise = plan;
+    // Kept beside the plan too, for a later session; a set-up whose first
+    // is not known leaves nothing there that another would take back.
+    if (!prepare || !GarderTriCroisePrepare(*prepare)) OublierTriCroisePrepare(plan.CheminPlan);
     close();
     if (EnregistrerPlan(plan.CheminPlan, plan).etat != EtatEcriture::Ok) {
         ShowMessage(u8("Problème rencontré lors de l'enregistrement du plan d'analyse"));

@@ -3,6 +3,7 @@
 #include "main_window.h"
 
 #include "about_box.h"
+#include "main/params/plan_save.h"
 #include "main/runner/analysis_folder.h"
 #include "main/runner/launch_commands.h"
 #include "main/windows/rules/run_confirmation_texts.h"
@@ -19,6 +20,7 @@
 #include "messages.h"
 #include "new_plan_dialog.h"
 #include "main/windows/rules/plan_list.h"
+#include "open_plan.h"
 #include "plan_list_window.h"
 #include "platform/file_read.h"
 #include "platform/files.h"
@@ -28,6 +30,7 @@
 #include "main/runner/run_end.h"
 #include "main/runner/run_preparation.h"
 #include "main/runner/step_b_check.h"
+#include "main/runner/treatment_identifier.h"
 #include "main/runner/treatments.h"
 #include "simple_form.h"
 #include "widgets/window_style.h"
@@ -475,7 +478,19 @@ void Tform1::Nouveau1Click() {
 }
 
 void Tform1::ProposerNomPlan() {
-    session_.NomPlanPropose = NomPlanPropose(u8(session_.PlanAnalyse.FichierCorpus));
+    // A name that no plan of the program folder has yet: the corpus of a
+    // headless run, or a second corpus of the same name, would otherwise
+    // be offered the name of a plan that exists ("existe déjà").
+    QString nom = NomPlanPropose(u8(session_.PlanAnalyse.FichierCorpus));
+    const auto pris = [this](const QString& n) {
+        return fsx::exists(session_.DossierProgrammes() + "/" + n.left(kLongueurNomPlan).toStdString() + ".pl");
+    };
+    for (int k = 2; pris(nom) && k < 1000; ++k) {
+        const QString suffixe = QString::number(k);
+        const QString essai = nom.left(kLongueurNomPlan - static_cast<int>(suffixe.size())) + suffixe;
+        if (!pris(essai)) nom = essai;
+    }
+    session_.NomPlanPropose = nom;
     Form7->show();
     Form7->raise();
     Form7->activateWindow();
@@ -605,6 +620,10 @@ bool Tform1::LirePlan(const std::string& cheminPlan) {
     }
     lu.CodeTraitement = LireCodeTraitement(lu.DossierCorpus);
     session_.PlanAnalyse = lu;
+    // What a cross-sort's set-up replaced in this plan, kept beside it by an
+    // earlier session.
+    if (!session_.TriCroisePrepare || session_.TriCroisePrepare->cheminPlan != lu.CheminPlan)
+        session_.TriCroisePrepare = RelireTriCroisePrepare(lu);
 
     setWindowTitle(u8(kTitreTavelor) + QStringLiteral("  -  ") + u8(session_.PlanAnalyse.FichierCorpus));
     MenusPlanOuvert();
@@ -615,7 +634,10 @@ bool Tform1::LirePlan(const std::string& cheminPlan) {
         ShowMessage(u8("Problème lors de la création du fichier init.txt"));
     }
     if (runner::AnalyseInterrompue(session_.corpusFolder(), session_.PlanAnalyse.C12)) direAnalyseInterrompue();
-    if (!PlanAResultats(session_.PlanAnalyse.DossierCorpus)) MontrerForm8();
+    // A plan without results opens on the confirmation of its run, unless
+    // its identifier names no treatment: the run refuses it when asked for.
+    if (!PlanAResultats(session_.PlanAnalyse.DossierCorpus) && !runner::identifierFault(session_.PlanAnalyse))
+        MontrerForm8();
     return true;
 }
 
@@ -731,6 +753,9 @@ void Tform1::BasculerDictionnaires(const QString& langue) {
     // The menu has already ticked or unticked the item clicked: the active
     // language is the one read from the active set or set by the last
     // switch, never the ticks.
+    // Another window of the program may have switched the sets: the
+    // switch starts from the set active now.
+    LangueActive();
     const QString courante = session_.LangueDico;
     bool bascule = false;
     QString question =
@@ -807,6 +832,15 @@ void Tform1::MontrerForm3() {
 }
 
 void Tform1::MontrerForm8() {
+    // A plan whose identifier names no treatment (a plan file edited by
+    // hand) is refused before the confirmation shows what it would run.
+    if (PlanOuvert(session_.PlanAnalyse)) {
+        if (const std::optional<std::string> faute = runner::identifierFault(session_.PlanAnalyse)) {
+            ShowMessage(u8("L'analyse n'est pas lancée. " + *faute +
+                           "\n\nChangez l'identificateur dans « Analyse » → « Paramétrage »."));
+            return;
+        }
+    }
     showCentred(Form8.get());
     Form8->FormActivate();
 }
@@ -819,6 +853,31 @@ void Tform1::MontrerTriCroise(bool complet) {
 }
 
 void Tform1::PreparerAnalyse() {
+    // The run uses the set active now, which the confirmation showed.
+    LangueActive();
+    // The dictionary set is a setting of step A: a run without step A after
+    // a switch is named before it runs, and step A is offered, as a changed
+    // setting of step B is.
+    if (const std::optional<std::string> change =
+            runner::dictionarySetChangedSinceStepA(session_.DossierBase, session_.PlanAnalyse)) {
+        std::string texte = *change;
+        const std::size_t conseil = texte.find(" Relancez l'analyse à partir de l'étape A");
+        if (conseil != std::string::npos) texte.erase(conseil);
+        texte += "\n\nVoulez-vous relancer l'analyse à partir de l'étape A ?";
+        if (dialogs().message(this, QMessageBox::Question, u8(kTitreTavelor), u8(texte),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+            return;
+        ::PlanAnalyse& plan = session_.PlanAnalyse;
+        plan.EtapeA = plan.EtapeB = 1;
+        plan.OperationA1 = plan.OperationA2 = plan.OperationA3 = 1;
+        plan.OperationB1 = plan.OperationB2 = plan.OperationB3 = 1;
+        if (EnregistrerPlan(plan.CheminPlan, plan).etat != EtatEcriture::Ok) {
+            ShowMessage(u8("Problème rencontré lors de l'enregistrement du plan d'analyse"));
+            return;
+        }
+        MontrerForm8();
+        return;
+    }
     session_.AnalyseOk = true;
     Form34->hide();
     Button1->hide();
@@ -881,11 +940,22 @@ void Tform1::offrirEtapeB(const runner::RunOutcome& resultat) {
         // earlier tables gave: the user is told what it was made with.
         const ::PlanAnalyse& p = session_.PlanAnalyse;
         const std::string suffixe = runner::summarySelector(p.C12);
+        // The causes are those the message listed, one per line: a
+        // setting changed, a table of another length or another analysis.
+        std::string causes;
+        for (std::size_t debut = 0; debut < resultat.failureText.size();) {
+            std::size_t fin = resultat.failureText.find('\n', debut);
+            if (fin == std::string::npos) fin = resultat.failureText.size();
+            const std::string ligne = resultat.failureText.substr(debut, fin - debut);
+            if (ligne.rfind("- ", 0) == 0) causes += (causes.empty() ? "" : " ; ") + ligne.substr(2);
+            debut = fin + 1;
+        }
         if (fsx::is_file(fsx::join(session_.corpusFolder(), "&&_0/C2_PROFp." + suffixe)))
             dialogs().message(this, QMessageBox::Information, u8(kTitreTavelor),
                               u8("Le traitement " + IndicTraitement(p.CodeTraitement, p.C12).valeur +
-                                 " que propose le module de rirazuzation reste celui des tableaux de l'étape B "
-                                 "précédents (leurs longueurs d'u.c.), pas de ceux que demande maintenant le plan."),
+                                 " que propose le module de rirazuzation reste celui des résultats précédents de "
+                                 "l'étape B, pas celui que demande maintenant le plan" +
+                                 (causes.empty() ? std::string(".") : " (" + causes + ").")),
                               QMessageBox::Ok, QMessageBox::Ok);
         return;
     }
@@ -903,7 +973,7 @@ void Tform1::offrirEtapeB(const runner::RunOutcome& resultat) {
 
 void Tform1::direAnalyseInterrompue() {
     dialogs().message(this, QMessageBox::Warning, u8(kTitreTavelor),
-                      u8(runner::messageAnalyseInterrompue(session_.corpusFolder())), QMessageBox::Ok,
+                      u8(runner::messageAnalyseInterrompue(session_.corpusFolder(), session_.PlanAnalyse)), QMessageBox::Ok,
                       QMessageBox::Ok);
 }
 

@@ -187,7 +187,7 @@ bool FormeParametrage::controlesAcceptes(bool parOk) {
     const PlanAnalyse avant = plan_;
     if (initialise_) PlanStandard(plan_);
     bool accepte = transfererControles(parOk, param::Retour::CodeSeul, nullptr);
-    std::optional<std::string> faute = accepte ? runner::identifierFault(plan_) : std::nullopt;
+    std::optional<std::string> faute = accepte ? runner::identifierFault(plan_, motsIdentifiant()) : std::nullopt;
     plan_ = avant;
     if (faute) {
         information(*faute);
@@ -214,7 +214,7 @@ bool FormeParametrage::enregistrer(bool parOk) {
     }
     // An identifier under which no window would offer the results is
     // refused here, before anything is saved or run.
-    if (auto faute = runner::identifierFault(plan_)) {
+    if (auto faute = runner::identifierFault(plan_, motsIdentifiant())) {
         plan_ = avant;
         information(*faute);
         identifiantRefuse();

@@ -5,6 +5,8 @@
 // they go into the plan and which help its panel shows.
 #pragma once
 
+#include "main/runner/treatment_identifier.h"
+
 #include "activation_tracker.h"
 #include "main/params/param_table.h"
 #include "main/params/param_validation.h"
@@ -79,6 +81,8 @@ protected:
                                      std::vector<param::ReglageRepris>* repris) = 0;
     // The identifier was refused: its field takes the focus.
     virtual void identifiantRefuse() = 0;
+    // The words in which the form refuses an identifier.
+    virtual runner::IdentifierWords motsIdentifiant() const { return runner::IdentifierWords::Expert; }
     // After a save: the controls show what the plan now holds.
     virtual void montrerPlanEnregistre() {}
     // "Initialiser" left without a save ("Annuler", a close without saving,

@@ -7,6 +7,7 @@
 #include "open_plan.h"
 #include "main/windows/rules/run_confirmation_texts.h"
 #include "session.h"
+#include "main/windows/rules/dictionaries.h"
 #include "widgets/window_text.h"
 
 #include <QEvent>
@@ -67,13 +68,31 @@ void TForm8::FormActivate() {
     Button1->setFocus();
     Label3->setText(QString::fromStdString(plan.FichierPlan));
     Label4->setText(QString::fromStdString(plan.FichierCorpus));
-    Label6->setText(session_.LangueDico);
+    // The set that a run would use is the one active now: another window
+    // of the program may have switched it since this one read it.
+    Label6->setText(langueActive());
     const TexteTraitement t = IndicTraitement(plan.CodeTraitement, plan.C12);
     Label7->setText(QString::fromStdString(t.libelle));
     Label8->setText(fromCp1252(t.valeur));
 }
 
+QString TForm8::langueActive() const {
+    const LangueLue lue = LireLangueActive(session_.DossierBase);
+    return lue.etat == LangueLue::Ok ? lue.langue : session_.LangueDico;
+}
+
 void TForm8::Button1Click() {
+    // Switched while the question was on the screen: the user confirms the
+    // run with the set it will use.
+    const QString langue = langueActive();
+    if (langue != Label6->text()) {
+        Label6->setText(langue);
+        dialogs().information(this, u8(kTitreTavelor),
+                              u8("Les dictionnaires actifs sont maintenant les dictionnaires ") + langue +
+                                  u8(" (choisis depuis une autre fenêtre de Tavelor) : l'analyse les utilisera. "
+                                     "Confirmez de nouveau le lancement, ou annulez-le."));
+        return;
+    }
     close();
     // A run needs the open plan's corpus folder: without it the stages would
     // write beside the programs.

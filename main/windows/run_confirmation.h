@@ -32,6 +32,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    // The language of the set active now, read from its folder.
+    QString langueActive() const;
+
     const Session& session_;
     QLabel* Label1 = nullptr;        // "Plan      : "
     QLabel* Label2 = nullptr;        // "Corpus :"

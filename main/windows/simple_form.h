@@ -55,6 +55,7 @@ private:
     void construire();
     bool transfererControles(bool parOk, param::Retour retour, std::vector<param::ReglageRepris>* repris) override;
     void identifiantRefuse() override;
+    runner::IdentifierWords motsIdentifiant() const override { return runner::IdentifierWords::Simplified; }
     const char* questionInitialiser() const override { return param::kQuestionInitialiserSimple; }
     void activer();
     void montrerAide();

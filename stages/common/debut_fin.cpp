@@ -221,6 +221,15 @@ std::string echo_text(const std::string& line) {
     return value.size() <= static_cast<std::size_t>(kLineLength) ? padded(line, kLineLength) : value;
 }
 
+// The report is a Windows-1252 file like every other: a folder or corpus
+// name, which holds the file system's own UTF-8 bytes, is written there in
+// that code page (a character it lacks becomes a blank).
+std::string report_text(const std::string& line, bool names) {
+    const std::string text = echo_text(line);
+    if (!names || !cp1252::looks_like_utf8(text)) return text;
+    return cp1252::from_utf8(text);
+}
+
 void date_line(int unit) {
     const io::DateTime now = io::now();
     io::write(unit, "(3(A,I2),'; Heure : ',A,/)", " Date : ", now.date.day, "/", now.date.month, "/",
@@ -482,7 +491,7 @@ int run_debut() {
             }
             if (!begins_with(line, "..")) {
                 io::write_list(io::Console, echo_text(line));
-                if (!first_line_pending && plan.report) io::write_list(units::kReport, echo_text(line));
+                if (!first_line_pending && plan.report) io::write_list(units::kReport, report_text(line, long_line));
             }
             // The folder and corpus file lines hold names, never flags: a
             // corpus file named "A2..." is not an "A2" line.

@@ -195,54 +195,131 @@ std::string endOfSentence(const std::string& message) {
 
 }  // namespace
 
-std::optional<std::string> tooSmallToClassify(std::string_view message) {
+std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, const SmallCorpusFacts& facts) {
     // The stops of a corpus with too few analysed words or units for a
-    // classification, and what the stage's own rule says may help: a
-    // setting of step B and its direction, where one can (the forms keep B12
-    // and B32 at 4 or more). A run again with the same settings stops the
-    // same way.
+    // classification. The advice names a setting only where the forms
+    // accept a value that does what the stage's rule needs and the plan
+    // does not have it already; elsewhere it says that no setting helps and
+    // what the corpus needs. The forms keep B12 and B32 at 4 or more, the
+    // plan standard's value.
+    enum class Kind { Forms, Roots, Units, TooFewUce, Partition };
     struct Small {
         std::string_view stop;
-        std::string_view helps;  // empty: no setting of the stage helps
-        char from;               // the step whose setting helps, or 'A' for a longer corpus only
+        Kind kind;
     };
-    static constexpr std::string_view kMoreForms =
-        "Une forme n'est analysée que si sa fréquence atteint B12 (fréquence minimale d'une forme analysée, "
-        "étape B ; 4 dans le plan standard, le plus bas que les formulaires acceptent) : un B12 plus bas en "
-        "analyse davantage. ";
-    static constexpr std::string_view kMoreUnits =
-        "Tvr_B2 ne garde que les u.c. d'au moins deux formes analysées différentes, et il lui en faut 10 par "
-        "tableau : des u.c. plus courtes (B21 et B22 plus petits, en formes analysées par u.c., étape B ; 2 les "
-        "calcule d'après le corpus, 1 fait une u.c. de chaque u.c.e.) ou un B12 plus bas, s'il dépasse 4 "
-        "(fréquence minimale d'une forme analysée), en donnent davantage. ";
-    static constexpr std::string_view kSmallerClasses =
-        "Tvr_C1 ne retient une classe que si elle a au moins C11 u.c.e. (nombre minimal d'u.c.e. pour retenir une "
-        "classe, étape C ; 0 dans le plan standard le calcule et en garde au moins 10) : un C11 plus bas, 5 par "
-        "exemple, retient des classes plus petites. ";
     static constexpr Small kStops[] = {
-        {"B1: Pas de mot analysé", kMoreForms, 'B'},
-        {"B1: CDD0: - de 10 u.c.e.", {}, 'A'},
-        {"B2: Aucune uc à analyser", kMoreUnits, 'B'},
-        {"B2: Aucune uce à analyser", kMoreUnits, 'B'},
-        {"B2 : moins de 10 u.c.", kMoreUnits, 'B'},
-        {"B3: Moins de dix racines", kMoreForms, 'B'},
-        {"B3: Moins de quatre u.c.", {}, 'A'},
-        {"C1: Pas de partition conseillée", kSmallerClasses, 'C'},
-        {"C1: Pas de partition possible", kSmallerClasses, 'C'},
+        {"B1: Pas de mot analysé", Kind::Forms},        {"B1: CDD0: - de 10 u.c.e.", Kind::TooFewUce},
+        {"B2: Aucune uc à analyser", Kind::Units},     {"B2: Aucune uce à analyser", Kind::Units},
+        {"B2 : moins de 10 u.c.", Kind::Units},         {"B3: Moins de dix racines", Kind::Roots},
+        {"B3: Moins de quatre u.c.", Kind::TooFewUce}, {"C1: Pas de partition conseillée", Kind::Partition},
+        {"C1: Pas de partition possible", Kind::Partition},
     };
     const Small* found = nullptr;
     for (const Small& s : kStops)
         if (message.find(s.stop) != std::string_view::npos) found = &s;
     if (found == nullptr) return std::nullopt;
+
+    constexpr int kLowestB12 = 4;
+    SmallCorpusAdvice advice;
     std::string said = "Ce message dit que le corpus a trop peu de mots analysés ou d'unités pour une "
-                       "classification. " + std::string(found->helps) +
-                       "Un corpus plus long peut aider (plus de textes, ou des textes plus longs) : le plan standard "
-                       "en demande en général au moins 2 000 mots ; pour un corpus écrit en majuscules, la "
-                       "transformation complète des majuscules en minuscules (paramètre A11 = 2, étape A). Puis "
-                       "relancez l'analyse à partir de l'étape ";
-    said += found->from == 'A' ? std::string("A.")
-                               : std::string(1, found->from) + " (de l'étape A si vous changez le corpus ou l'étape A).";
-    return said;
+                       "classification. ";
+    const std::string none = "Aucun réglage des formulaires n'y aide : ";
+    std::string needs;  // what the corpus needs, when no setting helps
+    switch (found->kind) {
+        case Kind::Forms:
+        case Kind::Roots: {
+            said += found->kind == Kind::Forms
+                        ? "Tvr_B1 n'analyse que les formes pleines (noms, verbes, adjectifs, adverbes ; les mots "
+                          "outils ne le sont pas) dont la fréquence atteint B12 (fréquence minimale d'une forme "
+                          "analysée, étape B ; 4 dans le plan standard, le plus bas que les formulaires "
+                          "acceptent). "
+                        : "Tvr_B3 classe les u.c. selon leurs formes analysées et lui en faut plus de dix ; une "
+                          "forme pleine n'est analysée que si sa fréquence atteint B12 (fréquence minimale "
+                          "d'une forme analysée, étape B ; 4 dans le plan standard, le plus bas que les "
+                          "formulaires acceptent). ";
+            if (facts.b12 && *facts.b12 > kLowestB12) {
+                said += "Le plan lui donne " + std::to_string(*facts.b12) +
+                        " : B12 = 4 en analyse davantage, c'est le seul réglage qui puisse aider. ";
+                advice.changes.push_back({"B12", std::to_string(kLowestB12)});
+                advice.from = 'B';
+            } else {
+                needs = found->kind == Kind::Forms
+                            ? "il faut au corpus des formes pleines qui y reviennent au moins 4 fois chacune"
+                            : "il faut au corpus plus de dix formes pleines qui y reviennent au moins 4 fois "
+                              "chacune";
+            }
+            break;
+        }
+        case Kind::Units: {
+            said += "Tvr_B2 ne garde que les u.c. d'au moins deux formes analysées différentes, sans mêler deux "
+                    "u.c.i. (textes), et il lui en faut 10 par tableau. ";
+            if (facts.b12 && *facts.b12 > kLowestB12) {
+                // Forms too rare for the plan's threshold leave the units
+                // with fewer than two analysed forms.
+                said += "Une forme n'est analysée que si sa fréquence atteint B12 (fréquence minimale d'une forme "
+                        "analysée, étape B), que le plan met à " + std::to_string(*facts.b12) +
+                        " : B12 = 4 (le plan standard, le plus bas que les formulaires acceptent) en analyse "
+                        "davantage, c'est le réglage qui aide. ";
+                advice.changes.push_back({"B12", std::to_string(kLowestB12)});
+                advice.from = 'B';
+            } else if (facts.uce && *facts.uce < 10) {
+                needs = "l'étape B n'a retenu que " + std::to_string(*facts.uce) +
+                        " u.c.e., et même une u.c. par u.c.e. n'en donnerait pas 10 ; il faut au corpus plus de "
+                        "textes, ou des textes plus longs, qui aient chacun au moins deux formes pleines "
+                        "fréquentes";
+            } else {
+                needs = "le nombre d'u.c. dépend de ce que chaque texte a de formes analysées, que ni la "
+                        "longueur des u.c. (B21 et B22) ni la classification simple n'augmentent quand les textes "
+                        "sont courts ; il faut au corpus plus de textes, ou des textes plus longs, qui aient "
+                        "chacun au moins deux formes pleines fréquentes";
+            }
+            break;
+        }
+        case Kind::TooFewUce:
+            needs = "il faut au corpus plus de textes, ou des textes plus longs";
+            break;
+        case Kind::Partition: {
+            said += "Tvr_C1 ne retient une partition que si les classes des deux classifications de la "
+                    "classification double s'accordent, chacune d'au moins C11 u.c.e. ; ";
+            if (!facts.doubleClassification) {
+                said += "si le plan fait une classification double, une classification simple (identificateur "
+                        "111, « Classification simple sur les unités de contexte élémentaires (u.c.e.) » du "
+                        "paramétrage simplifié) n'a pas besoin de cet accord ; sinon, aucun réglage des "
+                        "formulaires n'y aide : il faut au corpus plus de textes, ou des textes plus longs. ";
+                advice.from = 'B';
+            } else if (*facts.doubleClassification) {
+                said += "une classification simple (identificateur 111, « Classification simple sur les unités "
+                        "de contexte élémentaires (u.c.e.) » du paramétrage simplifié) n'a pas besoin de cet "
+                        "accord : c'est le réglage qui aide. ";
+                advice.changes.push_back({"C12", "111"});
+                advice.changes.push_back({"B21", "1"});
+                advice.changes.push_back({"B22", "0"});
+                advice.from = 'B';
+            } else {
+                said += "la classification simple n'en a déjà qu'une. ";
+                needs = "il faut au corpus plus de textes, ou des textes plus longs (le plan standard en demande "
+                        "en général au moins 2 000 mots analysés, pas seulement 2 000 mots)";
+            }
+            break;
+        }
+    }
+    if (!needs.empty()) {
+        said += none + needs + ". ";
+        advice.from = 'A';
+    }
+    said += "Pour un corpus écrit en majuscules, la transformation complète des majuscules en minuscules "
+            "(paramètre A11 = 2, étape A) peut aussi faire reconnaître ses formes. Puis relancez l'analyse à "
+            "partir de l'étape ";
+    said += advice.from == 'A' ? std::string("A (après avoir complété le corpus).")
+                               : std::string(1, advice.from) + " (de l'étape A si vous changez le corpus ou l'étape A).";
+    advice.text = said;
+    return advice;
+}
+
+std::optional<std::string> tooSmallToClassify(std::string_view message) {
+    const std::optional<SmallCorpusAdvice> advice = smallCorpusAdvice(message, SmallCorpusFacts{});
+    if (!advice) return std::nullopt;
+    return advice->text;
 }
 
 std::string interruptedSentence(const Interruption& mark) {
@@ -260,7 +337,9 @@ std::string interruptedSentence(const Interruption& mark) {
     return "La dernière analyse de ce corpus a été interrompue pendant l'étape " + step + ".";
 }
 
-std::string restartSentence(const Interruption& mark) {
+std::string restartSentence(const Interruption& mark) { return restartSentence(mark, SmallCorpusFacts{}); }
+
+std::string restartSentence(const Interruption& mark, const SmallCorpusFacts& facts) {
     const std::string step(1, mark.step);
     // A cross-sort's run left the other treatments as they were: nothing
     // else is to be run again.
@@ -270,7 +349,7 @@ std::string restartSentence(const Interruption& mark) {
     if (!mark.unreadable.empty())
         return "Remplacez ce fichier par un fichier lisible, ou relancez l'analyse à partir de l'étape " + step + ".";
     if (!mark.stopped) return "Relancez l'analyse à partir de l'étape " + step + ".";
-    if (const std::optional<std::string> small = tooSmallToClassify(mark.message)) return *small;
+    if (const std::optional<SmallCorpusAdvice> small = smallCorpusAdvice(mark.message, facts)) return small->text;
     // A stop whose message asks only for a run from an earlier step (a file
     // damaged or another analysis's) leaves nothing to change.
     for (const std::string_view advice : {"elancez l'analyse depuis l'étape ", "elancez l'analyse à partir de l'étape "})

@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tvr::run_mark {
 
@@ -102,6 +104,26 @@ std::string restartSentence(const Interruption& mark);
 // of the request to change what the message asks; nullopt for any other
 // message (UTF-8, as the mark holds it).
 std::optional<std::string> tooSmallToClassify(std::string_view message);
+
+// What is known of the run that stopped for the size of its corpus, each
+// absent when not known: the plan's B12, whether it asked for a double
+// classification, and how many u.c.e. step B retained.
+struct SmallCorpusFacts {
+    std::optional<int> b12;
+    std::optional<bool> doubleClassification;
+    std::optional<int> uce;
+};
+// The advice for such a stop: its text, the settings it tells to change
+// (code and value as the forms take them; none when no setting helps) and
+// the step to run again from.
+struct SmallCorpusAdvice {
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> changes;
+    char from = 'B';
+};
+std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, const SmallCorpusFacts& facts);
+// restartSentence, with what is known of the run that stopped.
+std::string restartSentence(const Interruption& mark, const SmallCorpusFacts& facts);
 // What the results of the marked step and later ones may be: "peuvent
 // mêler deux analyses", or "sont incomplets" when no earlier run's files
 // lay there.

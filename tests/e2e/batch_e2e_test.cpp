@@ -335,8 +335,9 @@ TEST_F(Batch, HostilePathsAndNamesAreRefusedBeforeAnythingIsWritten) {
         {"base", "mon\tcorpus.txt", "Le nom du fichier corpus contient un caractère de contrôle"},
         {"base", std::string(240, 'a') + ".txt",
          "Le nom du fichier corpus compte 240 octets sans son extension : le dossier d'analyse prend ce nom suivi "
-         "de la date et de l'heure (16 caractères), et un nom de dossier a au plus 255 octets. Raccourcissez le "
-         "nom du corpus à 239 octets au plus"},
+         "de la date et de l'heure (16 caractères), et un nom de dossier a au plus 255 octets"},
+        // A newline in the base folder's path is the base folder's fault.
+        {"b\nx/base", "mon corpus.txt", "Le chemin du dossier de base contient un caractère de contrôle"},
         {"base", [] { std::string e; for (int i = 0; i < 120; ++i) e += "é"; return e + ".txt"; }(),
          "Le nom du fichier corpus compte 240 octets"},
         {"base", std::string(251, 'b'), "Le nom du fichier corpus compte 251 octets"},
@@ -367,6 +368,7 @@ TEST_F(Batch, HostilePathsAndNamesAreRefusedBeforeAnythingIsWritten) {
     cases.push_back({longName + "/base", std::string(200, 'n') + ".txt",
                      "Le chemin du dossier d'analyse dépasserait 250 caractères (441)"});
     std::filesystem::create_directory_symlink(tree.root(), tree.root() + "/" + longName);
+    std::filesystem::create_directory_symlink(tree.root(), tree.root() + "/b\nx");
     // The same installation under folder names the stages would cut.
     std::filesystem::create_directory_symlink(tree.root(), tree.root() + "/b   x");
     std::filesystem::create_directory_symlink(tree.root(), tree.root() + "/b&&_1");
@@ -383,6 +385,30 @@ TEST_F(Batch, HostilePathsAndNamesAreRefusedBeforeAnythingIsWritten) {
         EXPECT_EQ(listing(tree), before);
         std::filesystem::remove(tree.path(corpus));
     }
+}
+
+// The length a refusal advises for the corpus name is one the next run
+// takes: the folder's own name and the whole path both bound it.
+TEST_F(Batch, TheAdvisedCorpusNameLengthIsAccepted) {
+    // "<base>/Analyses/<name>_<date>_<time>/": 250 characters at most.
+    const std::size_t byPath =
+        250 - (tree.base() + "/Analyses/").size() - std::string("_20261214_113000/").size();
+    const std::size_t advised = std::min<std::size_t>(239, byPath);
+    const auto attempt = [&](std::size_t length) {
+        const std::string corpus = "corpus/" + std::string(length, 'a') + ".txt";
+        tree.write(corpus, "**** *suj_1\nLe chat dort.\n");
+        const Result r = runBatch({"--base", QString::fromStdString(tree.base()), QString::fromStdString(tree.path(corpus))});
+        std::filesystem::remove(tree.path(corpus));
+        return r;
+    };
+    const Result refused = attempt(251);
+    EXPECT_EQ(refused.exitCode, 2) << refused.output;
+    EXPECT_NE(refused.output.find("Raccourcissez le nom du corpus à " + std::to_string(advised) + " octets au plus"),
+              std::string::npos)
+        << refused.output;
+    const Result taken = attempt(advised);
+    for (const char* refusal : {"Raccourcissez", "dépasserait", "trop long"})
+        EXPECT_EQ(taken.output.find(refusal), std::string::npos) << refusal << "\n" << taken.output;
 }
 
 // "--" ends the options, so that a corpus named like one is read as a name;

@@ -12,7 +12,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "main/runner/run_end.h"
 #include "main/runner/run_engine.h"
 #include "main/runner/run_preparation.h"
+#include "main/runner/treatment_identifier.h"
 #include "main/windows/rules/cross_sort.h"
 #include "rirazuz/core/treatment_list.h"
 #include "stages/common/protocol.h"
@@ -139,7 +142,7 @@ TEST(RunnerReads, TheCheckBeforeTvrC1NamesTheTableFileThatIsNotThisAnalysiss) {
                                   "en a sélectionné", "mots par u.c."})
             EXPECT_FALSE(has(outcome.failureText, blame)) << blame << "\n" << outcome.failureText;
         const bool secondTable = std::string(name) == "B2_donn.2";
-        EXPECT_EQ(has(outcome.failureText, "DONN.1"), !secondTable && std::string(name) != "B1_dim")
+        EXPECT_EQ(has(outcome.failureText, "B2_donn.1"), !secondTable && std::string(name) != "B1_dim")
             << outcome.failureText;
         EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder())) << "nothing was changed";
 
@@ -514,4 +517,117 @@ TEST(RunnerReads, TvrB1StoppedOrKilledAfterItSortedA3DicbLeavesStepAWhole) {
         }
         EXPECT_FALSE(io::seal::fault_of(tree.path(tree.corpusFile("A3_DICB"))));
     }
+}
+
+namespace {
+
+// The stop of a run stopped for the size of its corpus, and its advice
+// weighed with the plan that made it.
+struct SizeStop {
+    std::string message;
+    std::optional<tvr::run_mark::SmallCorpusAdvice> advice;
+};
+
+SizeStop sizeStop(e2e::InstallTree& tree, const PlanAnalyse& plan, const runner::RunOutcome& outcome) {
+    SizeStop s;
+    if (outcome.analyseOk) return s;
+    const auto mark = tvr::run_mark::read(tree.corpusFolder());
+    if (!mark || !mark->stopped) return s;
+    s.message = mark->message;
+    s.advice = tvr::run_mark::smallCorpusAdvice(mark->message, runner::smallCorpusFacts(tree.corpusFolder(), plan));
+    return s;
+}
+
+void applyAdvice(PlanAnalyse& p, const tvr::run_mark::SmallCorpusAdvice& advice) {
+    for (const auto& [code, value] : advice.changes) {
+        if (code == "B12") p.B12 = std::stoi(value);
+        else if (code == "B21") p.B21 = std::stoi(value);
+        else if (code == "B22") p.B22 = std::stoi(value);
+        else if (code == "C12") p.C12 = value;
+        else ADD_FAILURE() << "a setting the test does not know: " << code;
+    }
+    // A table the plan no longer computes is no longer classified, as the
+    // forms keep it.
+    p.TablesCDH[1] = p.B22 != 0 ? 1 : 0;
+    if (p.C12.size() == 3 && p.C12[0] == p.C12[1]) p.CodeTraitement = "s";
+    only(p, std::string("ABCD").substr(static_cast<std::size_t>(advice.from - 'A')));
+}
+
+}  // namespace
+
+// Corpora too small to classify, each run with its plan, then again with
+// what its advice tells to change: the advice names only values the forms
+// accept, and a run with them never stops the same way again; where no
+// setting helps, the advice says so and asks for a run from step A after
+// the corpus is completed.
+TEST(RunnerReads, TheAdviceForACorpusTooSmallToClassifyMendsItsStopOrSaysNothingWill) {
+    std::string oneWord;
+    const char* words[] = {"oui", "non", "peut-être", "bof"};
+    for (int i = 1; i <= 300; ++i) oneWord += "**** *r_" + std::to_string(i) + "\n" + words[i % 4] + "\n";
+    const char* answers[] = {
+        "Le travail me plaît beaucoup.", "Je n'aime pas les horaires.", "La paie est trop faible.",
+        "Les collègues sont gentils.", "Le chef est exigeant.", "Je voudrais plus de vacances.",
+        "Le bureau est bruyant.", "Le trajet est long.", "Les clients sont agréables.", "La cantine est bonne.",
+        "Je manque de formation.", "Les outils sont vieux.", "Le travail est varié.",
+        "On manque de personnel.", "Les horaires sont souples.", "La direction écoute peu.",
+        "Je suis fatigué le soir.", "Les réunions sont longues.", "Le salaire augmente peu.",
+        "Je reste par habitude."};
+    std::string shortAnswers;
+    for (int i = 0; i < 20; ++i) shortAnswers += "**** *q_" + std::to_string(i + 1) + "\n" + answers[i] + "\n";
+    struct Case {
+        const char* what;
+        std::string corpus;
+        void (*change)(PlanAnalyse&);
+    };
+    const Case cases[] = {
+        {"300 textes d'un mot", oneWord, nullptr},
+        {"20 réponses courtes", shortAnswers, nullptr},
+        {"small_fr.txt", e2e::InstallTree::sampleCorpus("small_fr.txt"), nullptr},
+        {"small_fr.txt, B12 = 30", e2e::InstallTree::sampleCorpus("small_fr.txt"),
+         [](PlanAnalyse& p) { p.B12 = 30; }},
+        {"20 réponses courtes, classification simple", shortAnswers,
+         [](PlanAnalyse& p) {
+             p.B21 = 1;
+             p.B22 = 0;
+             p.TablesCDH[1] = 0;
+             p.C12 = "111";
+             p.CodeTraitement = "s";
+         }},
+    };
+    int stops = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        e2e::InstallTree tree;
+        install_all(tree);
+        tree.writeCorpus("corpus.txt", c.corpus);
+        PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl", c.change);
+        const runner::RunOutcome first = run(tree, plan);
+        const SizeStop stop = sizeStop(tree, plan, first);
+        std::cout << c.what << " : " << (first.analyseOk ? "analyse faite" : stop.message) << "\n";
+        if (!stop.advice) {
+            EXPECT_TRUE(first.analyseOk) << first.failureText;
+            continue;
+        }
+        ++stops;
+        const std::string said = runner::messageAnalyseInterrompue(tree.corpusFolder(), plan);
+        EXPECT_NE(said.find(stop.advice->text), std::string::npos) << said;
+        std::cout << "  conseil : " << stop.advice->text << "\n";
+        if (stop.advice->changes.empty()) {
+            EXPECT_NE(stop.advice->text.find("Aucun réglage des formulaires n'y aide"), std::string::npos);
+            EXPECT_EQ(stop.advice->from, 'A');
+            continue;
+        }
+        applyAdvice(plan, *stop.advice);
+        EXPECT_GE(plan.B12, 4) << "below what the forms accept";
+        EXPECT_FALSE(runner::identifierFault(plan)) << plan.C12;
+        ASSERT_EQ(EnregistrerPlan(plan.CheminPlan, plan).etat, EtatEcriture::Ok);
+        const runner::RunOutcome again = run(tree, plan);
+        const SizeStop next = sizeStop(tree, plan, again);
+        std::cout << "  avec le conseil : " << (again.analyseOk ? "analyse faite" : next.message) << "\n";
+        EXPECT_NE(next.message, stop.message) << "the advice did not mend its stop";
+        if (next.advice) {
+            EXPECT_NE(next.advice->changes, stop.advice->changes) << "the same advice again";
+        }
+    }
+    EXPECT_GE(stops, 3) << "the table's corpora no longer stop: it checks no advice";
 }

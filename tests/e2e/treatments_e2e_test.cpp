@@ -202,7 +202,7 @@ TEST(Treatments, StepsCAndDCrossOnlyTheClassificationsOfThePlansOwnStepB) {
     EXPECT_FALSE(outcome.analyseOk);
     EXPECT_FALSE(started(outcome, "Tvr_C1")) << outcome.failureText;
     EXPECT_TRUE(outcome.stepBOutOfStep);
-    for (const char* said : {"DONN.1", "DONN.2", "tape B"})
+    for (const char* said : {"B2_donn.1", "B2_donn.2", "tape B"})
         EXPECT_NE(outcome.failureText.find(said), std::string::npos) << said << "\n" << outcome.failureText;
     EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder())) << "no result was changed";
     EXPECT_TRUE(tree.exists(tree.analysisFile("C2_PROFp.111")));

@@ -167,13 +167,14 @@ TEST(FormeSimpleTransfert, WithoutAKindOnlyTheControlsValuesChange) {
 TEST(FormeSimpleTransfert, BadB16LeavesThePlanWhole) {
     // The range of the expert form: the stages take no other value.
     const std::pair<const char*, const char*> cas[] = {
-        {"", "Vous devez saisir un nombre pour le paramètre B16"},
-        {"x", "Vous devez saisir un nombre pour le paramètre B16"},
-        {"-", "Vous devez saisir un nombre pour le paramètre B16"},
-        {"1 2", "Vous devez saisir un nombre pour le paramètre B16"},
-        {"1501", "B16 doit être inférieur ou égal à 1500"},
-        {"2000", "B16 doit être inférieur ou égal à 1500"},
-        {"-7", "B16 doit être supérieur ou égal à 0"},
+        // In the form's own words: the field's label, never the code.
+        {"", "Vous devez saisir un nombre pour le « Nombre d'occurrences par u.c.e. »"},
+        {"x", "Vous devez saisir un nombre pour le « Nombre d'occurrences par u.c.e. »"},
+        {"-", "Vous devez saisir un nombre pour le « Nombre d'occurrences par u.c.e. »"},
+        {"1 2", "Vous devez saisir un nombre pour le « Nombre d'occurrences par u.c.e. »"},
+        {"1501", "Le « Nombre d'occurrences par u.c.e. » doit être inférieur ou égal à 1500"},
+        {"2000", "Le « Nombre d'occurrences par u.c.e. » doit être inférieur ou égal à 1500"},
+        {"-7", "Le « Nombre d'occurrences par u.c.e. » doit être supérieur ou égal à 0"},
     };
     for (const auto& [b16, message] : cas) {
         PlanAnalyse p = particulier();

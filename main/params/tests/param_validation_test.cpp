@@ -118,7 +118,9 @@ TEST(Verification, TypedTextToMessage) {
         {"C12", "121", Ok, ""},
         {"C12", "*sexe_f", Ok, ""},
         {"C12", "élève", Ok, ""},
-        {"C12", " 121", Ok, "Valeur incorrecte pour le paramètre C12"},
+        {"C12", " 121", Ok, ""},
+        {"C12", "121 ", Ok, ""},
+        {"C12", "   ", Ok, "Vous devez saisir un identificateur pour le paramètre C12"},
         {"C12", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", Ok, ""},
         {"C12", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", Ok,
          "C12 doit avoir au plus 51 caractères"},
@@ -205,7 +207,7 @@ TEST(Transfert, StoresEveryFieldAndTheTableFlags) {
     texte("A33") = " 12";
     texte("C21") = " 3,8";
     texte("D11") = "1,5";
-    texte("C12") = "élève";
+    texte("C12") = " élève ";  // the blanks typed around it are dropped
     texte("D32") = "+";
     c.etapes[3] = false;
     c.operations[static_cast<std::size_t>(IndexOperation("D5"))] = true;

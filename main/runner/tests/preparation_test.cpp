@@ -84,6 +84,47 @@ TEST_F(Preparer, WritesTheFourFilesCharacterForCharacter) {
     EXPECT_EQ(tmp.read("corpus 100%/&&_0/plan.txt"), "s\r\n");
 }
 
+// A cross-sort's identifier typed in a form, under the code of a
+// classification: the viewer is handed the cross-sort of the list that
+// holds it, a starred variable or a form.
+TEST_F(Preparer, ACrossSortIdentifierIsHandedToTheViewerAsACrossSort) {
+    tmp.write("corpus 100%/&&_0/variables.txt", "$doc_\r\n");
+    tmp.write("corpus 100%/&&_0/formes.txt", "$doc_1\r\n");
+    for (const auto& [c12, code] : {std::pair{"$doc_", "v"}, std::pair{"*doc_", "v"}, std::pair{"$doc_1", "f"}}) {
+        SCOPED_TRACE(c12);
+        request.plan.C12 = c12;
+        request.plan.CodeTraitement = "d";
+        ASSERT_TRUE(PreparerAnalyse(request).canStart);
+        unlockProgramFolder(request.dossierBase + "/Tvr/Prog");
+        const std::string init = tmp.read("base/Tvr/Prog/Init.txt");
+        EXPECT_NE(init.find(std::string("\r\n") + code + "\r\n"), std::string::npos) << init;
+    }
+}
+
+// The dictionary set is a setting of step A: a run of step A records the
+// set it reads; a later run without step A after a switch is told, naming
+// both sets; with the same set, or step A, nothing is said.
+TEST_F(Preparer, ADictionarySwitchSinceStepAIsToldBeforeARunWithoutIt) {
+    tmp.write("base/Tvr/Prog/Tvr/Tvr_type", "Anglais\r\n");
+    ASSERT_TRUE(PreparerAnalyse(request).canStart);
+    unlockProgramFolder(programFolder(request.dossierBase));
+    EXPECT_EQ(tmp.read("corpus 100%/&&_0/Tvr_dictionnaires_A"), "Anglais\r\n");
+    PlanAnalyse sansA = request.plan;
+    sansA.EtapeA = sansA.EtapeB = 0;
+    EXPECT_FALSE(dictionarySetChangedSinceStepA(request.dossierBase, sansA));
+    tmp.write("base/Tvr/Prog/Tvr/Tvr_type", "Fran\xe7" "ais\r\n");
+    const std::optional<std::string> said = dictionarySetChangedSinceStepA(request.dossierBase, sansA);
+    ASSERT_TRUE(said);
+    for (const char* part : {"Les dictionnaires actifs sont les dictionnaires Français",
+                             "la dernière étape A de cette analyse a lu les dictionnaires Anglais",
+                             "Relancez l'analyse à partir de l'étape A"})
+        EXPECT_NE(said->find(part), std::string::npos) << part << "\n" << *said;
+    EXPECT_FALSE(dictionarySetChangedSinceStepA(request.dossierBase, request.plan));
+    // An analysis whose step A left no record tells nothing.
+    std::filesystem::remove(tmp.path("corpus 100%/&&_0/Tvr_dictionnaires_A"));
+    EXPECT_FALSE(dictionarySetChangedSinceStepA(request.dossierBase, sansA));
+}
+
 // A headless run leaves the viewer's hand-over to the window: what the
 // viewer opens stays the window's open plan.
 TEST_F(Preparer, ARunThatHandsNothingOverToTheViewerLeavesInitTxtAlone) {

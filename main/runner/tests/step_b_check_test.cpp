@@ -68,7 +68,7 @@ TEST(StepBOutOfStep, NamesEveryTableThatIsNotThePlansOwn) {
          {{'1', 3000, 6, 12}, {'2', 26, 5, 12}},
          {kTraceMean, kTraceB2Run, traceTable('1', 3000, 6), kTraceB3Run},
          nullptr,
-         {"DONN.1 : 3000 mots par u.c., le plan en demande 23", "DONN.2 : la derni\xC3\xA8re \xC3\xA9tape B de ce plan ne l'a pas calcul\xC3\xA9"},
+         {"B2_donn.1 : 3000 mots par u.c., le plan en demande 23", "B2_donn.2 : la derni\xC3\xA8re \xC3\xA9tape B de ce plan ne l'a pas calcul\xC3\xA9"},
          true},
         // A table missing that the plan's last step B made is left to
         // Tvr_C1, which names it; one that it did not make is said before.
@@ -93,12 +93,12 @@ TEST(StepBOutOfStep, NamesEveryTableThatIsNotThePlansOwn) {
          true},
         {"lengths the plan no longer asks for", {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, whole,
          [](PlanAnalyse& p) { p.B21 = 30; },
-         {"DONN.1 : 23 mots par u.c., le plan en demande 30"}, true},
+         {"B2_donn.1 : 23 mots par u.c., le plan en demande 30"}, true},
         {"a table of another analysis of the same lengths", {{'1', 23, 6, 12}, {'2', 26, 5, 12}},
          {kTraceMean, kTraceB2Run, traceTable('1', 23, 6), traceTable('2', 26, 7), kTraceB3Run}, nullptr,
-         {"DONN.2 : 26 mots par u.c. et 5 u.c. dans le dossier, 26 mots et 7 u.c."}, true},
+         {"B2_donn.2 : 26 mots par u.c. et 5 u.c. dans le dossier, 26 mots et 7 u.c."}, true},
         {"tables of other u.c.e.", {{'1', 23, 6, 14}, {'2', 26, 5, 12}}, whole, nullptr,
-         {"DONN.1 : il porte sur 14 u.c.e., l'\xC3\xA9tape B en a s\xC3\xA9lectionn\xC3\xA9 12"}, true},
+         {"B2_donn.1 : il porte sur 14 u.c.e., l'\xC3\xA9tape B en a s\xC3\xA9lectionn\xC3\xA9 12"}, true},
         {"tables not classified since", {{'1', 23, 6, 12}, {'2', 26, 5, 12}},
          {kTraceMean, kTraceB2Run, traceTable('1', 23, 6), traceTable('2', 26, 5)}, nullptr,
          {"les tableaux n'ont pas \xC3\xA9t\xC3\xA9 class\xC3\xA9s (op\xC3\xA9ration B3)"}, true},
@@ -109,24 +109,24 @@ TEST(StepBOutOfStep, NamesEveryTableThatIsNotThePlansOwn) {
              p.B22 = 0;
              p.TablesCDH[1] = 0;
          },
-         {"DONN.2 : le plan ne calcule pas ce tableau", "Changez l'identificateur",
+         {"B2_donn.2 : le plan ne calcule pas ce tableau", "Changez l'identificateur",
           "puis relancez l'analyse \xC3\xA0 partir de l'\xC3\xA9tape C."},
          false},
         // An identifier naming a table that the plan does not compute is
         // refused whether or not a file of that table lies there.
         {"an identifier naming a table the plan does not compute, no file of it",
          {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, whole, [](PlanAnalyse& p) { p.C12 = "131"; },
-         {"DONN.3 : le plan ne calcule pas ce tableau", "Changez l'identificateur",
+         {"B2_donn.3 : le plan ne calcule pas ce tableau", "Changez l'identificateur",
           "puis relancez l'analyse \xC3\xA0 partir de l'\xC3\xA9tape C."},
          false},
         {"an identifier naming a table the plan does not classify, no file of it",
          {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, whole, [](PlanAnalyse& p) { p.TablesCDH[1] = 0; },
-         {"DONN.2 : le plan ne classe pas ce tableau"}, false},
+         {"B2_donn.2 : le plan ne classe pas ce tableau"}, false},
         // A plan that never ran step B: its explicit lengths are checked,
         // its automatic ones cannot be.
         {"no trace, automatic lengths", {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, {}, nullptr, {}, true},
         {"no trace, an explicit length", {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, {},
-         [](PlanAnalyse& p) { p.B22 = 40; }, {"DONN.2 : 26 mots par u.c., le plan en demande 40"}, true},
+         [](PlanAnalyse& p) { p.B22 = 40; }, {"B2_donn.2 : 26 mots par u.c., le plan en demande 40"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -269,7 +269,7 @@ TEST(StepBOutOfStep, AClassificationOfMoreUnitsThanItsTableHoldsIsNamed) {
     f.tmp.write("c/&&_0/B3_rcdh.2", f.tmp.read("c/&&_0/B3_rcdh.1"));
     const std::optional<StepBOutOfStep> out = f.check();
     ASSERT_TRUE(out);
-    EXPECT_NE(out->message.find("DONN.2 : sa classification (B3_rcdh.2) n'est pas celle de ce tableau"),
+    EXPECT_NE(out->message.find("B2_donn.2 : sa classification (B3_rcdh.2) n'est pas celle de ce tableau"),
               std::string::npos)
         << out->message;
     EXPECT_TRUE(out->runStepBAgain);
@@ -293,7 +293,7 @@ TEST(StepBOutOfStep, ADamagedTableIsNamedWithItsPathAndTheStepThatWritesIt) {
         f.tmp.write(std::string("c/&&_0/") + c.file, c.bytes);
         const std::optional<StepBOutOfStep> out = f.check();
         ASSERT_TRUE(out);
-        EXPECT_NE(out->message.find(std::string("DONN.2 : fichier ") + c.file +
+        EXPECT_NE(out->message.find(std::string("B2_donn.2 : fichier ") + c.file +
                                     " endommag\xC3\xA9 : " + f.tmp.path(std::string("c/&&_0/") + c.file) +
                                     " ; relancez l'analyse depuis l'\xC3\xA9tape B\n"),
                   std::string::npos)

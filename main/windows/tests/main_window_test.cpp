@@ -251,6 +251,24 @@ TEST_F(Fenetres, AnExistingListIsLeftAlone) {
     EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"), "a.pl\t/x/a.txt");
 }
 
+// The name proposed for a new plan is one that no plan has yet: a second
+// corpus of the same name (the copy that a headless run analysed) is not
+// offered the name of the first one's plan.
+TEST_F(Fenetres, TheProposedPlanNameIsNotTakenAlready) {
+    const std::string c = corpus("entretiens", "entretiens.txt");
+    writeFile(fs::path(prog) / "entretie.pl", "");
+    writeFile(fs::path(prog) / "entreti2.pl", "");
+    dialogues->choisirFichier(QString::fromStdString(c));
+    action("Nouveau1")->trigger();
+    ASSERT_TRUE(Form7->isVisible());
+    EXPECT_EQ(findControl<QLineEdit>(Form7, "Memo1")->text(), "entreti3");
+    Form7->Button1Click();
+    EXPECT_TRUE(dialogues->messages().filter(QString::fromUtf8("existe déjà")).isEmpty())
+        << dialogues->messages().join('|').toStdString();
+    EXPECT_EQ(session->PlanAnalyse.FichierPlan, "entreti3.pl");
+    EXPECT_EQ(readFile(fs::path(prog) / "entretie.pl"), "");
+}
+
 TEST_F(Fenetres, CreatingAPlanWritesItsFiles) {
     const std::string c = corpus("entretiens", "entretiens.2024.txt");
     const std::string dossier = fs::path(c).parent_path().string() + "/";
@@ -467,7 +485,8 @@ TEST_F(Fenetres, ANameThatTheStagesRefuseIsRefusedBeforeAnythingIsCreated) {
 
 // "Nouveau" with the name of a plan that exists asks first: that plan holds
 // the parameters that the user set. Two corpora whose names share their
-// first 8 characters are proposed the same name.
+// first 8 characters are proposed different names; the user who types the
+// first one's is asked.
 TEST_F(Fenetres, ANewPlanAsksBeforeReplacingAPlanOfThatName) {
     const std::string fr = corpus("docs", "debian-docs-fr.txt");
     const std::string en = corpus("docs", "debian-docs-en.txt");
@@ -496,7 +515,9 @@ TEST_F(Fenetres, ANewPlanAsksBeforeReplacingAPlanOfThatName) {
         "Le plan d'analyse « %1.pl » existe déjà.\nSes paramètres seront remplacés par ceux du plan "
         "standard.\nVoulez-vous le remplacer ?");
     nouveau(en);
-    EXPECT_EQ(memo->text(), "debian-d");
+    EXPECT_EQ(memo->text(), "debian-2");
+    memo->selectAll();
+    QTest::keyClicks(memo, "debian-d");
     dialogues->repondre(QMessageBox::No);
     QTest::mouseClick(enregistrer, Qt::LeftButton);
     ASSERT_EQ(dialogues->appels.size(), 2u);
@@ -533,6 +554,8 @@ TEST_F(Fenetres, ANewPlanAsksBeforeReplacingAPlanOfThatName) {
 
     // "Oui": the plan is replaced by the standard plan of the corpus chosen.
     nouveau(en);
+    memo->selectAll();
+    QTest::keyClicks(memo, "debian-d");
     dialogues->repondre(QMessageBox::Yes);
     QTest::mouseClick(enregistrer, Qt::LeftButton);
     EXPECT_EQ(dialogues->messages(), QStringList{question.arg("debian-d")});
@@ -552,6 +575,11 @@ TEST_F(Fenetres, TheReplaceQuestionIsARealBoxAnsweredByKeys) {
     dialogues->choisirFichier(QString::fromStdString(c));
     action("Nouveau1")->trigger();
     ASSERT_TRUE(Form7->isVisible());
+    // The name of that plan, typed over the free one proposed.
+    auto* memo = findControl<QLineEdit>(Form7, "Memo1");
+    EXPECT_EQ(memo->text(), "grand22");
+    memo->selectAll();
+    QTest::keyClicks(memo, "grand2");
     DialogService* scripte = installerDialogs(nullptr);
     struct Reponse {
         bool oui;
@@ -1003,6 +1031,113 @@ TEST_F(Fenetres, SwitchingTheDictionaryLanguage) {
     EXPECT_TRUE(action("Ang")->isChecked());
     EXPECT_FALSE(action("Fra")->isChecked());
     EXPECT_EQ(session->LangueDico, "Anglais");
+}
+
+// "Choix des dictionnaires" switched after the step A of an analysis: a
+// run of steps C and D names the change before anything runs and offers
+// step A; "Non" runs nothing, "Oui" ticks steps A and B and asks for the
+// run again.
+TEST_F(Fenetres, ADictionarySwitchIsNamedBeforeARunWithoutStepA) {
+    const std::string c = corpus("lang", "lang.txt");
+    const std::string chemin = planExistant("lang.pl", c);
+    std::string texte = readFile(chemin);
+    const std::size_t etapes = texte.find("ET 1 1 1 1");
+    ASSERT_NE(etapes, std::string::npos) << texte;
+    texte.replace(etapes, 10, "ET 0 0 1 1");
+    writeFile(chemin, texte);
+    const std::string dossier = fs::path(c).parent_path().string() + "/";
+    writeFile(dossier + "&&_0/Tvr_dictionnaires_A", "Fran\xe7" "ais\r\n");
+    writeFile(fs::path(prog) / "Analyses.txt", "lang.pl\t" + c + "\r\n");
+    ouvrirParLaListe(1);
+    ASSERT_FALSE(session->PlanFerme);
+    auto* Form8 = findWindow<TForm8>("Form8");
+    if (Form8->isVisible()) Form8->Button2Click();
+    dialogues->repondre(QMessageBox::Ok);
+    action("Ang")->trigger();
+    ASSERT_EQ(LireLangueActive(base).langue, "Anglais");
+
+    for (const QMessageBox::StandardButton reponse : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(reponse);
+        action("AnalyserleCorpus1")->trigger();
+        ASSERT_TRUE(Form8->isVisible());
+        EXPECT_EQ(findControl<QLabel>(Form8, "Label6")->text(), "Anglais");
+        dialogues->effacer();
+        dialogues->repondre(reponse);
+        QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
+        ASSERT_EQ(dialogues->messages().size(), 1) << dialogues->messages().join('|').toStdString();
+        const std::string dit = dialogues->messages()[0].toStdString();
+        for (const char* part : {"Les dictionnaires actifs sont les dictionnaires Anglais",
+                                 "la dernière étape A de cette analyse a lu les dictionnaires Français",
+                                 "Voulez-vous relancer l'analyse à partir de l'étape A ?"})
+            EXPECT_NE(dit.find(part), std::string::npos) << part << "\n" << dit;
+        EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Question);
+        EXPECT_FALSE(session->AnalyseDemandee);
+        EXPECT_NE(readFile(chemin).find(reponse == QMessageBox::Yes ? "ET 1 1 1 1" : "ET 0 0 1 1"),
+                  std::string::npos);
+        // "Oui": the confirmation of the run from step A.
+        EXPECT_EQ(Form8->isVisible(), reponse == QMessageBox::Yes);
+    }
+    Form8->Button2Click();
+}
+
+// Two windows of the program on one base: the second switches the sets
+// while the first shows its run confirmation. The first confirms with the
+// set active when the run starts, and its own switch starts from that set.
+TEST_F(Fenetres, TheSetSwitchedInAnotherWindowIsTheOneConfirmed) {
+    const std::string c = corpus("lang", "lang.txt");
+    const std::string chemin = planExistant("lang.pl", c);
+    writeFile(fs::path(prog) / "Analyses.txt", "lang.pl\t" + c + "\r\n");
+    ouvrirParLaListe(1);
+    ASSERT_FALSE(session->PlanFerme);
+    auto* Form8 = findWindow<TForm8>("Form8");
+    action("AnalyserleCorpus1")->trigger();
+    ASSERT_TRUE(Form8->isVisible());
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label6")->text(), QString::fromUtf8("Français"));
+    int confirmations = 0;
+    QObject::connect(Form8, &TForm8::runConfirmed, [&] { ++confirmations; });
+
+    // The second program starts, as the first did, from the base folder.
+    const fs::path courant = fs::current_path();
+    fs::current_path(base);
+    Session session2;
+    {
+        Tform1 autre(session2);
+        autre.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(autre.LirePlan(chemin));
+        dialogues->repondre(QMessageBox::Ok);
+        QAction* ang = findControl<QAction>(&autre, "Ang");
+        ASSERT_TRUE(ang->isEnabled());
+        ang->trigger();
+        ASSERT_EQ(LireLangueActive(base).langue, "Anglais") << dialogues->messages().join('|').toStdString();
+    }
+    fs::current_path(courant);
+
+    // "OK" on the question shown before the switch: the set now active is
+    // shown and asked for again; nothing runs yet.
+    dialogues->effacer();
+    QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
+    EXPECT_EQ(confirmations, 0);
+    ASSERT_EQ(dialogues->messages().size(), 1);
+    EXPECT_NE(dialogues->messages()[0].indexOf(QString::fromUtf8("Les dictionnaires actifs sont maintenant les "
+                                                                "dictionnaires Anglais")),
+              -1)
+        << dialogues->messages()[0].toStdString();
+    EXPECT_TRUE(Form8->isVisible());
+    EXPECT_EQ(findControl<QLabel>(Form8, "Label6")->text(), "Anglais");
+    sauverCapture("tavelor-confirmation-set-switched-elsewhere.png", Form8);
+    dialogues->effacer();
+    QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
+    EXPECT_EQ(confirmations, 1);
+    EXPECT_TRUE(dialogues->messages().isEmpty());
+
+    // This window's own switch asks from the set active now.
+    dialogues->repondre(QMessageBox::Cancel);
+    action("Fra")->trigger();
+    ASSERT_FALSE(dialogues->messages().isEmpty());
+    EXPECT_EQ(dialogues->messages().back(),
+              QString::fromUtf8("Utiliser les dictionnaires Français à la place des dictionnaires Anglais ?"));
+    EXPECT_EQ(LireLangueActive(base).langue, "Anglais");
 }
 
 // The sets that the build lays out, switched from the menu to English and

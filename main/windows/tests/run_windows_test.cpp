@@ -215,6 +215,7 @@ TEST_F(RunUi, TheConfirmationShowsThePlanAndItsAnnulerDoesNothing) {
 
     session->PlanAnalyse.CodeTraitement = "v";
     session->PlanAnalyse.C12 = "*sexe_";
+    writeFile(corpus("&&_0/variables.txt"), "$sexe_\r\n");
     form1->AnalyserleCorpus1Click();
     EXPECT_EQ(findControl<QLabel>(Form8, "Label7")->text(), "Croisement     :");
     EXPECT_EQ(findControl<QLabel>(Form8, "Label8")->text(), "*sexe_");
@@ -609,13 +610,14 @@ TEST_F(RunUi, StepsCAndDOnAnotherRunsTablesStopBeforeC1AndOfferStepB) {
         ASSERT_EQ(dialogues->messages().size(), traitement ? 2 : 1) << texte(dialogues->messages().join('|'));
         if (traitement) {
             EXPECT_EQ(texte(dialogues->messages()[1]),
-                      "Le traitement 1.2.1 que propose le module de rirazuzation reste celui des tableaux de "
-                      "l'étape B précédents (leurs longueurs d'u.c.), pas de ceux que demande maintenant le plan.");
+                      "Le traitement 1.2.1 que propose le module de rirazuzation reste celui des résultats "
+                      "précédents de l'étape B, pas celui que demande maintenant le plan (B2_donn.2 : la dernière "
+                      "étape B de ce plan ne l'a pas calculé, il vient d'une autre analyse).");
             EXPECT_EQ(dialogues->appels[1].icone, QMessageBox::Information);
             fs::remove(corpus("&&_0/C2_PROFp.121"));
         }
         const std::string dit = texte(dialogues->messages()[0]);
-        for (const char* mot : {"### L'étape C n'a pas été lancée", "DONN.2 : la dernière étape B de ce plan ne "
+        for (const char* mot : {"### L'étape C n'a pas été lancée", "B2_donn.2 : la dernière étape B de ce plan ne "
                                 "l'a pas calculé", "Voulez-vous relancer l'analyse à partir de l'étape B ?"})
             EXPECT_NE(dit.find(mot), std::string::npos) << mot << "\n" << dit;
         EXPECT_EQ(dit.find("Relancez"), std::string::npos) << dit;  // the question says it
@@ -679,9 +681,16 @@ TEST_F(RunUi, ASettingOfStepBChangedSinceItsTablesStopsStepsCAndDAlone) {
     fs::remove(prog("fake_log.txt"));
     dialogues->effacer();
     dialogues->repondre(QMessageBox::No);
+    // The treatment that the viewer still offers.
+    writeFile(corpus("&&_0/C2_PROFp.121"), "");
     ASSERT_TRUE(lancerEtAttendre());
     EXPECT_EQ(tree->startedPrograms(), (Programmes{"Tvr_Debut"}));
-    ASSERT_GE(dialogues->messages().size(), 1) << texte(dialogues->messages().join('|'));
+    ASSERT_EQ(dialogues->messages().size(), 2) << texte(dialogues->messages().join('|'));
+    // After "Non", the reason the viewer's treatment differs is the setting.
+    EXPECT_EQ(texte(dialogues->messages()[1]),
+              "Le traitement 1.2.1 que propose le module de rirazuzation reste celui des résultats précédents de "
+              "l'étape B, pas celui que demande maintenant le plan (B16 (nombre d'occurrences par u.c.e.) : 0 à la "
+              "dernière étape B, le plan en demande 15).");
     const std::string dit = texte(dialogues->messages()[0]);
     for (const char* mot : {"### L'étape C n'a pas été lancée",
                             "\n- B16 (nombre d'occurrences par u.c.e.) : 0 à la dernière étape B, le plan en "
@@ -718,6 +727,56 @@ TEST_F(RunUi, TheClassificationOfTheIdentifierIsTheOneHandedToTheViewer) {
     ASSERT_EQ(lancements()[0].init.size(), 5u);
     EXPECT_EQ(lancements()[0].init[1], "111");
     EXPECT_EQ(lancements()[0].init[2], "s");
+}
+
+// A cross-sort's identifier typed in the expert form, of a starred
+// variable the cross-sort window listed: the viewer is handed a cross-sort,
+// which it lists under its own kind, not a classification.
+TEST_F(RunUi, ACrossSortIdentifierTypedInTheExpertFormIsHandedAsACrossSort) {
+    ouvrirPlan();
+    if (Form8->isVisible()) Form8->Button2Click();
+    fs::create_directories(corpus("&&_0"));
+    writeFile(corpus("&&_0/variables.txt"), "$doc_\r\n");
+    action("Paramtrageexpert1")->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form4));
+    auto* c12 = findControl<QLineEdit>(Form4, "ParamC12");
+    c12->setFocus(Qt::TabFocusReason);
+    c12->selectAll();
+    QTest::keyClicks(c12, "$doc_");
+    dialogues->effacer();
+    dialogues->repondre(QMessageBox::Ok);
+    QTest::mouseClick(findControl<QPushButton>(Form4, "Button1"), Qt::LeftButton);
+    ASSERT_EQ(session->PlanAnalyse.C12, "$doc_") << texte(dialogues->messages().join('|'));
+    ASSERT_TRUE(Form8->isVisible());
+    dialogues->effacer();
+    ASSERT_TRUE(lancerEtAttendre());
+    ASSERT_TRUE(attendreLancements(1)) << texte(dialogues->messages().join('|'));
+    ASSERT_EQ(lancements()[0].init.size(), 5u);
+    EXPECT_EQ(lancements()[0].init[1], "$doc_");
+    EXPECT_EQ(lancements()[0].init[2], "v");
+}
+
+// A plan file edited by hand whose identifier names no treatment: refused
+// before the confirmation shows it, and nothing runs.
+TEST_F(RunUi, AnIdentifierOfNoTreatmentIsRefusedBeforeTheConfirmation) {
+    ouvrirPlan();
+    if (Form8->isVisible()) Form8->Button2Click();
+    PlanAnalyse edite = session->PlanAnalyse;
+    edite.C12 = "abc";
+    ASSERT_EQ(EnregistrerPlan(edite.CheminPlan, edite).etat, EtatEcriture::Ok);
+    form1->LirePlan(plan.CheminPlan);
+    ASSERT_EQ(session->PlanAnalyse.C12, "abc");
+    if (Form8->isVisible()) Form8->Button2Click();
+    dialogues->effacer();
+    action("AnalyserleCorpus1")->trigger();
+    EXPECT_FALSE(Form8->isVisible());
+    ASSERT_EQ(dialogues->messages().size(), 1);
+    EXPECT_NE(texte(dialogues->messages()[0]).find("L'analyse n'est pas lancée. L'identificateur « abc » ne nomme "
+                                                    "aucun traitement"),
+              std::string::npos)
+        << texte(dialogues->messages()[0]);
+    QTest::qWait(200);
+    EXPECT_TRUE(lancements().empty());
 }
 
 // A run of steps C and D after the corpus was changed says, before it
@@ -764,7 +823,7 @@ TEST_F(RunUi, AnIdentifierThatNoWindowCanShowIsRefusedBeforeTheSave) {
         {"Paramtrageexpert1", "abc", "ce n'est pas un tri-croisé préparé par la fenêtre du tri-croisé"},
         {"Paramtrageexpert1", "131", "le plan ne calcule pas le tableau 3 (B23 vaut 0)"},
         {"Paramtrageexpert1", "211", "le premier tableau précède le second"},
-        {"Paramtrage1", "133", "le plan ne calcule pas le tableau 3"},
+        {"Paramtrage1", "133", "les classifications de ce formulaire s'identifient par « 121 »"},
         {"Paramtrage1", "abc", "ce n'est pas un tri-croisé"},
         {"Paramtrage1", "12", "une classification s'identifie par trois chiffres"},
         {"Paramtrageexpert1", "122", nullptr},
@@ -832,9 +891,9 @@ TEST_F(RunUi, ARunOfAPlanWhoseIdentifierNoWindowCanShowIsRefused) {
     if (Form8->isVisible()) Form8->Button2Click();
     fs::remove(prog("Tvr_np"));
     dialogues->effacer();
+    // Refused before the confirmation shows what it would run.
     action("AnalyserleCorpus1")->trigger();
-    ASSERT_TRUE(Form8->isVisible());
-    Form8->Button1Click();
+    EXPECT_FALSE(Form8->isVisible());
     QTest::qWait(200);
     EXPECT_FALSE(Form9->isVisible());
     EXPECT_TRUE(tree->startedPrograms().empty());
@@ -1227,15 +1286,25 @@ TEST_F(TriCroise, OkRecordsTheChoiceWritesThePlanAndAsksForTheRun) {
 
 // A setting chosen before a cross-sort (the concordances, D4) comes back
 // with the others that only the cross-sort took when a classification is
-// set again, and the list says so; "Non" keeps the form's values.
+// set again, and the list says so; "Non" keeps the form's values. So after
+// two cross-sorts in a row, and after a restart of the program between the
+// cross-sort and the classification: what the set-up replaced is kept
+// beside the plan.
 TEST_F(TriCroise, ASettingChosenBeforeTheCrossSortComesBackAfterIt) {
     struct Cas {
         QMessageBox::StandardButton reponse;
         const char* ligneD;  // the plan's line "D" after the save
         int c11;
         int c3;
+        int triCroises;  // in a row
+        bool redemarrage;
     };
-    const Cas cas[] = {{QMessageBox::Yes, "D  1 1 1 1 0", 0, 1}, {QMessageBox::No, "D  1 1 1 0 0", 1, 0}};
+    // "Non" last: the values it keeps are those the next set-up replaces.
+    const Cas cas[] = {{QMessageBox::Yes, "D  1 1 1 1 0", 0, 1, 1, false},
+                       {QMessageBox::Yes, "D  1 1 1 1 0", 0, 1, 2, false},
+                       {QMessageBox::Yes, "D  1 1 1 1 0", 0, 1, 1, true},
+                       {QMessageBox::Yes, "D  1 1 1 1 0", 0, 1, 2, true},
+                       {QMessageBox::No, "D  1 1 1 0 0", 1, 0, 1, false}};
     // The plan opened again on a corpus whose step A has run: the menu
     // offers the cross-sort.
     writeFile(corpus("A3_DICB"), "");
@@ -1244,7 +1313,7 @@ TEST_F(TriCroise, ASettingChosenBeforeTheCrossSortComesBackAfterIt) {
     ASSERT_TRUE(action("AnalyseTricrois1")->isEnabled());
     auto* Form5 = findWindow<TForm5>("Form5");
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.ligneD);
+        SCOPED_TRACE(std::string(c.ligneD) + " " + std::to_string(c.triCroises) + (c.redemarrage ? " restart" : ""));
         // "Calcul des concordances" ticked in the simplified form.
         action("Paramtrage1")->trigger();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form5));
@@ -1260,18 +1329,33 @@ TEST_F(TriCroise, ASettingChosenBeforeTheCrossSortComesBackAfterIt) {
         ASSERT_TRUE(Form8->isVisible());
         Form8->Button2Click();
 
-        // A cross-sort on the variable *sexe_.
-        action("AnalyseTricrois1")->trigger();
-        ASSERT_TRUE(Form6->isVisible());
-        cliquer(findControl<QTableWidget>(Form6, "Variables"), 1);
-        QTest::mouseClick(findControl<QPushButton>(Form6, "Button1"), Qt::LeftButton);
-        ASSERT_NE(readFile(plan.CheminPlan).find("\r\nD  1 1 1 0 0\r\n"), std::string::npos);
-        ASSERT_TRUE(Form8->isVisible());
-        Form8->Button2Click();
+        // A cross-sort on the variable *sexe_, then one on *suj_.
+        for (int t = 0; t < c.triCroises; ++t) {
+            action("AnalyseTricrois1")->trigger();
+            ASSERT_TRUE(Form6->isVisible());
+            cliquer(findControl<QTableWidget>(Form6, "Variables"), 1 + t);
+            QTest::mouseClick(findControl<QPushButton>(Form6, "Button1"), Qt::LeftButton);
+            ASSERT_NE(readFile(plan.CheminPlan).find("\r\nD  1 1 1 0 0\r\n"), std::string::npos);
+            ASSERT_TRUE(Form8->isVisible());
+            Form8->Button2Click();
+        }
+        if (c.redemarrage) {
+            form1.reset();
+            session = std::make_unique<Session>();
+            form1 = std::make_unique<Tform1>(*session);
+            form1->show();
+            QApplication::processEvents();
+            Form6 = findWindow<TForm6>("Form6");
+            Form8 = findWindow<TForm8>("Form8");
+            Form5 = findWindow<TForm5>("Form5");
+            ASSERT_TRUE(form1->LirePlan(plan.CheminPlan));
+            if (Form8->isVisible()) Form8->Button2Click();
+        }
 
         // Back to the classification 1.2.1, step D ticked.
         action("Paramtrage1")->trigger();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form5));
+        d4 = findControl<QCheckBox>(Form5, "CheckD4");
         auto* c12 = findControl<QLineEdit>(Form5, "ParamC12");
         c12->setFocus(Qt::TabFocusReason);
         c12->selectAll();
@@ -1290,12 +1374,20 @@ TEST_F(TriCroise, ASettingChosenBeforeTheCrossSortComesBackAfterIt) {
                                   "C3 (analyse des correspondances) : non cochée → cochée",
                                   "D4 (calcul des concordances) : non cochée → cochée"})
             EXPECT_NE(liste.find(ligne), std::string::npos) << ligne << "\n" << liste;
+        // Only real changes: no value listed as going to itself.
+        for (std::size_t at = liste.find(" : "); at != std::string::npos; at = liste.find(" : ", at + 1)) {
+            const std::size_t fleche = liste.find(" → ", at);
+            const std::size_t fin = liste.find('\n', at);
+            if (fleche == std::string::npos || fleche > fin) continue;
+            EXPECT_NE(liste.substr(at + 3, fleche - at - 3), liste.substr(fleche + 5, fin - fleche - 5)) << liste;
+        }
         const std::string ecrit = readFile(plan.CheminPlan);
         EXPECT_NE(ecrit.find(std::string("\r\n") + c.ligneD + "\r\n"), std::string::npos) << ecrit;
         EXPECT_EQ(session->PlanAnalyse.C11, c.c11);
         EXPECT_EQ(session->PlanAnalyse.OperationC3, c.c3);
         EXPECT_EQ(session->PlanAnalyse.CodeTraitement, "d");
-        if (c.reponse == QMessageBox::Yes) sauverCapture("tavelor-settings-back-after-cross-sort.png", Form8);
+        if (c.reponse == QMessageBox::Yes && !c.redemarrage && c.triCroises == 1)
+            sauverCapture("tavelor-settings-back-after-cross-sort.png", Form8);
         ASSERT_TRUE(Form8->isVisible());
         Form8->Button2Click();
     }

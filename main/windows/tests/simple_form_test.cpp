@@ -137,11 +137,12 @@ TEST_F(FormeSimple, RadioButtonsSetTheIdentifierAndTheKind) {
 TEST_F(FormeSimple, BadB16ChangesNothing) {
     ecrirePlan();
     const PlanAnalyse debut = plan;
-    // The expert form's rule: a number from 0 to 1500.
+    // The expert form's rule, a number from 0 to 1500, in the simplified
+    // form's words.
     const std::pair<const char*, const char*> cas[] = {
-        {"", "Vous devez saisir un nombre pour le paramètre B16"},
-        {"2000", "B16 doit être inférieur ou égal à 1500"},
-        {"-1", "B16 doit être supérieur ou égal à 0"},
+        {"", "Vous devez saisir un nombre pour le « Nombre d'occurrences par u.c.e. »"},
+        {"2000", "Le « Nombre d'occurrences par u.c.e. » doit être inférieur ou égal à 1500"},
+        {"-1", "Le « Nombre d'occurrences par u.c.e. » doit être supérieur ou égal à 0"},
     };
     for (const auto& [texte, message] : cas) {
         SCOPED_TRACE(texte);
@@ -166,7 +167,7 @@ TEST_F(FormeSimple, BadB16ChangesNothing) {
     // So with the close box: the form stays, with the value to mend.
     dialogues->effacer();
     form->close();
-    EXPECT_EQ(messages(), (QStringList{QString::fromUtf8("B16 doit être supérieur ou égal à 0")}));
+    EXPECT_EQ(messages(), (QStringList{QString::fromUtf8("Le « Nombre d'occurrences par u.c.e. » doit être supérieur ou égal à 0")}));
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(readFile(plan.CheminPlan), avant);
     // 1500 is taken.
@@ -377,8 +378,36 @@ TEST_F(FormeSimple, CloseBoxAsksBeforeDroppingChoices) {
     QTest::keyClick(findControl<QLineEdit>(form, "ParamB16"), Qt::Key_Backspace);
     dialogues->effacer();
     form->close();
-    EXPECT_EQ(messages(), QStringList{QString::fromUtf8("Vous devez saisir un nombre pour le paramètre B16")});
+    EXPECT_EQ(messages(), QStringList{QString::fromUtf8("Vous devez saisir un nombre pour le « Nombre d'occurrences par u.c.e. »")});
     EXPECT_TRUE(form->isVisible());
+}
+
+// A simple classification with the identifier of the double one, and
+// blanks typed around an identifier: the refusal speaks of the form's
+// choices, never of the tables' codes; the blanks are dropped.
+TEST_F(FormeSimple, IdentifierRefusalsInTheFormsWords) {
+    ecrirePlan();
+    ouvrir();
+    cliquer(findControl<QRadioButton>(form, "CSE"));
+    taper(findControl<QLineEdit>(form, "ParamC12"), "121");
+    dialogues->effacer();
+    cliquer(findControl<QPushButton>(form, "Button1"));
+    ASSERT_EQ(messages().size(), 1);
+    const std::string dit = messages()[0].toStdString();
+    for (const char* mot : {"la classification choisie est simple", "« 111 »",
+                            "Classification double sur les unités de contexte (u.c.)"})
+        EXPECT_NE(dit.find(mot), std::string::npos) << mot << "\n" << dit;
+    for (const char* code : {"B21", "B22", "B2", "tableau"})
+        EXPECT_EQ(dit.find(code), std::string::npos) << code << "\n" << dit;
+    EXPECT_EQ(QApplication::focusWidget(), findControl<QLineEdit>(form, "ParamC12"));
+    EXPECT_EQ(confirmations, 0);
+
+    taper(findControl<QLineEdit>(form, "ParamC12"), " 111 ");
+    dialogues->effacer();
+    dialogues->repondre(QMessageBox::Ok);
+    cliquer(findControl<QPushButton>(form, "Button1"));
+    EXPECT_EQ(plan.C12, "111") << messages().join('|').toStdString();
+    EXPECT_EQ(confirmations, 1);
 }
 
 TEST_F(FormeSimple, HelpPanel) {

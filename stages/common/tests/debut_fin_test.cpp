@@ -97,6 +97,20 @@ TEST(TvrDebut, ReportHeaderFollowsAnEarlierReportAndLineTwoTurnsItOff) {
     EXPECT_EQ(quiet.read_lines("TVR_PAR").size(), 23u);
 }
 
+// The report is Windows-1252 like every file of the system: the folder's
+// name, UTF-8 bytes on the file system, is written there in that code page;
+// the plan and the working copy keep the path's own bytes.
+TEST(TvrDebut, AnAccentedFolderNameIsWrittenInTheReportsCodePage) {
+    StageSandbox box("Analyses Tavelor/dossier \xc3\xa9t\xc3\xa9");
+    box.write_standard_plan("essai.pl");
+    box.write_np("essai.pl");
+    ASSERT_EQ(box.run_program("Tvr_Debut", "", kClock).status, 0);
+    const std::string report = box.read_file(box.corpus_folder() + "RAPPORT");
+    EXPECT_NE(report.find("dossier \xe9t\xe9/"), std::string::npos) << report;
+    EXPECT_EQ(report.find("\xc3\xa9"), std::string::npos) << report;
+    EXPECT_EQ(box.read_lines("TVR_PAR")[0], padded(box.corpus_folder() + "&&_0/", 255));
+}
+
 TEST(TvrDebut, LongCorpusFolderPassesThroughTheRunWhole) {
     StageSandbox box("Analyses Tavelor/" + std::string(120, 'c'));
     ASSERT_GT(box.corpus_folder().size(), 150u);

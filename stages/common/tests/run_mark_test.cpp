@@ -229,44 +229,63 @@ namespace {
 
 // A corpus too small to classify stops a run with a message that asks for
 // nothing: what it means is said in place of the request to change what it
-// asks, with the setting of step B that the stage's own rule lets help and
-// its direction (none where no setting helps: never that none will), the
-// corpus size that the standard plan needs, and the step to run again from.
+// asks. A setting is named only where the forms accept a value that the
+// plan does not have already; otherwise the advice says that no setting
+// helps and what the corpus needs, and the run starts again from step A.
 TEST(RunMark, AStopForACorpusTooSmallToClassifySaysWhatMayHelp) {
+    using Facts = tvr::run_mark::SmallCorpusFacts;
+    using Changes = std::vector<std::pair<std::string, std::string>>;
+    const Facts unknown;
+    const Facts standard{4, true, 300};
+    const Facts b12High{9, true, 300};
+    const Facts simple{4, false, 300};
+    const Facts fewUce{4, true, 7};
     struct Case {
         const char* message;
-        const char* helps;  // the setting and its direction, or nullptr for none
-        const char* from;
+        Facts facts;
+        Changes changes;   // what the advice tells to change; none: nothing helps
+        const char* said;  // a part of its text
+        char from;
     };
     const Case cases[] = {
-        {"### B1: Pas de mot analysé !", "un B12 plus bas en analyse davantage", "étape B (de"},
-        {"### B3: Moins de dix racines !", "un B12 plus bas en analyse davantage", "étape B (de"},
-        {"### B2 : moins de 10 u.c. !", "des u.c. plus courtes (B21 et B22 plus petits", "étape B (de"},
-        {"### B2: Aucune uc à analyser!!", "ou un B12 plus bas", "étape B (de"},
-        {"### B2: Aucune uce à analyser!!", "ou un B12 plus bas", "étape B (de"},
-        {"### B1: CDD0: - de 10 u.c.e.!", nullptr, "étape A."},
-        {"### B3: Moins de quatre u.c. !", nullptr, "étape A."},
-        {"### C1: Pas de partition conseillée !", "un C11 plus bas, 5 par exemple", "étape C (de"},
-        {"### C1: Pas de partition possible !", "un C11 plus bas, 5 par exemple", "étape C (de"},
+        {"### B1: Pas de mot analysé !", standard, {}, "Aucun réglage des formulaires n'y aide", 'A'},
+        {"### B1: Pas de mot analysé !", unknown, {}, "Aucun réglage des formulaires n'y aide", 'A'},
+        {"### B1: Pas de mot analysé !", b12High, {{"B12", "4"}}, "Le plan lui donne 9 : B12 = 4", 'B'},
+        {"### B3: Moins de dix racines !", standard, {}, "plus de dix formes pleines", 'A'},
+        {"### B3: Moins de dix racines !", b12High, {{"B12", "4"}}, "B12 = 4 en analyse davantage", 'B'},
+        {"### B2 : moins de 10 u.c. !", standard, {}, "ni la longueur des u.c. (B21 et B22)", 'A'},
+        {"### B2 : moins de 10 u.c. !", fewUce, {}, "l'étape B n'a retenu que 7 u.c.e.", 'A'},
+        {"### B2 : moins de 10 u.c. !", b12High, {{"B12", "4"}}, "que le plan met à 9 : B12 = 4", 'B'},
+        {"### B2: Aucune uc à analyser!!", standard, {}, "Aucun réglage des formulaires n'y aide", 'A'},
+        {"### B2: Aucune uce à analyser!!", standard, {}, "Aucun réglage des formulaires n'y aide", 'A'},
+        {"### B1: CDD0: - de 10 u.c.e.!", standard, {}, "plus de textes", 'A'},
+        {"### B3: Moins de quatre u.c. !", standard, {}, "plus de textes", 'A'},
+        {"### C1: Pas de partition conseillée !", standard, {{"C12", "111"}, {"B21", "1"}, {"B22", "0"}},
+         "une classification simple (identificateur 111", 'B'},
+        {"### C1: Pas de partition possible !", simple, {}, "Aucun réglage des formulaires n'y aide", 'A'},
+        {"### C1: Pas de partition possible !", unknown, {}, "si le plan fait une classification double", 'B'},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(std::string(c.message) + " " + c.said);
+        const std::optional<tvr::run_mark::SmallCorpusAdvice> advice =
+            tvr::run_mark::smallCorpusAdvice(c.message, c.facts);
+        ASSERT_TRUE(advice);
+        EXPECT_EQ(advice->changes, c.changes);
+        EXPECT_EQ(advice->from, c.from);
         tvr::run_mark::Interruption mark(8, c.message[4]);
         mark.stopped = true;
         mark.message = c.message;
-        const std::string said = tvr::run_mark::restartSentence(mark);
+        const std::string said = tvr::run_mark::restartSentence(mark, c.facts);
+        EXPECT_EQ(said, advice->text);
         EXPECT_EQ(said.find("Changez ce que demande"), std::string::npos) << said;
-        EXPECT_EQ(said.find("n'y fera rien"), std::string::npos) << said;
         EXPECT_NE(said.find("trop peu de mots analysés ou d'unités pour une classification"), std::string::npos);
-        if (c.helps) {
-            EXPECT_NE(said.find(c.helps), std::string::npos) << said;
-        } else {
-            EXPECT_EQ(said.find(" plus bas"), std::string::npos) << said;
-        }
-        EXPECT_NE(said.find("Un corpus plus long peut aider"), std::string::npos) << said;
-        EXPECT_NE(said.find("au moins 2 000 mots"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        // Nothing below what the forms accept, nor a value the plan has.
+        for (const char* never : {"B12 = 2", "B12 = 1", "C11 = 5", "un C11 plus bas", "un B12 plus bas"})
+            EXPECT_EQ(said.find(never), std::string::npos) << never << "\n" << said;
         EXPECT_NE(said.find("majuscules en minuscules"), std::string::npos);
-        EXPECT_NE(said.find(std::string("Puis relancez l'analyse à partir de l'") + c.from), std::string::npos) << said;
+        EXPECT_NE(said.find(std::string("Puis relancez l'analyse à partir de l'étape ") + c.from), std::string::npos)
+            << said;
     }
     tvr::run_mark::Interruption other(8, 'B');
     other.stopped = true;

@@ -274,7 +274,7 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
     const std::string donn = folder + "B1_donn";
     if (!io::exists(donn)) {
         io::write_list(io::Console, "MUCE : Pas de fichier ", donn);
-        stop("### D1: B1_DONN est introuvable...");
+        stop("### D1: B1_donn est introuvable...");
     }
 
     const tvr::ParLine d1 = ctx.par("D1");

@@ -176,7 +176,7 @@ struct StopCase {
 TEST_F(Muce, Stops) {
     const StopCase cases[] = {
         {"B1_donn missing", [](d1test::D1Box& b) { b.box.remove(b.analysis("B1_donn")); },
-         "### D1: B1_DONN est introuvable..."},
+         "### D1: B1_donn est introuvable..."},
         {"C2_DICB missing", [](d1test::D1Box& b) { b.box.remove(b.analysis("C2_DICB.121")); },
          "### D1: Le fichier C2_DICB.121 est introuvable"},
         {"B1_is missing", [](d1test::D1Box& b) { b.box.remove(b.analysis("B1_is")); },
