@@ -29,6 +29,7 @@ fails).
 import collections
 import os
 
+from . import context
 from . import tvrset
 from . import treebank
 from .treebank import Usage
@@ -267,7 +268,17 @@ def judge(old, new, coder, lang):
     lines.extend(r_rows)
     if broken:
         w("Reviewed lines the new set breaks: " + ", ".join(broken))
+    # untagged text of the kinds the measure parts lack: the readings its
+    # contexts decide, and the words the set before knew
+    ctx = [context.ContextVerdict(name, lines, old, new, coder, lang) for name, lines in context.texts(lang)]
+    if ctx:
+        w("Untagged text (old -> new): occurrences their context decides (a verb, a noun), read wrongly;"
+          " words the set before knew and the new one does not")
+    for c in ctx:
+        w("  " + c.summary())
+        lines.extend(c.rows(show))
     reasons = [f"{p.name[len('measure-'):]}: {r}" for p in parts for r in p.worse()]
+    reasons += [f"{c.name}: {r}" for c in ctx for r in c.worse()]
     if r_wn > r_wo:
         reasons.append(f"reviewed tables: {r_wn - r_wo} more occurrences read wrongly")
     if broken:
