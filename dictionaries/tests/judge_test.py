@@ -43,7 +43,7 @@ class Verdicts(unittest.TestCase):
     def test_a_set_against_itself_is_accepted_with_no_change(self):
         for lang in ("fr", "en"):
             ds = committed(lang)
-            accepted, lines = judge.judge(ds, ds, Coder(ds.cod, ds.locs), lang)
+            accepted, lines = judge.judge(ds, ds, Coder(ds.cod, ds.locs), lang, untagged=[])
             self.assertTrue(accepted, lang)
             parts = [ln for ln in lines if ln.startswith("  forms read otherwise:")]
             self.assertEqual(len(parts), {"fr": 4, "en": 2}[lang], lines)
@@ -54,14 +54,14 @@ class Verdicts(unittest.TestCase):
         good = committed("fr")
         bad = self.broken_copy("fr", "N accord<a", "V accord<a")
         coder = Coder(good.cod, good.locs)
-        accepted, lines = judge.judge(good, bad, coder, "fr")
+        accepted, lines = judge.judge(good, bad, coder, "fr", untagged=[])
         self.assertFalse(accepted)
         self.assertTrue(lines[-1].startswith("Verdict: REFUSED"), lines[-1])
         self.assertTrue(any(ln.split()[:1] == ["accord"] and "worse" in ln for ln in lines), lines)
         # the entry's plural is weighed with it
         self.assertTrue(any(ln.split()[:1] == ["accords"] and "worse" in ln for ln in lines), lines)
         # the other way round the committed set reads them right again
-        accepted, _ = judge.judge(bad, good, coder, "fr")
+        accepted, _ = judge.judge(bad, good, coder, "fr", untagged=[])
         self.assertTrue(accepted)
 
     def test_a_set_that_breaks_a_reviewed_line_is_refused(self):
@@ -69,7 +69,7 @@ class Verdicts(unittest.TestCase):
         # counting text, given to the verb
         good = committed("en")
         bad = self.broken_copy("en", "N document<a", "V document<a")
-        accepted, lines = judge.judge(good, bad, Coder(good.cod, good.locs), "en")
+        accepted, lines = judge.judge(good, bad, Coder(good.cod, good.locs), "en", untagged=[])
         self.assertFalse(accepted)
         self.assertTrue(any(ln.startswith("Reviewed lines the new set breaks:") for ln in lines), lines)
 
@@ -82,7 +82,7 @@ class Verdicts(unittest.TestCase):
             with self.subTest(lang=lang):
                 good = committed(lang)
                 bad = self.broken_copy(lang, line, "N xqzwvk<a")
-                accepted, lines = judge.judge(good, bad, Coder(good.cod, good.locs), lang)
+                accepted, lines = judge.judge(good, bad, Coder(good.cod, good.locs), lang, untagged=[])
                 self.assertFalse(accepted)
                 verdict = lines[-1]
                 self.assertIn(f"{part}: ", verdict)
@@ -97,7 +97,8 @@ class Verdicts(unittest.TestCase):
         # but left hundreds of tokens unknown that the set before knew
         import compare
         out = os.path.join(self.tmp, "judge.txt")
-        self.assertEqual(compare.main(["en", "--judge", "--old", "fb11681", "--new", "b1d3a78", "--out", out]), 1)
+        self.assertEqual(compare.main(["en", "--judge", "--old", "fb11681", "--new", "b1d3a78", "--tagged-only",
+                                       "--out", out]), 1)
         with open(out, encoding="utf-8") as f:
             verdict = f.read().splitlines()[-1]
         self.assertIn("ewt: ", verdict)
