@@ -318,6 +318,8 @@ def main(argv=None):
     ap.add_argument("--out")
     ap.add_argument("--judge", action="store_true",
                     help="judge the new set on hand-tagged readings; exit status 1 when it is refused")
+    ap.add_argument("--tagged-only", action="store_true",
+                    help="judge on the hand-tagged measure parts and the reviewed tables alone, no untagged text")
     ap.add_argument("--generation", action="store_true",
                     help="write the summary at the end of GENERATION-LANG.txt, in place of an earlier one")
     a = ap.parse_args(argv)
@@ -327,7 +329,7 @@ def main(argv=None):
         old, oname = load_set(a.old, a.lang, tmp)
         new, nname = load_set(a.new or os.path.join(HERE, a.lang), a.lang, tmp)
         coder = Coder(new.cod, new.locs)
-        accepted, verdict = judge.judge(old, new, coder, a.lang)
+        accepted, verdict = judge.judge(old, new, coder, a.lang, untagged=[] if a.tagged_only else None)
         if a.judge:
             text = f"Judge of set {a.lang}: {oname} -> {nname}\n" + "\n".join(verdict) + "\n"
             if a.out:

@@ -13,7 +13,7 @@ import unittest
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, HERE)
 
-from tvrgen import judge, tvrset  # noqa: E402
+from tvrgen import context, judge, tvrset  # noqa: E402
 from tvrgen.textmodel import Coder  # noqa: E402
 
 
@@ -43,7 +43,7 @@ class Verdicts(unittest.TestCase):
     def test_a_set_against_itself_is_accepted_with_no_change(self):
         for lang in ("fr", "en"):
             ds = committed(lang)
-            accepted, lines = judge.judge(ds, ds, Coder(ds.cod, ds.locs), lang)
+            accepted, lines = judge.judge(ds, ds, Coder(ds.cod, ds.locs), lang, untagged=[])
             self.assertTrue(accepted, lang)
             parts = [ln for ln in lines if ln.startswith("  forms read otherwise:")]
             self.assertEqual(len(parts), {"fr": 4, "en": 2}[lang], lines)
@@ -54,14 +54,14 @@ class Verdicts(unittest.TestCase):
         good = committed("fr")
         bad = self.broken_copy("fr", "N accord<a", "V accord<a")
         coder = Coder(good.cod, good.locs)
-        accepted, lines = judge.judge(good, bad, coder, "fr")
+        accepted, lines = judge.judge(good, bad, coder, "fr", untagged=[])
         self.assertFalse(accepted)
         self.assertTrue(lines[-1].startswith("Verdict: REFUSED"), lines[-1])
         self.assertTrue(any(ln.split()[:1] == ["accord"] and "worse" in ln for ln in lines), lines)
         # the entry's plural is weighed with it
         self.assertTrue(any(ln.split()[:1] == ["accords"] and "worse" in ln for ln in lines), lines)
         # the other way round the committed set reads them right again
-        accepted, _ = judge.judge(bad, good, coder, "fr")
+        accepted, _ = judge.judge(bad, good, coder, "fr", untagged=[])
         self.assertTrue(accepted)
 
     def test_a_set_that_breaks_a_reviewed_line_is_refused(self):
@@ -69,7 +69,7 @@ class Verdicts(unittest.TestCase):
         # counting text, given to the verb
         good = committed("en")
         bad = self.broken_copy("en", "N document<a", "V document<a")
-        accepted, lines = judge.judge(good, bad, Coder(good.cod, good.locs), "en")
+        accepted, lines = judge.judge(good, bad, Coder(good.cod, good.locs), "en", untagged=[])
         self.assertFalse(accepted)
         self.assertTrue(any(ln.startswith("Reviewed lines the new set breaks:") for ln in lines), lines)
 
@@ -82,7 +82,7 @@ class Verdicts(unittest.TestCase):
             with self.subTest(lang=lang):
                 good = committed(lang)
                 bad = self.broken_copy(lang, line, "N xqzwvk<a")
-                accepted, lines = judge.judge(good, bad, Coder(good.cod, good.locs), lang)
+                accepted, lines = judge.judge(good, bad, Coder(good.cod, good.locs), lang, untagged=[])
                 self.assertFalse(accepted)
                 verdict = lines[-1]
                 self.assertIn(f"{part}: ", verdict)
@@ -97,11 +97,57 @@ class Verdicts(unittest.TestCase):
         # but left hundreds of tokens unknown that the set before knew
         import compare
         out = os.path.join(self.tmp, "judge.txt")
-        self.assertEqual(compare.main(["en", "--judge", "--old", "fb11681", "--new", "b1d3a78", "--out", out]), 1)
+        self.assertEqual(compare.main(["en", "--judge", "--old", "fb11681", "--new", "b1d3a78", "--tagged-only",
+                                       "--out", out]), 1)
         with open(out, encoding="utf-8") as f:
             verdict = f.read().splitlines()[-1]
         self.assertIn("ewt: ", verdict)
         self.assertIn("gum: ", verdict)
+
+
+class ContextReadings(unittest.TestCase):
+    """Untagged text: the occurrences whose context decides their reading,
+    and a set that reads them worse or loses a word they meet."""
+
+    def test_the_contexts_that_decide_a_reading(self):
+        cases = [
+            ("en", "She remarked that it was late.", {("remarked", "V"): 1}),
+            ("en", "They had glanced at the bear.", {("glanced", "V"): 1, ("bear", "N"): 1}),
+            ("en", "He could break the lock, and he wanted to visit them.",
+             {("break", "V"): 1, ("lock", "N"): 1, ("wanted", "V"): 1, ("visit", "V"): 1}),
+            ("en", "The Bear and the works of art.", {("works", "N"): 1}),
+            ("en", "It was indeed a hundred.", {}),
+            ("fr", "Je me sens bien, et il ne traite rien.", {("sens", "V"): 1, ("traite", "V"): 1}),
+            ("fr", "Elle s'était levée. Le reste, la lime et le zeste de citron.",
+             {("était", "V"): 1, ("levée", "V"): 1, ("reste", "N"): 1, ("lime", "N"): 1, ("zeste", "N"): 1}),
+        ]
+        for lang, text, want in cases:
+            ds = committed(lang)
+            coder = Coder(ds.cod, ds.locs)
+            got = context.decided(coder, lang, [text], context._Pred(lambda f: ds.chain(f)[0] in "owr "))
+            self.assertEqual(dict(got), want, text)
+
+    def test_a_set_that_reads_decided_uses_worse_or_loses_a_word_is_refused(self):
+        good = committed("en")
+        coder = Coder(good.cod, good.locs)
+        lines = ["The document was long.", "", "He read the document, then the next one.", "",
+                 "A documents folder."]
+        with tempfile.TemporaryDirectory() as tmp:
+            for old_line, new_line, reason in (("N document<a", "V document<a", "read wrongly"),
+                                               ("N document<a", "N documentz<a", "words the set before knew")):
+                folder = os.path.join(tmp, new_line.replace(" ", "_").replace("<", "_"))
+                shutil.copytree(os.path.join(HERE, "en"), folder)
+                path = os.path.join(folder, "Tvr_fo")
+                with open(path, "rb") as f:
+                    data = f.read().decode(tvrset.ENC)
+                with open(path, "wb") as f:
+                    f.write(data.replace(old_line + "\r\n", new_line + "\r\n", 1).encode(tvrset.ENC))
+                bad = tvrset.DictSet(folder)
+                verdict = context.ContextVerdict("text", lines, good, bad, coder, "en")
+                self.assertEqual(verdict.judged, 2)
+                self.assertTrue(any(reason in r for r in verdict.worse()), verdict.summary())
+                self.assertFalse(context.ContextVerdict("text", lines, bad, good, coder, "en").worse())
+                self.assertFalse(context.ContextVerdict("text", lines, good, good, coder, "en").worse())
 
 
 class RightReadings(unittest.TestCase):

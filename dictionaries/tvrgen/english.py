@@ -122,6 +122,7 @@ class English(common.SetGenerator):
             for f in (w, w + "s"):
                 self.readings.setdefault(f, (w, "N"))
         log("-ing forms read as nouns:", len(ing_nouns))
+        self.verb_pasts = set(hand_words("en", "pasts.txt"))
         self.gen_verbs()
         self.gen_fo()
         write_lines(os.path.join(self.out, "Tvr_su"), hand_lines("en", "su.txt"))
@@ -616,6 +617,7 @@ class English(common.SetGenerator):
         # to another word than its own ("news" to "new", "mess" to "me")
         for attempt in range(8):
             entries, labels, firsts, covered, word_of = [], set(), set(), set(), {}
+            part_counts = []
             # the longest stem of an entry that takes a covered form: an
             # entry of a shorter stem of its two letters comes after it
             stem_of = {}
@@ -655,8 +657,23 @@ class English(common.SetGenerator):
                 # a second entry takes the room of a word: it is given where
                 # its forms are met at least as often as the words it would
                 # leave out; else they go with the word's key (the noun's
-                # classes hold them with the possessive)
-                if verb_part and sum(self.count(f) for f in verb_part) < second_min:
+                # classes hold them with the possessive).  It is given
+                # whatever the counts to the pasts of hand/en/pasts.txt, the
+                # verbs of recipes and narrative ("1 onion, diced", "she
+                # remarked"), and to the pasts the tagged text uses as
+                # verbs twice or more: help pages and subtitles rarely say
+                # them, and a past is the verb in nearly every use
+                # (not where an -ing form some text shows is read with the
+                # noun, "camping" beside "camped": the verb's class would
+                # take it)
+                forced = (bool(verb_part & self.verb_pasts) or sum(
+                    self.usage.count(f, "VERB") for f in verb_part if f.endswith("ed")) >= 2) \
+                    and all(f in verb_part or not f.endswith("ing") or not self.seen(f) for f in d.get("V", ()))
+                weight = sum(self.count(f) for f in verb_part)
+                if verb_part:
+                    part_counts.append((weight, forced, len(verb_part)))
+                below = weight < second_min
+                if verb_part and below and not forced:
                     main |= verb_part
                     verb_part = set()
                 main, others, verb_part = avail(main), avail(others) - avail(main), avail(verb_part)
@@ -664,7 +681,11 @@ class English(common.SetGenerator):
                 # other forms ("liked", "ones"); a noun whose singular an
                 # irregular verb keeps, its plural alone ("thoughts", "saws")
                 letters = CLASS_ORDER[key]
-                if w not in main and w in self.vi_forms and key == "N":
+                if w not in main and key == "N" and (w in self.vi_forms or w in covered and any(
+                        self.readings.get(f, ("",))[0] == w for f in main)):
+                    # (or whose singular another word's entry took, while a
+                    # hand reading gives it its plural: "servings", the
+                    # heading of recipes, beside the verb's "serving")
                     main = {f for f in main if f in (w + "s", w[:-1] + "es")}
                     letters, others, verb_part = SPLIT_CLASSES, set(), set()
                 elif w not in main and w not in self.mo_forms:
@@ -783,11 +804,23 @@ class English(common.SetGenerator):
                 rest = order[order.index(out_of_room):][:SECOND_ENTRY_WORDS]
                 values = sorted(sum(self.count(f) for fs in words[w].values() for f in fs) for w in rest)
                 second_min = values[len(values) // 2] if values else 0
+                # the room the forced second entries take is taken from the
+                # second entries of the fewest forms met, not from words:
+                # the threshold rises past as many of them
+                # (counted by their forms, as a part that no class fits
+                # takes an entry for each)
+                n_forced = sum(n for c, f, n in part_counts if f and c < second_min)
+                rest_counts = sorted(c for c, f, _ in part_counts if not f and c >= second_min)
+                if n_forced and rest_counts:
+                    second_min = rest_counts[min(n_forced, len(rest_counts) - 1)]
                 fresh = True
             if not fresh:
                 break
         self.log(f"Tvr_fo: a verb's past and -ing form under a second entry where they are met {second_min:.1f}"
-                 f" times or more (the median count of the {SECOND_ENTRY_WORDS} words left out first);"
+                 f" times or more (the median count of the {SECOND_ENTRY_WORDS} words left out first, raised"
+                 f" past as many second entries as the pasts given one whatever their counts take);"
+                 f" pasts given one whatever their counts: {sum(1 for c, f, _ in part_counts if f)}, of which"
+                 f" {sum(1 for c, f, _ in part_counts if f and c < second_min)} below it;"
                  f" first word left out: {out_of_room}")
         entries += [(k, x, x, 0) for x, k in sorted(own_entry.items())]
         self.log("Tvr_fo: words placed before a word whose shorter stem would take their forms:",

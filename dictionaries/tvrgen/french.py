@@ -830,8 +830,11 @@ class French(common.SetGenerator):
                                           lambda f: self.freq.get(f, 0) + self.gen.get(f, 0))
             # a form no class joins takes an entry of its own only where some
             # text shows it: an entry is the room of a word ("accompagnantes",
-            # "acceptants", never met, would leave out words that are)
-            unmet = {e for e in new if "<" not in e[1] and not self.met(e[1]) and not self.tb.count(e[1])}
+            # "acceptants", never met, would leave out words that are); a word
+            # of public language or of the kitchen listed by hand keeps them
+            # ("les votants", "les aidants": a verb keeps the singular)
+            unmet = {e for e in new if "<" not in e[1] and not self.met(e[1]) and not self.tb.count(e[1])
+                     and lemma not in public}
             if unmet:
                 new = [e for e in new if e not in unmet]
                 want -= {e[1] for e in unmet}

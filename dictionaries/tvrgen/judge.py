@@ -29,6 +29,7 @@ fails).
 import collections
 import os
 
+from . import context
 from . import tvrset
 from . import treebank
 from .treebank import Usage
@@ -209,12 +210,14 @@ class PartVerdict:
         return out
 
 
-def judge(old, new, coder, lang):
+def judge(old, new, coder, lang, untagged=None):
     """The verdict on the new set against the old one: (accepted, lines).
     The new set is refused when, in any measure part, it reads more tagged
     occurrences wrongly or leaves more tokens unknown than the old one; when
     it reads the forms that the measure parts lack but the reviewed tables
-    hold worse; or when it breaks a reviewed line the old set kept."""
+    hold worse; when it breaks a reviewed line the old set kept; or when it
+    reads an untagged text worse (`context`): untagged is a list of (name,
+    lines), by default the texts of `context.texts`."""
     lines = []
     w = lines.append
     parts = [PartVerdict(name, ", ".join(f for _, f in treebank.files_of(lang, name)), old, new, coder, lang)
@@ -267,7 +270,19 @@ def judge(old, new, coder, lang):
     lines.extend(r_rows)
     if broken:
         w("Reviewed lines the new set breaks: " + ", ".join(broken))
+    # untagged text of the kinds the measure parts lack: the readings its
+    # contexts decide, and the words the set before knew
+    if untagged is None:
+        untagged = context.texts(lang)
+    ctx = [context.ContextVerdict(name, lines, old, new, coder, lang) for name, lines in untagged]
+    if ctx:
+        w("Untagged text (old -> new): occurrences their context decides (a verb, a noun), read wrongly;"
+          " words the set before knew and the new one does not")
+    for c in ctx:
+        w("  " + c.summary())
+        lines.extend(c.rows(show))
     reasons = [f"{p.name[len('measure-'):]}: {r}" for p in parts for r in p.worse()]
+    reasons += [f"{c.name}: {r}" for c in ctx for r in c.worse()]
     if r_wn > r_wo:
         reasons.append(f"reviewed tables: {r_wn - r_wo} more occurrences read wrongly")
     if broken:

@@ -1,0 +1,261 @@
+"""Readings that the context decides without tags, counted in untagged text
+of the kinds the hand-tagged measure parts lack (narrative, everyday
+talk, documentation read as a corpus).
+
+A few contexts leave a reader no choice:
+  - English: a form in -ed right after a subject pronoun ("she remarked",
+    "they bowed") or after a form of "have" ("had glanced") is a verb, and
+    so is a form between a modal or "to" and an object ("to visit the",
+    "could break it");
+  - French: a form after a subject pronoun and a reflexive or negation
+    ("je me sens", "il ne traite"), or a participle after a pronoun and an
+    auxiliary ("elle s'était levée", "j'ai écouté"), is a verb;
+  - both: a form between a determiner and the end of a phrase ("the
+    bear.", "of the works of", "le reste,", "la lime et") is a noun.
+A set reads such an occurrence right when it gives the form a verb key
+(V, E, P), resp. a noun, adjective or adverb key (N, A, B); an unknown
+form is read wrongly.  None of these texts is read by the generator: they
+only measure the sets.
+
+The texts (each kept as lines in dictionaries/.cache, not committed):
+  - narrative, English: the six novels of Jane Austen (Debian package
+    r-cran-janeaustenr, the novels in the public domain), read with Rscript;
+  - the corpora of the project, French and English (the interview corpora
+    of dictionaries/tests/corpora, the sample corpus of tests/fixtures, the
+    French Debian documentation of the shared corpora).
+"""
+import collections
+import os
+import re
+import subprocess
+
+from . import general
+from . import tvrset
+
+HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+ROOT = os.path.dirname(HERE)
+
+TOOL_TYPES = "owr "
+VERB_KEYS = "VEP"
+NOUN_KEYS = "NAB"
+
+EN_SUBJECTS = {"i", "he", "she", "we", "they", "you", "who"}
+EN_HAVE = {"had", "has", "have", "having"}
+EN_MODALS = {"will", "would", "could", "should", "can", "may", "might", "must", "shall", "did", "to"}
+EN_OBJECTS = {"the", "a", "an", "his", "her", "my", "their", "our", "its", "your", "it", "him", "them",
+              "me", "us", "this", "that", "these", "those"}
+EN_NOT_PAST = {"indeed", "hundred", "kindred"}
+EN_DETERMINERS = {"the", "a", "an", "his", "her", "my", "their", "our", "its", "your", "this", "that",
+                  "every", "each", "no"}
+EN_PHRASE_END = {".", ",", ";", ":", "!", "?", "of", "and", "or", "was", "were", "is", "are", "in",
+                 "with", "for", "to", "from"}
+
+FR_SUBJECTS = {"je", "j'", "tu", "il", "elle", "on", "nous", "vous", "ils", "elles"}
+FR_CLITICS = {"me", "m'", "te", "t'", "se", "s'", "nous", "vous", "ne", "n'", "le", "la", "les", "l'",
+              "lui", "leur", "y", "en"}
+FR_AUX = {"ai", "as", "a", "avons", "avez", "ont", "avais", "avait", "avions", "aviez", "avaient",
+          "suis", "es", "est", "sommes", "êtes", "sont", "étais", "était", "étions", "étiez", "étaient",
+          "aurait", "serait", "sera", "aura"}
+FR_DETERMINERS = {"le", "la", "les", "l'", "un", "une", "des", "du", "au", "aux", "ce", "cette",
+                  "ces", "mon", "ma", "mes", "ton", "ta", "tes", "son", "sa", "ses", "leur", "leurs",
+                  "notre", "nos", "votre", "vos"}
+FR_PHRASE_END = {".", ",", ";", ":", "!", "?", "de", "d'", "du", "des", "et", "ou", "à", "au", "aux",
+                 "est", "sont", "pour", "avec", "dans"}
+
+TOKEN = re.compile(r"[^\W\d_]+(?:['\u2019](?=[^\W\d_]))?|[.,;:!?]")
+
+
+def austen_lines():
+    js = "library(janeaustenr); for (b in c(%s)) writeLines(get(b))" % ", ".join(
+        f'"{b}"' for b in general.AUSTEN)
+    p = subprocess.run(["Rscript", "-e", js], capture_output=True, text=True, check=True)
+    return p.stdout.splitlines()
+
+
+def corpus_lines(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        # the starred lines of a corpus are its headers, no text
+        return [ln for ln in f if not ln.startswith("****") and not ln.startswith("*")]
+
+
+def texts(lang):
+    """[(name, lines)] of the untagged texts of the language that are
+    there."""
+    out = []
+    if lang == "en" and general.AUSTEN:
+        cache = os.path.join(HERE, ".cache", "narrative-en.txt")
+        if not os.path.exists(cache):
+            try:
+                lines = austen_lines()
+            except (OSError, subprocess.CalledProcessError):
+                lines = []
+            if lines:
+                os.makedirs(os.path.dirname(cache), exist_ok=True)
+                with open(cache, "w", encoding="utf-8") as f:
+                    f.write("\n".join(lines) + "\n")
+        if os.path.exists(cache):
+            with open(cache, encoding="utf-8") as f:
+                out.append(("narrative (Jane Austen)", f.read().splitlines()))
+    from compare import CORPORA
+    for rel in CORPORA[lang]:
+        p = os.path.normpath(os.path.join(ROOT, rel))
+        if os.path.exists(p):
+            out.append((rel, corpus_lines(p)))
+    return out
+
+
+def paragraphs(lines):
+    """The text cut at its blank lines, each paragraph one string."""
+    cur = []
+    for ln in lines:
+        if ln.strip():
+            cur.append(ln.strip())
+        elif cur:
+            yield " ".join(cur)
+            cur = []
+    if cur:
+        yield " ".join(cur)
+
+
+def tokens(coder, text):
+    """(stage form or sign, written with a capital) of a paragraph: a word
+    is the form the stages keep (a word they cut in two is left out, as
+    None), a sign stands for itself."""
+    out = []
+    for m in TOKEN.finditer(text):
+        t = m.group(0)
+        if t in ".,;:!?":
+            out.append((t, False))
+            continue
+        ws = coder.words(t)
+        if len(ws) == 1:
+            out.append((ws[0], t[0].isupper()))
+        elif len(ws) == 2 and ws[0].endswith("'"):
+            # an elided word ("s'", "l'") and its host
+            out.append((ws[0], False))
+            out.append((ws[1], t[len(ws[0])].isupper() if len(t) > len(ws[0]) else False))
+        else:
+            out.append((None, False))
+    return out
+
+
+def decided(coder, lang, lines, tool_forms):
+    """Counter of (form, 'V' or 'N') over the occurrences the context
+    decides."""
+    out = collections.Counter()
+    for par in paragraphs(lines):
+        toks = tokens(coder, par)
+        forms = [t for t, _ in toks]
+        for i, (f, cap) in enumerate(toks):
+            if f is None or not f[0].isalpha() or f in tool_forms or len(f) < 3:
+                continue
+            p1 = forms[i - 1] if i > 0 else None
+            p2 = forms[i - 2] if i > 1 else None
+            p3 = forms[i - 3] if i > 2 else None
+            n1 = forms[i + 1] if i + 1 < len(forms) else "."
+            if lang == "en":
+                if f.endswith("ed") and f not in EN_NOT_PAST and (p1 in EN_SUBJECTS or p1 in EN_HAVE):
+                    out[(f, "V")] += 1
+                elif p1 in EN_MODALS and n1 in EN_OBJECTS and not cap \
+                        and not f.endswith(("ed", "ing", "s", "ly")):
+                    out[(f, "V")] += 1
+                elif p1 in EN_DETERMINERS and n1 in EN_PHRASE_END and not cap \
+                        and not f.endswith(("ed", "ly")):
+                    out[(f, "N")] += 1
+            else:
+                if p1 in FR_CLITICS and p1 not in ("le", "la", "les", "l'", "nous", "vous") \
+                        and p2 in FR_SUBJECTS:
+                    out[(f, "V")] += 1
+                elif p1 in FR_AUX and (p2 in FR_SUBJECTS or p2 in FR_CLITICS and p3 in FR_SUBJECTS) \
+                        and f.endswith(("é", "ée", "és", "ées", "i", "ie", "is", "ies", "u", "ue", "us",
+                                        "ues")):
+                    out[(f, "V")] += 1
+                elif p1 in FR_DETERMINERS and n1 in FR_PHRASE_END and not cap:
+                    out[(f, "N")] += 1
+    return out
+
+
+class _Pred:
+    """A set given by a predicate (for `in`)."""
+
+    def __init__(self, fn):
+        self.fn = fn
+
+    def __contains__(self, f):
+        return self.fn(f)
+
+
+def right(reading, want):
+    typ, key, _ = reading
+    if typ == "a":
+        return False
+    return key in (VERB_KEYS if want == "V" else NOUN_KEYS)
+
+
+class ContextVerdict:
+    """One untagged text read by two sets: the occurrences its contexts
+    decide, read wrongly by each; the content forms the old set knows and
+    the new one does not, with their tokens."""
+
+    def __init__(self, name, lines, old, new, coder, lang):
+        self.name = name
+        memo = {}
+
+        def is_tool(f):
+            if f not in memo:
+                memo[f] = old.chain(f)[0] in TOOL_TYPES or new.chain(f)[0] in TOOL_TYPES
+            return memo[f]
+        tool_forms = _Pred(is_tool)
+        dec = decided(coder, lang, lines, tool_forms)
+        counts = collections.Counter()
+        for par in paragraphs(lines):
+            for f, cap in tokens(coder, par):
+                if f and f[0].isalpha() and not cap and f not in tool_forms:
+                    counts[f] += 1
+        forms = set(counts) | {f for f, _ in dec}
+        ro, rn = tvrset.reduce_dictionary(old, forms), tvrset.reduce_dictionary(new, forms)
+        self.ro, self.rn = ro, rn
+        self.judged = sum(dec.values())
+        self.wrong = (sum(n for (f, w), n in dec.items() if not right(ro[f], w)),
+                      sum(n for (f, w), n in dec.items() if not right(rn[f], w)))
+        self.changed = []
+        by_form = collections.defaultdict(lambda: [0, 0, 0, ""])
+        for (f, w), n in dec.items():
+            if ro[f] != rn[f]:
+                c = by_form[f]
+                c[0] += n
+                c[1] += n * right(ro[f], w)
+                c[2] += n * right(rn[f], w)
+                c[3] += f"{w}{n} "
+        self.changed = sorted(by_form.items(), key=lambda kv: (kv[1][2] - kv[1][1], -kv[1][0], kv[0]))
+        # words lost: known to the old set (a table reads them), unknown now
+        self.lost = collections.Counter({f: n for f, n in counts.items()
+                                         if ro[f][0] != "a" and rn[f][0] == "a"})
+        self.won = collections.Counter({f: n for f, n in counts.items()
+                                        if ro[f][0] == "a" and rn[f][0] != "a"})
+
+    def worse(self):
+        out = []
+        if self.wrong[1] > self.wrong[0]:
+            out.append(f"{self.wrong[1] - self.wrong[0]} more occurrences decided by their context read wrongly")
+        if self.lost:
+            out.append(f"{len(self.lost)} words the set before knew are unknown ("
+                       + ", ".join(f for f, _ in self.lost.most_common(8)) + ")")
+        return out
+
+    def summary(self):
+        wo, wn = self.wrong
+        return (f"{self.name}: decided {self.judged:>6}; read wrongly {wo:>5} -> {wn:>5} ({wn - wo:+d});"
+                f" words lost {len(self.lost)} ({sum(self.lost.values())} tokens), newly known {len(self.won)}"
+                f" ({sum(self.won.values())} tokens)"
+                + (f"; WORSE: {'; '.join(self.worse())}" if self.worse() else ""))
+
+    def rows(self, show):
+        out = []
+        for f, (n, a, b, tags) in self.changed:
+            mark = "better" if b > a else "worse" if b < a else "same"
+            out.append(f"      {f:<22} {n:>5}  {show(self.ro[f])} ({a} right) -> {show(self.rn[f])}"
+                       f" ({b} right)  {mark}; decided: {tags.strip()}")
+        if self.lost:
+            out.append("      lost: " + ", ".join(f"{f} ({n})" for f, n in self.lost.most_common()))
+        return out
