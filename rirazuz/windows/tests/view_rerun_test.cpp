@@ -278,9 +278,10 @@ TEST_F(VueApresRelance, AViewSaysWhyItClosesTruly) {
         std::ofstream(cles, std::ios::binary | std::ios::trunc) << texte;
         fs::last_write_time(cles, date + std::chrono::seconds(30));
     };
+    // F11, the item "Clés catégorielles" of the main window.
     const auto f11 = [&] {
         dialogues.effacer();
-        QTest::keyClick(fenetre.get(), Qt::Key_F11);
+        findControl<QAction>(fenetre.get(), "Clscatgorielles1")->trigger();
         QApplication::processEvents();
         return static_cast<TForm31*>(fenetre->vue(Commande::Cles));
     };
