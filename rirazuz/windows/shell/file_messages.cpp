@@ -153,9 +153,25 @@ QString texteProfilsRefuses(const rirazuz::ChargementProfils& profils, const std
 }
 
 QString texteCourtPourBoite(const QString& texte, qsizetype longueur) {
-    if (texte.size() <= longueur) return texte;
-    const qsizetype part = std::max<qsizetype>(1, (longueur - 3) / 2);
-    return texte.left(part) + u8(" … ") + texte.right(part);
+    QString court = texte;
+    if (court.size() > longueur) {
+        const qsizetype part = std::max<qsizetype>(1, (longueur - 3) / 2);
+        court = texte.left(part) + u8(" … ") + texte.right(part);
+    }
+    // A box wraps its text at blanks only: a long run without one gets
+    // places to wrap (invisible), or the box grows past the screen's side.
+    constexpr qsizetype kMot = 60;
+    QString coupe;
+    qsizetype sansBlanc = 0;
+    for (const QChar c : court) {
+        sansBlanc = c.isSpace() ? 0 : sansBlanc + 1;
+        if (sansBlanc > kMot) {
+            coupe += QChar(0x200B);
+            sansBlanc = 1;
+        }
+        coupe += c;
+    }
+    return coupe;
 }
 
 void messageDossierResultatsAbsent(QWidget* parent, const std::string& dossierResultats) {

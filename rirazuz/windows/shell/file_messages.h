@@ -70,7 +70,9 @@ bool signalerFichierCoupe(QWidget* parent, const std::string& chemin);
 QString texteProfilsRefuses(const rirazuz::ChargementProfils& profils, const std::string& chemin);
 
 // A text of outside origin (a path read from a file) as a box shows it: at
-// most `longueur` characters, its middle left out (" … ") when longer.
+// most `longueur` characters, its middle left out (" … ") when longer, and
+// a run of more than 60 characters without a blank given an invisible
+// place to wrap (a zero-width space).
 QString texteCourtPourBoite(const QString& texte, qsizetype longueur = 300);
 
 // "Erreur fichier " over `parent`: the results folder `dossierResultats`

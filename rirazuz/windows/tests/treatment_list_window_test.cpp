@@ -567,41 +567,50 @@ TEST_F(Visionneuse, ARunThatEndsOffersTheViewsItMadePossible) {
     EXPECT_TRUE(v && v->isVisible());
 }
 
-// A line of 1 MB in "Init.txt" (no folder has such a name): the real box
-// that says so keeps to the screen, its button within reach, and names the
-// folder by its two ends.
+// A line of 1 MB in "Init.txt" (no folder has such a name), of words or of
+// one word: the real box that says so keeps to the screen, its button
+// within reach, and names the folder by its two ends.
 TEST_F(Visionneuse, AHugeLineOfInitTxtGivesABoxThatFitsTheScreen) {
-    std::string ligne = tmp.path("Analyses");
-    while (ligne.size() < (1u << 20)) ligne += " un dossier sans fin/";
-    std::ofstream(prog + "/Init.txt", std::ios::binary) << ligne << "\r\n121\r\nd\r\ncorpus.txt\r\n"
-                                                        << prog << "/essai.pl\r\n";
-    installerDialogs(nullptr);
-    QRect boite;
-    QString texte;
-    bool boutonVisible = false;
-    QTimer pilote;
-    QObject::connect(&pilote, &QTimer::timeout, [&] {
-        auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!b || !b->isVisible()) return;
-        boite = b->frameGeometry();
-        texte = b->text();
-        QAbstractButton* ok = b->button(QMessageBox::Ok);
-        boutonVisible = ok && ok->isVisible() && b->rect().contains(ok->geometry());
-        if (ok) QTest::mouseClick(ok, Qt::LeftButton);
-    });
-    pilote.start(50);
-    demarrer();
-    for (int i = 0; i < 100 && texte.isEmpty(); ++i) QTest::qWait(50);
-    pilote.stop();
-    ASSERT_FALSE(texte.isEmpty());
-    EXPECT_TRUE(texte.startsWith(u8("Impossible d'exécuter l'ouverture du dossier &&_0\n"))) << texte.left(100).toStdString();
-    EXPECT_LT(texte.size(), 400);
-    EXPECT_TRUE(texte.contains(u8(" … "))) << texte.toStdString();
-    EXPECT_TRUE(texte.endsWith(u8("fin/&&_0/"))) << texte.right(40).toStdString();
-    const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_LE(boite.height(), ecran.height()) << boite.height();
-    EXPECT_LE(boite.width(), ecran.width()) << boite.width();
-    EXPECT_TRUE(boutonVisible);
+    std::string mots = tmp.path("Analyses");
+    while (mots.size() < (1u << 20)) mots += " un dossier sans fin/";
+    const std::string mot = tmp.path(std::string(1u << 20, 'a'));
+    for (const std::string& ligne : {mots, mot}) {
+        SCOPED_TRACE(ligne.substr(ligne.size() - 20));
+        std::ofstream(prog + "/Init.txt", std::ios::binary | std::ios::trunc)
+            << ligne << "\r\n121\r\nd\r\ncorpus.txt\r\n" << prog << "/essai.pl\r\n";
+        installerDialogs(nullptr);
+        QRect boite;
+        QString texte;
+        bool boutonVisible = false;
+        QTimer pilote;
+        QObject::connect(&pilote, &QTimer::timeout, [&] {
+            auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!b || !b->isVisible()) return;
+            boite = b->frameGeometry();
+            texte = b->text();
+            QAbstractButton* ok = b->button(QMessageBox::Ok);
+            boutonVisible = ok && ok->isVisible() && b->rect().contains(ok->geometry());
+            if (ok) QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        pilote.start(50);
+        demarrer();
+        for (int i = 0; i < 100 && texte.isEmpty(); ++i) QTest::qWait(50);
+        pilote.stop();
+        installerDialogs(&dialogues);
+        ASSERT_FALSE(texte.isEmpty());
+        EXPECT_TRUE(texte.startsWith(u8("Impossible d'exécuter l'ouverture du dossier &&_0\n")))
+            << texte.left(100).toStdString();
+        EXPECT_LT(texte.size(), 400);
+        const QString lu = QString(texte).remove(QChar(0x200B));
+        EXPECT_TRUE(lu.contains(u8(" … "))) << lu.toStdString();
+        EXPECT_TRUE(lu.endsWith(u8(ligne.substr(ligne.size() - 10)) + u8("/&&_0/"))) << lu.right(40).toStdString();
+        const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_LE(boite.height(), ecran.height()) << boite.height();
+        EXPECT_LE(boite.width(), ecran.width()) << boite.width();
+        EXPECT_TRUE(boutonVisible);
+        fenetre.reset();
+        session.reset();
+    }
 }
 
 }  // namespace
