@@ -603,7 +603,8 @@ TEST_F(Visionneuse, AHugeLineOfInitTxtGivesABoxThatFitsTheScreen) {
         EXPECT_LT(texte.size(), 400);
         const QString lu = QString(texte).remove(QChar(0x200B));
         EXPECT_TRUE(lu.contains(u8(" … "))) << lu.toStdString();
-        EXPECT_TRUE(lu.endsWith(u8(ligne.substr(ligne.size() - 10)) + u8("/&&_0/"))) << lu.right(40).toStdString();
+        const std::string dossier = ligne.back() == '/' ? ligne : ligne + "/";
+        EXPECT_TRUE(lu.endsWith(u8(dossier.substr(dossier.size() - 10) + "&&_0/"))) << lu.right(40).toStdString();
         const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_LE(boite.height(), ecran.height()) << boite.height();
         EXPECT_LE(boite.width(), ecran.width()) << boite.width();
