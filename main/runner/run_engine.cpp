@@ -129,6 +129,7 @@ void RunEngine::start() {
         return;
     }
     ownsLock_ = true;
+    holdAnalysisFolder(prog_, corpus_);
     EffacerMarqueurs(prog_);
     fsx::remove(fsx::join(prog_, tvr::protocol::kNotices));
     markFound_ = tvr::run_mark::read(corpus_);

@@ -1,6 +1,7 @@
 #include "run_lock.h"
 
 #include "platform/file_read.h"
+#include "stages/common/run_mark.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -20,6 +21,11 @@ namespace {
 std::mutex mutex;
 // Held locks by program folder (made absolute): the open lock file.
 std::map<std::string, int>& held() {
+    static std::map<std::string, int> locks;
+    return locks;
+}
+// The analysis folder that the run of a held program folder works on.
+std::map<std::string, int>& analyses() {
     static std::map<std::string, int> locks;
     return locks;
 }
@@ -58,12 +64,25 @@ std::optional<std::string> lockProgramFolder(const std::string& prog) {
 
 void unlockProgramFolder(const std::string& prog) {
     std::lock_guard<std::mutex> guard(mutex);
-    const auto it = held().find(key(prog));
+    const std::string k = key(prog);
+    const auto it = held().find(k);
     if (it == held().end()) return;
     // Closed, never unlocked: a stage still alive keeps the lock through its
     // own descriptor.
     ::close(it->second);
     held().erase(it);
+    if (const auto a = analyses().find(k); a != analyses().end()) {
+        ::close(a->second);
+        analyses().erase(a);
+    }
+}
+
+void holdAnalysisFolder(const std::string& prog, const std::string& analysisFolder) {
+    std::lock_guard<std::mutex> guard(mutex);
+    const std::string k = key(prog);
+    if (!held().count(k) || analyses().count(k)) return;
+    const int fd = tvr::run_mark::holdAnalysis(analysisFolder);
+    if (fd >= 0) analyses()[k] = fd;
 }
 
 bool holdsProgramFolder(const std::string& prog) {

@@ -26,6 +26,12 @@ std::optional<std::string> lockProgramFolder(const std::string& programFolder);
 // Releases it (nothing when this process does not hold it).
 void unlockProgramFolder(const std::string& programFolder);
 
+// While this process holds the program folder, tells the viewers which
+// analysis the run works on: the lock of `analysisFolder` that
+// tvr::run_mark::runGoingOn tests, given back with the program folder's.
+// Nothing when it cannot be had; it keeps no run from starting.
+void holdAnalysisFolder(const std::string& programFolder, const std::string& analysisFolder);
+
 // Whether this process holds it.
 bool holdsProgramFolder(const std::string& programFolder);
 

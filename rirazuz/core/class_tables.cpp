@@ -114,7 +114,7 @@ std::string defautAntiProfils(std::string_view octets) {
 
 LigneTable cellulesLigne(std::string_view ligne) {
     LigneTable c;
-    c[0] = " " + std::string(columns(ligne, 42, 59));
+    c[0] = " " + std::string(columns(ligne, 42, 41 + kLargeurForme));
     c[1] = "    " + doublerBlancs(columns(ligne, 26, 33));
     c[2] = "    " + doublerBlancs(columns(ligne, 8, 11));
     c[3] = "      " + doublerBlancs(columns(ligne, 13, 16));

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,8 @@ std::string defautAntiProfils(std::string_view octets);
 
 // The cells of one row of the file (68 columns, see the profile layout):
 // the blanks of each number are doubled so that the figures stay aligned.
+// The form cell holds the file's 18 columns: a longer form is cut there.
+inline constexpr std::size_t kLargeurForme = 18;
 LigneTable cellulesLigne(std::string_view ligne);
 std::string doublerBlancs(std::string_view texte);
 

@@ -123,6 +123,10 @@ std::string sansDieses(std::string_view texte) {
 
 namespace {
 
+// A starred word ("*doc_reference"): it stands in the u.c.i. lines, never in
+// a unit's text.
+bool motEtoile(std::string_view forme) { return !forme.empty() && forme.front() == '*'; }
+
 // The dictionary writes a punctuation form as "P_" and its character; the
 // texts hold the character itself.
 std::string_view formeDansLeTexte(std::string_view complete) {
@@ -139,6 +143,12 @@ GroupesFormes GroupesConcordance(const std::vector<EntreeDictionnaire>& dictionn
         std::vector<std::string>& groupe = groupes.emplace_back();
         const std::string_view cle = trimBlanks(t);
         if (cle.empty()) continue;
+        // A starred word is its own form: it stands in the u.c.i. lines,
+        // whatever the dictionary says of it.
+        if (motEtoile(cle)) {
+            groupe.emplace_back(cle);
+            continue;
+        }
         for (const EntreeDictionnaire& e : dictionnaire)
             if (trimBlanks(e.formeReduite) == cle || trimBlanks(e.formeComplete) == cle)
                 groupe.emplace_back(formeDansLeTexte(trimBlanks(e.formeComplete)));
@@ -148,20 +158,22 @@ GroupesFormes GroupesConcordance(const std::vector<EntreeDictionnaire>& dictionn
 
 namespace {
 
-bool groupeTrouve(std::string_view texte, const std::vector<std::string>& groupe) {
+// A form is looked for in the unit's text, a starred word in the line of
+// its u.c.i.
+bool groupeTrouve(std::string_view texte, std::string_view entete, const std::vector<std::string>& groupe) {
     for (const std::string& f : groupe)
-        if (contientMotEntier(texte, f)) return true;
+        if (contientMotEntier(motEtoile(f) ? entete : texte, f)) return true;
     return false;
 }
 
-bool uceRetenue(std::string_view texte, const RequeteConcordance& r) {
+bool uceRetenue(std::string_view texte, std::string_view entete, const RequeteConcordance& r) {
     if (r.liaison == Liaison::Et) {
         for (const auto& g : r.groupes)
-            if (!groupeTrouve(texte, g)) return false;
+            if (!groupeTrouve(texte, entete, g)) return false;
         return true;
     }
     for (const auto& g : r.groupes)
-        if (groupeTrouve(texte, g)) return true;
+        if (groupeTrouve(texte, entete, g)) return true;
     return false;
 }
 
@@ -194,6 +206,14 @@ void ajouterMarque(TexteStyle& t, std::string_view ligne, Couleur couleur, bool 
     t.ajouter(ligne.substr(i), couleur, gras);
 }
 
+const std::string kNumero = "n\xB0";
+
+std::string enteteUci(const TUci& u) {
+    std::string e = "uci " + kNumero + std::to_string(u.numero) + " " + u.premierMotEtoile + " ";
+    for (const std::string& w : u.motsEtoiles) e += w + " ";
+    return e;
+}
+
 }  // namespace
 
 SelectionConcordance SelectionnerUce(const TCorpusUce& corpus, const RequeteConcordance& requete,
@@ -204,13 +224,17 @@ SelectionConcordance SelectionnerUce(const TCorpusUce& corpus, const RequeteConc
         if (progression) progression(0, 0);
         return s;
     }
+    bool etoiles = false;
+    for (const auto& g : requete.groupes)
+        for (const std::string& f : g) etoiles = etoiles || motEtoile(f);
     for (const TUci& uci : corpus.listeUci) {
         UciSelectionnee choix;
+        const std::string entete = etoiles ? enteteUci(uci) : std::string();
         for (const TUce* uce : uci.listeUce) {
             ++s.testees;
             if (progression && (s.testees & 1023) == 0) progression(s.testees, s.trouvees);
             if (requete.classe != 0 && uce->classe != requete.classe) continue;
-            if (!uceRetenue(uce->texte, requete)) continue;
+            if (!uceRetenue(uce->texte, entete, requete)) continue;
             ++s.trouvees;
             choix.uce.push_back(uce);
         }
@@ -222,18 +246,6 @@ SelectionConcordance SelectionnerUce(const TCorpusUce& corpus, const RequeteConc
     if (progression) progression(s.testees, s.trouvees);
     return s;
 }
-
-namespace {
-
-const std::string kNumero = "n\xB0";
-
-std::string enteteUci(const TUci& u) {
-    std::string e = "uci " + kNumero + std::to_string(u.numero) + " " + u.premierMotEtoile + " ";
-    for (const std::string& w : u.motsEtoiles) e += w + " ";
-    return e;
-}
-
-}  // namespace
 
 TexteStyle ConcordanceEnLignes(const SelectionConcordance& selection, const GroupesFormes& groupes) {
     TexteStyle t;
@@ -254,6 +266,31 @@ TexteStyle ConcordanceEnLignes(const SelectionConcordance& selection, const Grou
     return t;
 }
 
+namespace {
+
+// One line of the column layout: the unit or u.c.i. number, W characters of
+// left context, the character before the occurrence and the occurrence (red,
+// bold), W characters of right context.
+void ligneEnColonne(TexteStyle& t, std::string numero, std::string_view texte, std::size_t p, std::size_t longueur,
+                    int w) {
+    const std::size_t largeur = 6 + 5;  // "uce n°" and five characters
+    if (numero.size() < largeur) numero.append(largeur - numero.size(), ' ');
+    t.ajouter(numero, Couleur::Bleu, true);
+    // The character before the occurrence goes with it.
+    const std::size_t debutRouge = p > 0 ? p - 1 : 0;
+    const std::size_t debutGauche = debutRouge > static_cast<std::size_t>(w) ? debutRouge - w : 0;
+    std::string gauche(texte.substr(debutGauche, debutRouge - debutGauche));
+    gauche.insert(0, static_cast<std::size_t>(w) - gauche.size(), ' ');
+    t.ajouter(gauche);
+    t.ajouter(texte.substr(debutRouge, p + longueur - debutRouge), Couleur::Rouge, true);
+    std::string droite(texte.substr(p + longueur, static_cast<std::size_t>(w)));
+    droite.append(static_cast<std::size_t>(w) - droite.size(), ' ');
+    t.ajouter(droite);
+    t.ajouter("\n");
+}
+
+}  // namespace
+
 TexteStyle ConcordanceEnColonnes(const SelectionConcordance& selection, const GroupesFormes& groupes) {
     TexteStyle t;
     for (const auto& groupe : groupes) {
@@ -261,27 +298,19 @@ TexteStyle ConcordanceEnColonnes(const SelectionConcordance& selection, const Gr
         for (const std::string& f : groupe) plusLongue = std::max(plusLongue, f.size());
         const int w = std::max(0, (57 - static_cast<int>(plusLongue)) / 2);
         for (const UciSelectionnee& u : selection.uci) {
+            // A starred word's occurrence is in the line of the u.c.i.: one
+            // line for the u.c.i., whatever number of its units were chosen.
+            const std::string entete = enteteUci(*u.uci);
+            for (const std::string& f : groupe)
+                if (motEtoile(f))
+                    for (std::size_t p : occurrencesMotEntier(entete, f))
+                        ligneEnColonne(t, "uci " + kNumero + std::to_string(u.uci->numero), entete, p, f.size(), w);
             for (const TUce* e : u.uce) {
                 const std::string texte = sansDieses(e->texte);
                 for (const std::string& f : groupe) {
-                    for (std::size_t p : occurrencesMotEntier(texte, f)) {
-                        std::string numero = "uce " + kNumero + std::to_string(e->numero);
-                        const std::size_t largeur = 6 + 5;  // "uce n°" and five characters
-                        if (numero.size() < largeur) numero.append(largeur - numero.size(), ' ');
-                        t.ajouter(numero, Couleur::Bleu, true);
-                        // The character before the occurrence goes with it.
-                        const std::size_t debutRouge = p > 0 ? p - 1 : 0;
-                        const std::size_t debutGauche = debutRouge > static_cast<std::size_t>(w) ? debutRouge - w : 0;
-                        std::string gauche = texte.substr(debutGauche, debutRouge - debutGauche);
-                        gauche.insert(0, static_cast<std::size_t>(w) - gauche.size(), ' ');
-                        t.ajouter(gauche);
-                        t.ajouter(std::string_view(texte).substr(debutRouge, p + f.size() - debutRouge), Couleur::Rouge,
-                                  true);
-                        std::string droite = texte.substr(p + f.size(), static_cast<std::size_t>(w));
-                        droite.append(static_cast<std::size_t>(w) - droite.size(), ' ');
-                        t.ajouter(droite);
-                        t.ajouter("\n");
-                    }
+                    if (motEtoile(f)) continue;
+                    for (std::size_t p : occurrencesMotEntier(texte, f))
+                        ligneEnColonne(t, "uce " + kNumero + std::to_string(e->numero), texte, p, f.size(), w);
                 }
             }
         }
@@ -293,11 +322,17 @@ std::optional<ResultatConcordance> ConstruireConcordance(const std::string& fich
                                                          const TCorpusUce* corpus,
                                                          const std::vector<std::string>& textes, Liaison liaison,
                                                          int classe, Disposition disposition,
-                                                         const std::function<void(int, int)>& progression) {
+                                                         const std::function<void(int, int)>& progression,
+                                                         std::size_t largeurCoupe) {
     const auto dico = LireFormesCompletes(fichierDictionnaire, {});
     if (!dico) return std::nullopt;
     ResultatConcordance r;
     r.groupes = GroupesConcordance(*dico, textes);
+    if (corpus && largeurCoupe > 0)
+        for (auto& groupe : r.groupes)
+            if (groupe.size() == 1 && motEtoile(groupe[0]) && groupe[0].size() == largeurCoupe)
+                if (auto entiers = motsEtoilesCommencantPar(*corpus, groupe[0]); !entiers.empty())
+                    groupe = std::move(entiers);
     if (corpus) {
         r.selection = SelectionnerUce(*corpus, RequeteConcordance{r.groupes, liaison, classe}, progression);
     } else if (progression) {
@@ -306,6 +341,21 @@ std::optional<ResultatConcordance> ConstruireConcordance(const std::string& fich
     r.texte = disposition == Disposition::Lignes ? ConcordanceEnLignes(r.selection, r.groupes)
                                                  : ConcordanceEnColonnes(r.selection, r.groupes);
     return r;
+}
+
+std::vector<std::string> motsEtoilesCommencantPar(const TCorpusUce& corpus, std::string_view debut) {
+    std::vector<std::string> mots;
+    if (debut.empty()) return mots;
+    const auto ajouter = [&](std::string_view mot) {
+        mot = trimBlanks(mot);
+        if (motEtoile(mot) && mot.starts_with(debut) && std::find(mots.begin(), mots.end(), mot) == mots.end())
+            mots.emplace_back(mot);
+    };
+    for (const TUci& u : corpus.listeUci) {
+        ajouter(u.premierMotEtoile);
+        for (const std::string& w : u.motsEtoiles) ajouter(w);
+    }
+    return mots;
 }
 
 // ------------------------------------------------------ search in the unit file

@@ -80,8 +80,9 @@ std::string sansDieses(std::string_view texte);
 // the complete forms of the dictionary lines whose reduced-form field or
 // complete form equals the search text (blanks around the text and around
 // the fields do not count; whole fields are compared); a punctuation form
-// "P_?" is looked for as its character "?". A search text that is empty or
-// found nowhere gives an empty group.
+// "P_?" is looked for as its character "?". A starred word ("*doc_a") is its
+// own group, looked for in the u.c.i. lines rather than in the units' texts.
+// A search text that is empty or found nowhere gives an empty group.
 using GroupesFormes = std::vector<std::vector<std::string>>;
 GroupesFormes GroupesConcordance(const std::vector<EntreeDictionnaire>& dictionnaire,
                                  const std::vector<std::string>& textes);
@@ -105,8 +106,9 @@ struct SelectionConcordance {
     int trouvees = 0;                  // units selected
 };
 
-// Selects the units of the corpus. A query without any group selects
-// nothing. `progression` (testees, trouvees) is called now and then during
+// Selects the units of the corpus: a group is found in a unit when one of
+// its forms occurs in the unit's text or, for a starred word, in the line of
+// the unit's u.c.i. A query without any group selects nothing. `progression` (testees, trouvees) is called now and then during
 // the search and once at its end.
 SelectionConcordance SelectionnerUce(const TCorpusUce& corpus, const RequeteConcordance& requete,
                                      const std::function<void(int, int)>& progression = {});
@@ -114,14 +116,16 @@ SelectionConcordance SelectionnerUce(const TCorpusUce& corpus, const RequeteConc
 // Line layout: per u.c.i. a green bold header "uci n°..." and, per unit, a
 // blue bold header "uce n°N  Classe C  Khi2=K " and its text without "#",
 // an empty line after each u.c.i.; every occurrence of a group's form (the
-// headers included) red and bold.
+// headers included, where a starred word stands) red and bold.
 TexteStyle ConcordanceEnLignes(const SelectionConcordance& selection, const GroupesFormes& groupes);
 
 // Column layout (dictionaries): per group, one line per occurrence of one of
 // its forms in a selected unit: "uce n°" and the number in 5 characters
 // (blue, bold), W characters of left context, the character before the
 // occurrence and the occurrence (red, bold), W characters of right context,
-// with W = (57 - longest form of the group) / 2.
+// with W = (57 - longest form of the group) / 2. A starred word gives one
+// such line per u.c.i. that carries it, "uci n°" and its number, the u.c.i.
+// line as its context.
 TexteStyle ConcordanceEnColonnes(const SelectionConcordance& selection, const GroupesFormes& groupes);
 
 // The whole search of a view over the loaded corpus. nullopt when the
@@ -132,13 +136,21 @@ struct ResultatConcordance {
     SelectionConcordance selection;
     TexteStyle texte;  // the pane's text (empty when nothing is selected)
 };
+// `largeurCoupe`: the width at which the caller's table cut its forms (0:
+// never cut); a starred word of that length may be the start of a longer
+// one, and stands for every starred word of the corpus that begins with it.
 enum class Disposition { Lignes, Colonnes };
 std::optional<ResultatConcordance> ConstruireConcordance(const std::string& fichierDictionnaire,
                                                          const TCorpusUce* corpus,
                                                          const std::vector<std::string>& textes,
                                                          Liaison liaison, int classe,
                                                          Disposition disposition,
-                                                         const std::function<void(int, int)>& progression = {});
+                                                         const std::function<void(int, int)>& progression = {},
+                                                         std::size_t largeurCoupe = 0);
+
+// The starred words of the u.c.i. of the corpus that begin with `debut`
+// (itself included when one is), each once, in the order of the corpus.
+std::vector<std::string> motsEtoilesCommencantPar(const TCorpusUce& corpus, std::string_view debut);
 
 // ------------------------------------------------------ search in the unit file
 

@@ -90,6 +90,16 @@ std::vector<int> TriFormes::executer(Tri t) {
         std::reverse(lignes.begin(), lignes.end());
         etats_[i] = 0;
     }
+    // The rows that show no khi2 ("*" for a starred word, "-" for 0) come
+    // after those that show one, in both directions, in the list's order.
+    if (t == Tri::Khi2) {
+        const auto sansKhi2 = [this](int n) { return m_.points[n].categorie < 0 || m_.points[n].khi2 == 0; };
+        std::vector<int> sans;
+        for (int n : listes_[i])
+            if (sansKhi2(n)) sans.push_back(n);
+        std::erase_if(lignes, sansKhi2);
+        lignes.insert(lignes.end(), sans.begin(), sans.end());
+    }
     return lignes;
 }
 

@@ -30,7 +30,9 @@ public:
 
     // Runs a sort button: builds its list the first time, then shows it in
     // list order when its state is 0 (state 1 after), else in reverse order
-    // (state 0 after). Returns the rows 1..n, in the order shown.
+    // (state 0 after). Returns the rows 1..n, in the order shown. The khi2
+    // sort shows the rows without a khi2 (starred words, khi2 0) last in
+    // both directions; its list keeps them in their place.
     std::vector<int> executer(Tri t);
 
     // State of a button: 2 not built, 1 list order shown, 0 reverse order.

@@ -8,6 +8,7 @@
 #include "platform/cp1252.h"
 #include "platform/file_read.h"
 #include "platform/files.h"
+#include "stages/common/protocol.h"
 #include "stages/common/seal.h"
 
 #include <algorithm>
@@ -197,18 +198,78 @@ EmpreinteTraitement empreinteTraitement(const TraitementOuvert& t, Commande vue)
     return empreinteFichiers(t, noms);
 }
 
+namespace {
+
+// Whether the file at `i` of `maintenant` is not what `avant` knew of it.
+bool fichierChange(const EmpreinteTraitement& avant, const EmpreinteTraitement& maintenant, std::size_t i) {
+    const EmpreinteFichier& f = maintenant[i];
+    if (!f.present) return false;
+    if (i >= avant.size() || avant[i].fichier != f.fichier) return true;
+    const EmpreinteFichier& a = avant[i];
+    if (!a.present && !a.vu) return true;
+    if (a.present && a.taille == f.taille && a.modification == f.modification) return false;
+    // Written again, or put back: its bytes say whether it changed, when
+    // both are known.
+    return !a.contenu || !f.contenu || a.taille != f.taille || *a.contenu != *f.contenu;
+}
+
+// Whether the stages seal the file where it lies: its name is one they
+// seal and its corpus folder holds their table.
+bool fichierScelle(const std::string& chemin) {
+    const io::seal::Place lieu = io::seal::place_of(fsx::resolve(chemin));
+    return io::seal::is_sealed_name(lieu.name) &&
+           fsx::exists(lieu.root + std::string(tvr::protocol::results::kSeals));
+}
+
+}  // namespace
+
 bool resultatsReecrits(const EmpreinteTraitement& avant, const EmpreinteTraitement& maintenant) {
-    for (std::size_t i = 0; i < maintenant.size(); ++i) {
-        const EmpreinteFichier& f = maintenant[i];
-        if (!f.present) continue;
-        if (i >= avant.size() || !avant[i].present || avant[i].fichier != f.fichier) return true;
-        const EmpreinteFichier& a = avant[i];
-        if (a.taille == f.taille && a.modification == f.modification) continue;
-        // Written again: its bytes say whether it changed, when both are
-        // known.
-        if (!a.contenu || !f.contenu || a.taille != f.taille || *a.contenu != *f.contenu) return true;
-    }
+    for (std::size_t i = 0; i < maintenant.size(); ++i)
+        if (fichierChange(avant, maintenant, i)) return true;
     return false;
+}
+
+EmpreinteTraitement empreinteSuivie(const EmpreinteTraitement& avant, const EmpreinteTraitement& maintenant) {
+    EmpreinteTraitement e = maintenant;
+    for (std::size_t i = 0; i < e.size() && i < avant.size(); ++i) {
+        if (avant[i].fichier != e[i].fichier) continue;
+        if (e[i].present) {
+            // Damage is not what the treatment was opened with.
+            if (fichierChange(avant, maintenant, i) && !refusSceau(e[i].fichier).empty()) e[i] = avant[i];
+            continue;
+        }
+        if (!avant[i].present && !avant[i].vu) continue;
+        e[i] = avant[i];
+        e[i].present = false;
+        e[i].vu = true;
+    }
+    return e;
+}
+
+ChangementResultats changementResultats(const EmpreinteTraitement& avant, const EmpreinteTraitement& maintenant) {
+    ChangementResultats c;
+    bool refaits = false;
+    bool changes = false;
+    for (std::size_t i = 0; i < maintenant.size(); ++i) {
+        if (!fichierChange(avant, maintenant, i)) continue;
+        const std::string& chemin = maintenant[i].fichier;
+        if (std::string refus = refusSceau(chemin); !refus.empty()) {
+            if (c.fichier.empty()) {
+                c.fichier = chemin;
+                c.refus = std::move(refus);
+            }
+            continue;
+        }
+        (fichierScelle(chemin) ? refaits : changes) = true;
+    }
+    // A run makes the treatment's results another's, whatever else changed.
+    if (refaits)
+        c.genre = ChangementResultats::Genre::Refaits;
+    else if (!c.fichier.empty())
+        c.genre = ChangementResultats::Genre::Endommages;
+    else if (changes)
+        c.genre = ChangementResultats::Genre::Changes;
+    return c;
 }
 
 std::string texteTailleCorpus(std::int64_t octets) {

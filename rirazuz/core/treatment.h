@@ -99,6 +99,9 @@ struct EmpreinteFichier {
     std::int64_t modification = 0;  // nanoseconds of the file clock
     // The hash of its bytes; nullopt when they could not be read whole.
     std::optional<std::uint64_t> contenu;
+    // Gone since a check that saw it: the size, date and print are those
+    // it had then, so that the same bytes put back are no change.
+    bool vu = false;
     bool operator==(const EmpreinteFichier&) const = default;
 };
 using EmpreinteTraitement = std::vector<EmpreinteFichier>;
@@ -113,6 +116,25 @@ EmpreinteTraitement empreinteTraitement(const TraitementOuvert& t, Commande vue)
 // changes nothing). A file gone, or that can no longer be read, is not a
 // run's mark: the view that reads it names it.
 bool resultatsReecrits(const EmpreinteTraitement& avant, const EmpreinteTraitement& maintenant);
+// The print to judge the next command by, once `maintenant` showed no run:
+// a file gone keeps the print it had while it was there, and a file that
+// the seals refuse the print it had before, so that the same bytes put
+// back are no change.
+EmpreinteTraitement empreinteSuivie(const EmpreinteTraitement& avant, const EmpreinteTraitement& maintenant);
+
+// What changed the files since `avant`, as the views say it: a run of the
+// analysis (a changed file that the seals of its corpus folder accept: the
+// stage that wrote it sealed it), damage (every changed file is refused by
+// the seals: changed by hand, or copied from elsewhere), or a change whose
+// cause cannot be told (a folder without seals, a file that is no stage's
+// result, such as the key list).
+struct ChangementResultats {
+    enum class Genre { Aucun, Refaits, Endommages, Changes };
+    Genre genre = Genre::Aucun;
+    std::string fichier;  // damage: the first file refused
+    std::string refus;    // its refusal, in the words of refusSceau (UTF-8)
+};
+ChangementResultats changementResultats(const EmpreinteTraitement& avant, const EmpreinteTraitement& maintenant);
 
 // "1023 Octets", "1 Ko", "1023 Ko", "3.34 Mo".
 std::string texteTailleCorpus(std::int64_t octets);

@@ -2,7 +2,9 @@
 // from the program folder after a good run, it reads "init.txt" there and
 // shows the treatment just computed; when a viewer of that folder already
 // runs (or is starting, or is stopped for a while), that one does it, and
-// this one ends once it has taken the start.
+// this one ends once it has taken the start. It takes no option of its own
+// but "--help": an option it does not know is refused before any viewer is
+// asked, so that a mistyped command never costs the running one its views.
 #include "rirazuz/windows/charts/charts_window.h"
 #include "rirazuz/windows/class_views/class_views.h"
 #include "rirazuz/windows/trees/cah_window.h"
@@ -21,8 +23,36 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+constexpr const char* kUtilisation =
+    "Utilisation : Rirazuz [--help]\n"
+    "\n"
+    "Le module de rirazuzation montre les résultats des analyses de Tavelor. Lancé depuis le\n"
+    "dossier des programmes, il lit « Init.txt » et ouvre le traitement qui y est nommé ; quand\n"
+    "un visualiseur de ce dossier est déjà ouvert, c'est lui qui l'ouvre.\n"
+    "\n"
+    "  -h, --help   affiche cette aide et s'arrête\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    // The help needs no screen: it is given before Qt starts.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << kUtilisation;
+            return 0;
+        }
     QApplication app(argc, argv);
+    // Qt takes its own options out of the list; what remains is no option
+    // of the viewer's.
+    if (argc > 1) {
+        std::cerr << "Rirazuz : option inconnue « " << argv[1] << " »\n\n" << kUtilisation;
+        return 2;
+    }
     QApplication::setApplicationName(QStringLiteral("Module de rirazuzation"));
     qtfr::installFrench(app);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/rirazuz/rirazuz.png")));

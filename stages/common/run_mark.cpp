@@ -137,14 +137,39 @@ bool write(const std::string& corpus, const Interruption& mark, int* error) {
 
 bool clear(const std::string& corpus) { return fsx::remove(markPath(corpus)) || !fsx::exists(markPath(corpus)); }
 
-bool runGoingOn(const std::string& programFolder) {
-    if (programFolder.empty()) return false;
-    const int fd = ::open(fsx::resolve(programFolder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
+namespace {
+
+// One try at the analysis folder's lock, without waiting; true when taken.
+bool lockFolder(int fd, int how) {
     int r;
-    do r = ::flock(fd, LOCK_SH | LOCK_NB);
+    do r = ::flock(fd, how | LOCK_NB);
     while (r != 0 && errno == EINTR);
-    const bool tenu = r != 0 && errno == EWOULDBLOCK;
+    return r == 0;
+}
+
+}  // namespace
+
+int holdAnalysis(const std::string& corpusFolder) {
+    if (corpusFolder.empty()) return -1;
+    const int fd = ::open(fsx::resolve(corpusFolder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    // A viewer that asks holds the lock shared for an instant: the run
+    // tries again for a while. A run of the same folder from another
+    // program folder keeps it: this run then goes on without it.
+    for (int i = 0; i < 100; ++i) {
+        if (lockFolder(fd, LOCK_EX)) return fd;
+        if (errno != EWOULDBLOCK) break;
+        ::usleep(2000);
+    }
+    ::close(fd);
+    return -1;
+}
+
+bool runGoingOn(const std::string& corpusFolder) {
+    if (corpusFolder.empty()) return false;
+    const int fd = ::open(fsx::resolve(corpusFolder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool tenu = !lockFolder(fd, LOCK_SH) && errno == EWOULDBLOCK;
     ::close(fd);  // gives back the shared lock when it was taken
     return tenu;
 }

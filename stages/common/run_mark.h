@@ -75,12 +75,19 @@ char stepOfStage(std::size_t stage);
 // Removes the mark; true when no mark remains.
 bool clear(const std::string& corpusFolder);
 
-// Whether a run holds the program folder `programFolder` now: the runner
-// (Tavelor or tavelor-batch) and its stages hold an exclusive lock on the
-// folder itself for the whole run. The mark it writes meanwhile names the
-// stage under way, not an interruption. The test takes a shared lock and
-// gives it back at once, never waiting.
-bool runGoingOn(const std::string& programFolder);
+// Whether a run of the analysis in `corpusFolder` goes on now. Besides its
+// lock of the program folder, which keeps two runs of one installation
+// apart whatever corpus they analyse, the runner holds an exclusive lock on
+// the corpus folder itself for the whole run: the mark it writes there
+// meanwhile names the stage under way, not an interruption, while a run of
+// another corpus tells nothing of this one. The test takes a shared lock
+// and gives it back at once, never waiting.
+bool runGoingOn(const std::string& corpusFolder);
+// The runner's side: takes that lock on `corpusFolder` and returns the open
+// folder that holds it (closing it gives the lock back), or -1 when it
+// cannot be had (no such folder, another run of it from another program
+// folder). It waits a moment for a viewer that is asking.
+int holdAnalysis(const std::string& corpusFolder);
 
 // Whether the results of `step` ('A' to 'D') are whole.
 bool stepWhole(const std::optional<Interruption>& mark, char step);

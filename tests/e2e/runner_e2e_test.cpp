@@ -548,6 +548,33 @@ TEST_F(RunInTree, ARunOnAProgramFolderLockedByAnotherRunStartsNoStage) {
     EXPECT_EQ(rec.finishedCount, 1);
 }
 
+// While a run goes on it holds the corpus folder it analyses: the viewer
+// says that a run of that corpus goes on, and of no other corpus, although
+// the run holds the program folder that every corpus shares. Its end gives
+// the folder back.
+TEST_F(RunInTree, ARunHoldsItsCorpusFolderWhileItGoesOn) {
+    struct Seen : Recorder {
+        std::string corpus, other;
+        int stages = 0, held = 0, heldOther = 0;
+        void stageStarted(const runner::StageRow&) override {
+            ++stages;
+            held += tvr::run_mark::runGoingOn(corpus) ? 1 : 0;
+            heldOther += tvr::run_mark::runGoingOn(other) ? 1 : 0;
+        }
+    } seen;
+    seen.corpus = tree.corpusFolder();
+    seen.other = tree.root() + "/autre corpus";
+    std::filesystem::create_directories(seen.other);
+    runner::RunEngine engine(tree.request(plan()), &seen, fastOptions());
+    EXPECT_TRUE(runner::PreparerAnalyse(engine.request()).canStart);
+    const runner::RunOutcome outcome = engine.runToEnd();
+    EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_GT(seen.stages, 1);
+    EXPECT_EQ(seen.held, seen.stages);
+    EXPECT_EQ(seen.heldOther, 0);
+    EXPECT_FALSE(tvr::run_mark::runGoingOn(tree.corpusFolder()));
+}
+
 // Tvr_Fin ended by a signal, or leaving an empty status, tells nothing of
 // its own: the runner names the stage and how it ended.
 TEST_F(RunInTree, TvrFinEndedWithoutAWordIsNamed) {

@@ -283,8 +283,8 @@ const char* const kUce =
 
 TEST(Concordance, GroupesDuDictionnaire) {
     const auto dico = lireFormesCompletesTexte(kDico, {});
-    const auto g = GroupesConcordance(dico, {"chat ", " chien       ", "a ", "de ", "zut ", "  "});
-    ASSERT_EQ(g.size(), 6u);
+    const auto g = GroupesConcordance(dico, {"chat ", " chien       ", "a ", "de ", "zut ", "  ", " *doc_a   "});
+    ASSERT_EQ(g.size(), 7u);
     // A reduced form brings every complete form of it, a complete form itself.
     EXPECT_EQ(g[0], (std::vector<std::string>{"chat", "chats"}));
     EXPECT_EQ(g[1], (std::vector<std::string>{"chien"}));
@@ -293,6 +293,8 @@ TEST(Concordance, GroupesDuDictionnaire) {
     EXPECT_EQ(g[3], (std::vector<std::string>{"de", "d'"}));
     EXPECT_TRUE(g[4].empty());
     EXPECT_TRUE(g[5].empty());
+    // A starred word is not in the dictionary: it is its own form.
+    EXPECT_EQ(g[6], (std::vector<std::string>{"*doc_a"}));
 }
 
 TEST(Concordance, SelectionsParLiaisonEtParClasse) {
@@ -324,6 +326,15 @@ TEST(Concordance, SelectionsParLiaisonEtParClasse) {
         {{"zut ", "chien "}, Liaison::Et, 0, {}},
         {{}, Liaison::Et, 0, {}},  // an empty query selects nothing
         {{}, Liaison::Ou, 0, {}},
+        // A starred word selects the units whose u.c.i. line carries it.
+        {{"*doc_a "}, Liaison::Et, 0, {1, 2}},
+        {{" *doc_a"}, Liaison::Et, 1, {1}},
+        {{"*doc_b "}, Liaison::Et, 2, {}},
+        {{"*doc_b "}, Liaison::Et, 0, {3, 4}},
+        {{"*K_1 "}, Liaison::Et, 0, {1, 2}},  // the class mark of the line
+        {{"*doc "}, Liaison::Ou, 0, {}},     // a word, not its beginning
+        {{"*doc_a ", "chien "}, Liaison::Et, 0, {2}},
+        {{"*doc_b ", "chats "}, Liaison::Ou, 0, {2, 3, 4}},
     };
     for (const Cas& c : cas) {
         const auto groupes = GroupesConcordance(dico, c.textes);
@@ -358,6 +369,40 @@ TEST(Concordance, DispositionEnLignes) {
     EXPECT_EQ(t.segments[1], (Segment{"uce n\xb0" "2  Classe 2  Khi2=3 \n", Couleur::Bleu, true}));
     EXPECT_EQ(t.segments[2], (Segment{"  les chats et le ", Couleur::Noir, false}));
     EXPECT_EQ(t.segments[3], (Segment{"chien", Couleur::Rouge, true}));
+}
+
+// A starred word's concordance: the units of the class whose u.c.i. carries
+// it, each under the line of its u.c.i. where the word is red.
+TEST(Concordance, UnMotEtoileMontreLesUnitesDeSesUci) {
+    tvr::testing::TempFolder tmp;
+    const auto charge = ChargerCorpus(ecrire(tmp, "D1_UCE.121", kUce));
+    const auto dico = lireFormesCompletesTexte(kDico, {});
+    const auto g = GroupesConcordance(dico, {"*doc_b "});
+    const auto s = SelectionnerUce(*charge.corpus, {g, Liaison::Et, 1});
+    const TexteStyle t = ConcordanceEnLignes(s, g);
+    EXPECT_EQ(t.texte(),
+              "uci n\xb0" "2 *2  *doc_b \n"
+              "uce n\xb0" "3  Classe 1  Khi2=9 \n"
+              "  un chien, a vu le chat. fin\n"
+              "\n");
+    ASSERT_GE(t.segments.size(), 3u);
+    EXPECT_EQ(t.segments[0], (Segment{"uci n\xb0" "2 *2  ", Couleur::Vert, true}));
+    EXPECT_EQ(t.segments[1], (Segment{"*doc_b", Couleur::Rouge, true}));
+    EXPECT_EQ(t.segments[2], (Segment{" \n", Couleur::Vert, true}));
+
+    // In columns: one line for each u.c.i. that carries it, its line as the
+    // context, beside the lines of a form of the same search.
+    const auto g2 = GroupesConcordance(dico, {"*doc_a ", "chien "});
+    const auto s2 = SelectionnerUce(*charge.corpus, {g2, Liaison::Ou, 0});
+    const auto lignes = splitLines(ConcordanceEnColonnes(s2, g2).texte());
+    ASSERT_EQ(lignes.size(), 3u);  // u.c.i. 1, then units 2 and 3 for "chien"
+    EXPECT_EQ(lignes[1].substr(0, 11), "uce n\xb0" "2    ");
+    // W = (57 - 6) / 2 = 25.
+    const std::string entete = "uci n\xb0" "1 *1  *doc_a *K_1 ";
+    const std::size_t p = entete.find("*doc_a");
+    EXPECT_EQ(lignes[0], "uci n\xb0" "1    " + std::string(25 - (p - 1), ' ') + entete.substr(0, p - 1) +
+                             entete.substr(p - 1, 7) + entete.substr(p + 6) +
+                             std::string(25 - (entete.size() - p - 6), ' '));
 }
 
 TEST(Concordance, DispositionEnColonnesAMemeLargeur) {

@@ -404,7 +404,10 @@ TEST(ListeFormes, OrdersAndTieBreaks) {
     t.executer(Tri::Classe);
     EXPECT_EQ(t.liste(Tri::Classe), (std::vector<int>{5, 4, 6, 2, 0, 3, 1}));
     EXPECT_TRUE(t.flecheBas(Tri::Classe));  // reverse shown: the class button's down arrow
-    t.executer(Tri::Khi2);
+    // Shown reversed first, then in list order: the row without a khi2
+    // (the starred word 5) last both times.
+    EXPECT_EQ(t.executer(Tri::Khi2), (std::vector<int>{1, 3, 2, 0, 6, 4, 5}));
+    EXPECT_EQ(t.executer(Tri::Khi2), (std::vector<int>{4, 6, 0, 2, 3, 1, 5}));
     // Within a class khi2 decreasing; equal khi2 in reading order.
     EXPECT_EQ(t.liste(Tri::Khi2), (std::vector<int>{5, 4, 6, 0, 2, 3, 1}));
     t.executer(Tri::Effectif);
@@ -417,6 +420,28 @@ TEST(ListeFormes, OrdersAndTieBreaks) {
     EXPECT_EQ(TriFormes::rangRecherche(m, asc, "c"), 5);
     EXPECT_EQ(TriFormes::rangRecherche(m, asc, "ett"), 5);
     EXPECT_EQ(TriFormes::rangRecherche(m, asc, "zzz"), 6);  // the last row
+}
+
+// Sorted by khi2, the rows that show none ("*" for a starred word, "-" for
+// a khi2 of 0) come last whichever the direction: a researcher reads the
+// figures first, strongest or weakest, and the rows without one after them.
+TEST(ListeFormes, RowsWithoutAKhi2ComeLastInBothDirections) {
+    const Statut A = Statut::Analyse, E = Statut::Etoile;
+    ModeleCarte m = petitModele({{"zero", 1, A, 0, 0, 0},
+                                 {"fort", 1, A, 9, 0, 0},
+                                 {"*e", -1, E, 0, 0, 0},
+                                 {"faible", 1, A, 2, 0, 0},
+                                 {"autre", 2, A, 4, 0, 0}},
+                                2);
+    TriFormes t(m);
+    t.executer(Tri::Classe);
+    const auto cellules = [&](const std::vector<int>& lignes) {
+        std::vector<std::string> c;
+        for (int n : lignes) c.push_back(ligneListe(m.points[n])[2]);
+        return c;
+    };
+    EXPECT_EQ(cellules(t.executer(Tri::Khi2)), (std::vector<std::string>{"4.000", "2.000", "9.000", "*", "-"}));
+    EXPECT_EQ(cellules(t.executer(Tri::Khi2)), (std::vector<std::string>{"9.000", "2.000", "4.000", "*", "-"}));
 }
 
 TEST(ListeFormes, NoForms) {

@@ -6,6 +6,7 @@
 #include "rirazuz/core/file_dates.h"
 #include "result_files.h"
 
+#include "stages/common/seal.h"
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -194,6 +197,98 @@ TEST_F(Treatment, FilesWrittenAgainChangeTheResultsOnlyWhenTheirBytesDo) {
         EXPECT_EQ(resultatsReecrits(avant, empreinteTraitement(t)), c.traitement);
         EXPECT_EQ(resultatsReecrits(avantCles, empreinteTraitement(t, Commande::Cles)), c.vueCles);
     }
+}
+
+// The seal table of the corpus folder, sealing `noms` as they now are, as
+// Tvr_C2 records them.
+void sceller(tvr::testing::TempFolder& tmp, const std::vector<std::string>& noms) {
+    io::seal::Table table;
+    table.analysis = "0123456789abcdef";
+    for (const std::string& nom : noms) {
+        io::seal::Entry e;
+        e.analysis = table.analysis;
+        ASSERT_TRUE(io::seal::hash_file(tmp.path("corpus/" + nom), e.size, e.hash));
+        e.writer = "C2";
+        e.name = nom;
+        table.entries.push_back(e);
+    }
+    tmp.write("corpus/Tvr_sceaux", io::seal::table_text(table));
+}
+
+// What a change of a view's files is: a run (the seals accept the new
+// bytes), damage (they refuse them: the bytes changed by hand), or a change
+// of unknown cause (no seals). A file gone, then put back as it was, is no
+// change; nor is a damaged file put back as it was.
+TEST_F(Treatment, AChangeIsARunOnlyWhenTheSealsAcceptIt) {
+    using Sorte = ChangementResultats::Genre;
+    ouvrir("121", Genre::Double);
+    tmp.mkdir("corpus/&&_0");
+    const std::string cles = "&&_0/C2_CATG.121";
+    const std::string chemin = tmp.path("corpus/" + cles);
+    const std::string octets = "  1  2.710\n";
+    const std::string changes = "  1  9.710\n";
+    // Written with a later date: a write within the same clock tick would
+    // look untouched.
+    const auto ecrire = [&](const std::string& rel, const std::string& texte) {
+        tmp.write("corpus/" + rel, texte);
+        const std::filesystem::path p = tmp.path("corpus/" + rel);
+        std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) + std::chrono::seconds(5));
+    };
+    const auto juger = [&](const EmpreinteTraitement& avant) {
+        return changementResultats(avant, empreinteTraitement(t, Commande::Cles));
+    };
+    struct Case {
+        const char* nom;
+        bool scelles;         // the folder holds a seal table
+        std::function<void()> changer;
+        Sorte genre;
+    };
+    const Case cases[] = {
+        {"nothing", true, [] {}, Sorte::Aucun},
+        {"a figure changed by hand", true, [&] { ecrire(cles, changes); }, Sorte::Endommages},
+        {"written again by a run", true,
+         [&] {
+             ecrire(cles, changes);
+             sceller(tmp, {cles});
+         },
+         Sorte::Refaits},
+        {"changed in a folder without seals", false, [&] { ecrire(cles, changes); }, Sorte::Changes},
+        {"the key list changed (no stage's result)", true, [&] { ecrire("Tvr_cle", "N 1 Nom\n$"); },
+         Sorte::Changes},
+        {"taken away", true, [&] { std::filesystem::remove(chemin); }, Sorte::Aucun},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nom);
+        std::filesystem::remove(tmp.path("corpus/Tvr_sceaux"));
+        tmp.write("corpus/Tvr_cle", "N 1 Noms\n$");
+        tmp.write("corpus/" + cles, octets);
+        if (c.scelles) sceller(tmp, {cles});
+        const EmpreinteTraitement avant = empreinteTraitement(t, Commande::Cles);
+        c.changer();
+        const ChangementResultats j = juger(avant);
+        EXPECT_EQ(j.genre, c.genre);
+        if (c.genre != Sorte::Endommages) continue;
+        EXPECT_EQ(j.fichier, chemin);
+        EXPECT_NE(j.refus.find("C2_CATG.121"), std::string::npos) << j.refus;
+        EXPECT_NE(j.refus.find("depuis l'étape C"), std::string::npos) << j.refus;
+    }
+
+    // Taken away, then put back with its bytes: no change. The print that
+    // a check keeps remembers it.
+    tmp.write("corpus/" + cles, octets);
+    sceller(tmp, {cles});
+    EmpreinteTraitement suivie = empreinteTraitement(t, Commande::Cles);
+    std::filesystem::rename(chemin, tmp.path("ailleurs"));
+    suivie = empreinteSuivie(suivie, empreinteTraitement(t, Commande::Cles));
+    std::filesystem::rename(tmp.path("ailleurs"), chemin);
+    EXPECT_EQ(juger(suivie).genre, Sorte::Aucun);
+    // Damaged, then put back as it was: no run either.
+    ecrire(cles, changes);
+    EXPECT_EQ(juger(suivie).genre, Sorte::Endommages);
+    suivie = empreinteSuivie(suivie, empreinteTraitement(t, Commande::Cles));
+    EXPECT_EQ(juger(suivie).genre, Sorte::Endommages);
+    ecrire(cles, octets);
+    EXPECT_EQ(juger(suivie).genre, Sorte::Aucun);
 }
 
 }  // namespace

@@ -402,7 +402,7 @@ void VueTableClasses::GrilleClick() {
     const std::string dictionnaire = traitement()->dossierAnalyse + std::string(rirazuz::noms::kDictionnaire);
     const auto resultat =
         rirazuz::ConstruireConcordance(dictionnaire, traitement()->corpus.get(), {texte}, rirazuz::Liaison::Et,
-                                       classeChoisie(), rirazuz::Disposition::Lignes);
+                                       classeChoisie(), rirazuz::Disposition::Lignes, {}, rirazuz::kLargeurForme);
     if (!resultat) {
         dialogs().message(this, QMessageBox::Critical, u8("Problème fichier"),
                           u8("Le fichier ") + u8(dictionnaire) + u8(" ne peut pas être lu."), QMessageBox::Ok,

@@ -140,7 +140,11 @@ void fermerSurFichierManquant(QWidget* vue, const std::string& chemin, const QSt
         vue->close();
         return;
     }
-    fermerSurProbleme(vue, texte);
+    // The step to run, and the file it writes: a file taken away after the
+    // run is named as the others are.
+    QString dit = phraseFinie(texte);
+    if (!chemin.empty() && !dit.contains(u8(chemin))) dit += ligneFichier(dit, chemin);
+    fermerSurProbleme(vue, dit);
 }
 
 std::optional<int> lireNbClassesProfil(QWidget* vue, const TraitementOuvert* t, int de, int a) {

@@ -320,48 +320,12 @@ void TForm3::concordanceCellule(bool entree) {
     Edit1->setText(QLatin1Char('"') + forme + QLatin1Char('"'));
     centreCaption();
 
-    if (!entree) {
-        if (multiple) return;
-        ecrireConcordance(this, *t, *Form36, RichEdit1, {cle}, rirazuz::Liaison::Ou,
-                          modeEnLigne() ? rirazuz::Disposition::Lignes : rirazuz::Disposition::Colonnes, concordance_,
-                          unitesTrouvees_);
-        return;
-    }
-    // The Enter key: the concordance from the unit file. The list of the
-    // previous search is replaced, and kept after the display for the export.
-    const std::string unites = fichierUnites(*t);
-    if (!multiple) {
-        unitesTrouvees_.clear();
-        auto avance = [this](int p) {
-            if (session().progression) session().progression->avancer(p);
-        };
-        if (session().progression) session().progression->commencer(u8(" Recherche de la forme \"") + u8(cle) + "\"");
-        bool lu = true;
-        if (c == 0) {
-            const int n = static_cast<int>(rirazuz::parseInteger(g->cellule(1, r).toStdString()).value_or(0));
-            lu = rirazuz::ChercherForme(unites, cle, n, unitesTrouvees_, avance);
-        } else if (c == 3) {
-            lu = rirazuz::ChercherFormesCompletes(unites, cle, listeAffichee(), longueurFormeMax_, unitesTrouvees_,
-                                                  avance);
-        }
-        if (session().progression) session().progression->close();
-        if (!lu) {
-            direUnitesAbsentes(this, unites);
-            return;
-        }
-    }
-    const auto texte = modeEnLigne() ? rirazuz::AfficherConcordanceEnLigne(unites, unitesTrouvees_)
-                                     : rirazuz::AfficherConcordanceEnColonne(unites, unitesTrouvees_, longueurFormeMax_);
-    if (!texte) {
-        direUnitesAbsentes(this, unites);
-        return;
-    }
-    if (unitesTrouvees_.empty() && modeEnLigne()) Edit1->clear();
-    RichEdit1->setLineWrapMode(modeEnLigne() ? ConcordancePane::WidgetWidth : ConcordancePane::NoWrap);
-    remplirTexteStyle(RichEdit1, 10, *texte,
-                      {session().progression, u8(" Recherche de la forme \"") + u8(cle) + u8("\""), {}});
-    concordance_ = std::move(*texte);
-    Exporterleconcordancier1->setEnabled(!unitesTrouvees_.empty());
+    // Return gives what a double click gives: the same units, in the same
+    // layout, and the same list for the export.
+    if (multiple) return;
+    ecrireConcordance(this, *t, *Form36, RichEdit1, {cle}, rirazuz::Liaison::Ou,
+                      modeEnLigne() ? rirazuz::Disposition::Lignes : rirazuz::Disposition::Colonnes, concordance_,
+                      unitesTrouvees_);
 }
 
 void TForm3::majSelection(int colonne, int ligne, bool entree) {

@@ -14,6 +14,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <QWidget>
 
 QString ligneFichier(const QString& texte, const std::string& chemin) {
@@ -32,10 +34,19 @@ void messageFichierEndommage(QWidget* parent, const QString& texte, const std::s
                       QMessageBox::Ok, QMessageBox::Ok);
 }
 
+QString phraseFinie(const QString& texte) {
+    if (texte.isEmpty() || texte.endsWith(QLatin1Char('.')) || texte.endsWith(QLatin1Char('!')) ||
+        texte.endsWith(QLatin1Char('?')) || texte.endsWith(QChar(0x2026)))
+        return texte;
+    return texte + QLatin1Char('.');
+}
+
 QString texteNonLu(const std::string& raison, const QString& suite, const QString& sujet) {
     if (rirazuz::estRefusSceau(raison)) {
-        if (suite.isEmpty()) return u8(raison);
-        return u8(raison) + u8("\n") + suite.left(1).toUpper() + suite.mid(1);
+        // The stages' words end with the step to run again, without the
+        // full stop of a sentence in a box.
+        if (suite.isEmpty()) return phraseFinie(u8(raison));
+        return phraseFinie(u8(raison)) + u8("\n") + suite.left(1).toUpper() + suite.mid(1);
     }
     return (sujet.isEmpty() ? u8("Le fichier") : sujet) + u8(" ne peut pas être lu (%1)").arg(u8(raison)) +
            (suite.isEmpty() ? QString() : u8(" : ") + suite);
@@ -62,7 +73,7 @@ void messageUnitesAbsentes(QWidget* parent, const std::string& chemin) {
             chemin);
         return;
     }
-    QString texte = u8(rirazuz::kMessageUniteAbsente);
+    QString texte = phraseFinie(u8(rirazuz::kMessageUniteAbsente));
     if (!chemin.empty()) texte += u8("\nFichier : ") + u8(rirazuz::nomFichier(chemin));
     dialogs().message(parent, QMessageBox::Critical, u8("Problème fichier"), texte, QMessageBox::Ok, QMessageBox::Ok);
 }
@@ -141,8 +152,33 @@ QString texteProfilsRefuses(const rirazuz::ChargementProfils& profils, const std
     return u8("Le nombre de classes du fichier des profils est illisible");
 }
 
+QString texteCourtPourBoite(const QString& texte, qsizetype longueur) {
+    QString court = texte;
+    if (court.size() > longueur) {
+        const qsizetype part = std::max<qsizetype>(1, (longueur - 3) / 2);
+        court = texte.left(part) + u8(" … ") + texte.right(part);
+    }
+    // A box wraps its text at blanks only: a long run without one gets
+    // places to wrap (invisible), or the box grows past the screen's side.
+    constexpr qsizetype kMot = 60;
+    QString coupe;
+    qsizetype sansBlanc = 0;
+    for (const QChar c : court) {
+        sansBlanc = c.isSpace() ? 0 : sansBlanc + 1;
+        if (sansBlanc > kMot) {
+            coupe += QChar(0x200B);
+            sansBlanc = 1;
+        }
+        coupe += c;
+    }
+    return coupe;
+}
+
 void messageDossierResultatsAbsent(QWidget* parent, const std::string& dossierResultats) {
+    // The folder comes from "Init.txt", whose line may be of any length: a
+    // box as tall as the screen would hide its button.
     dialogs().message(parent, QMessageBox::Critical, u8("Erreur fichier "),
-                      u8("Impossible d'exécuter l'ouverture du dossier &&_0\n") + u8(dossierResultats), QMessageBox::Ok,
-                      QMessageBox::Ok);
+                      u8("Impossible d'exécuter l'ouverture du dossier &&_0\n") +
+                          texteCourtPourBoite(u8(dossierResultats)),
+                      QMessageBox::Ok, QMessageBox::Ok);
 }

@@ -21,6 +21,10 @@ void messageFichierEndommage(QWidget* parent, const QString& texte, const std::s
 // table is what is wrong, not the file read), else that of `chemin`.
 QString ligneFichier(const QString& texte, const std::string& chemin);
 
+// The text with the full stop that ends a sentence in a box, when it has
+// none ("!", "?" and "…" end one too).
+QString phraseFinie(const QString& texte);
+
 // The text of a box for a file there that cannot be shown: "<sujet> ne peut
 // pas être lu (<raison>) : <suite>"; for a file that the seals refuse, the
 // stages' own words (the file, the step to run the analysis again from),
@@ -64,6 +68,12 @@ bool signalerFichierCoupe(QWidget* parent, const std::string& chemin);
 // with the system's reason for a file that cannot be read; empty when they
 // can.
 QString texteProfilsRefuses(const rirazuz::ChargementProfils& profils, const std::string& chemin);
+
+// A text of outside origin (a path read from a file) as a box shows it: at
+// most `longueur` characters, its middle left out (" … ") when longer, and
+// a run of more than 60 characters without a blank given an invisible
+// place to wrap (a zero-width space).
+QString texteCourtPourBoite(const QString& texte, qsizetype longueur = 300);
 
 // "Erreur fichier " over `parent`: the results folder `dossierResultats`
 // (of the corpus folder that "Init.txt" names) cannot be opened.

@@ -2,6 +2,7 @@
 
 #include "about_box.h"
 #include "file_messages.h"
+#include "stages/common/run_mark.h"
 #include "class_colours.h"
 #include "widgets/dialog_service.h"
 #include "rirazuz/windows/output/export_notice.h"
@@ -649,6 +650,28 @@ void TForm1::etatSansTraitement() {
     Panel3->raise();
 }
 
+void TForm1::suivreAnalyseEnCours() {
+    if (!suiviAnalyse_) {
+        suiviAnalyse_ = new QTimer(this);
+        suiviAnalyse_->setInterval(1000);
+        connect(suiviAnalyse_, &QTimer::timeout, this, [this] {
+            const std::shared_ptr<const TraitementOuvert> t = session_.traitement;
+            if (t && session_.ouvert && tvr::run_mark::runGoingOn(t->dossierAnalyse)) return;
+            suiviAnalyse_->stop();
+            if (!t || !session_.ouvert) return;
+            // The run's new files are offered; the first command that reads
+            // them opens the treatment again, saying why.
+            session_.etatVues = rirazuz::ActiverVues(*t);
+            appliquerEtatVues();
+        });
+    }
+    const std::shared_ptr<const TraitementOuvert> t = session_.traitement;
+    if (t && tvr::run_mark::runGoingOn(t->dossierAnalyse))
+        suiviAnalyse_->start();
+    else
+        suiviAnalyse_->stop();
+}
+
 void TForm1::appliquerEtatVues() {
     const rirazuz::EtatVues& e = session_.etatVues;
     Desc->show();
@@ -715,7 +738,7 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
                     .arg(u8(rirazuz::nomFichier(fichierTuce)));
     if (!refus.isEmpty()) {
         const QString suite = u8("le traitement ne peut pas être montré.");
-        const QString texte = rirazuz::estRefusSceau(refus.toStdString()) ? refus + u8("\nL") + suite.mid(1)
+        const QString texte = rirazuz::estRefusSceau(refus.toStdString()) ? phraseFinie(refus) + u8("\nL") + suite.mid(1)
                                                                           : refus + u8(" : ") + suite;
         dialogs().message(Form10 && Form10->isVisible() ? static_cast<QWidget*>(Form10) : this,
                           QMessageBox::Critical, u8("Problème fichier"),
@@ -833,6 +856,7 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
                        rirazuz::nomFichier(t->fichierResultat(rirazuz::noms::kDendrogramme)));
     if (session_.etatVues.afc) synthese_->MiniatureAfc(*t);
     empreinte_ = rirazuz::empreinteTraitement(*t);
+    suivreAnalyseEnCours();
     Panel3->hide();
     // The treatment the user chose comes to the front, above the main
     // program that started the viewer.
@@ -964,9 +988,14 @@ bool TForm1::rouvrirSiModifie(Commande vue) {
     const std::shared_ptr<const TraitementOuvert> ancien = session_.traitement;
     if (!ancien) return true;
     const rirazuz::EmpreinteTraitement maintenant = rirazuz::empreinteTraitement(*ancien);
-    if (!rirazuz::resultatsReecrits(empreinte_, maintenant)) {
-        // A file gone since stays gone for the views that name it.
-        empreinte_ = maintenant;
+    using Genre = rirazuz::ChangementResultats::Genre;
+    const Genre genre = rirazuz::changementResultats(empreinte_, maintenant).genre;
+    if (genre == Genre::Aucun || genre == Genre::Endommages) {
+        // A file gone since stays gone for the views that name it, and one
+        // changed by hand is named as damaged by the view that reads it: no
+        // run made the treatment another's. Put back as it was, a file is
+        // no change.
+        empreinte_ = rirazuz::empreinteSuivie(empreinte_, maintenant);
         return true;
     }
     return rouvrir(vue);
@@ -993,10 +1022,13 @@ bool TForm1::rouvrir(Commande vue, QWidget* fenetre) {
         rirazuz::traitementEntier(t->interruption, ancien->identifiant)
             ? rirazuz::lireTraitement(t->dossierResultats, ancien->genre, ancien->identifiant)
             : std::nullopt;
-    const QString cause =
-        u8("Les résultats du traitement %1 ont changé depuis son ouverture : une analyse a été "
-           "refaite dans son dossier.")
-            .arg(u8(ancien->texteTraitement()));
+    // A run is said only when the seals show one; a folder without them
+    // (or a file no stage writes) tells no cause.
+    const bool refaits = rirazuz::changementResultats(empreinte_, rirazuz::empreinteTraitement(*ancien)).genre !=
+                         rirazuz::ChangementResultats::Genre::Changes;
+    const QString cause = u8("Les résultats du traitement %1 ont changé depuis son ouverture%2.")
+                              .arg(u8(ancien->texteTraitement()),
+                                   refaits ? u8(" : une analyse a été refaite dans son dossier") : QString());
     // The former run's page goes when the new one cannot be shown.
     const auto fermer = [this] {
         etatSansTraitement();

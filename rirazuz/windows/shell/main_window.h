@@ -15,6 +15,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -158,6 +159,9 @@ private:
     // The look without a treatment; the menus and buttons of the open one.
     void etatSansTraitement();
     void appliquerEtatVues();
+    // While a run of the open treatment's analysis goes on, its end is
+    // watched for: the views it made possible are offered then.
+    void suivreAnalyseEnCours();
     void AfficherEnteteCorpus(const TraitementOuvert& t);
     void afficherClasses(const TraitementOuvert& t);
     // One more class line under "Classif.ascendante".
@@ -187,6 +191,7 @@ private:
     std::map<rirazuz::Commande, QPointer<TVue>> vues_;
     // The state of the open treatment's files when it was opened.
     rirazuz::EmpreinteTraitement empreinte_;
+    QTimer* suiviAnalyse_ = nullptr;
 
     // --- Windows ---
     QPointer<TForm10> Form10;

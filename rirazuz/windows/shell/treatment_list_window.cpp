@@ -173,7 +173,7 @@ void TForm10::FormShow() {
         resize(1, 1);
         // The mark of a run still going on names the stage under way: the
         // results are on their way, not broken.
-        if (tvr::run_mark::runGoingOn(session_.dossierDemarrage))
+        if (tvr::run_mark::runGoingOn(etat_.dossierAnalyse))
             dialogs().message(parentMessage(), QMessageBox::Information, u8("Analyse en cours"),
                               u8(rirazuz::messageAnalyseEnCours()), QMessageBox::Ok, QMessageBox::Ok);
         else

@@ -1,5 +1,6 @@
 #include "view_window.h"
 
+#include "file_messages.h"
 #include "widgets/dialog_service.h"
 #include "widgets/window_text.h"
 #include "stages/common/run_mark.h"
@@ -23,7 +24,7 @@ TVue::TVue(Session& session, const DemandeVue& demande, QWidget* parent)
     if (traitement_) {
         std::string avis = rirazuz::avisInterruption(*traitement_, demande.vue);
         // The mark of a run still going on: its files are on their way.
-        if (!avis.empty() && tvr::run_mark::runGoingOn(session_.dossierDemarrage))
+        if (!avis.empty() && tvr::run_mark::runGoingOn(traitement_->dossierAnalyse))
             avis = rirazuz::avisAnalyseEnCours();
         if (!avis.empty()) {
             auto* texte = new QLabel(u8(avis));
@@ -63,9 +64,11 @@ bool TVue::resultatsAJour(QWidget* demandeur) {
     // Judged by what this view reads: a run that left its files as they
     // were (another treatment of the folder) leaves it open and right.
     const rirazuz::EmpreinteTraitement maintenant = rirazuz::empreinteTraitement(*traitement_, demande_.vue);
-    if (!rirazuz::resultatsReecrits(empreinte_, maintenant)) {
-        // A file gone since stays gone: the command names it.
-        empreinte_ = maintenant;
+    const rirazuz::ChangementResultats changement = rirazuz::changementResultats(empreinte_, maintenant);
+    if (changement.genre == rirazuz::ChangementResultats::Genre::Aucun) {
+        // A file gone since: the command names it; put back as it was, it
+        // is no change.
+        empreinte_ = rirazuz::empreinteSuivie(empreinte_, maintenant);
         return true;
     }
     if (verificationEnCours) return false;
@@ -76,14 +79,22 @@ bool TVue::resultatsAJour(QWidget* demandeur) {
     while (dessus && dessus->windowType() == Qt::Popup && dessus->parentWidget())
         dessus = dessus->parentWidget()->window();
     if (!dessus || dessus->windowType() == Qt::Popup) dessus = this;
-    if (traitement_ == session_.traitement) {
+    if (changement.genre == rirazuz::ChangementResultats::Genre::Endommages) {
+        // Changed by hand, or copied from elsewhere: no run, the treatment
+        // stays open; the view showed the file as the analysis wrote it.
+        messageFichierEndommage(dessus,
+                                texteNonLu(changement.refus, u8("la vue, qui le montrait tel que l'analyse l'avait "
+                                                               "écrit, est fermée.")),
+                                changement.fichier);
+    } else if (traitement_ == session_.traitement) {
         session_.signalerResultatsModifies(dessus);
     } else {
+        const bool refaits = changement.genre == rirazuz::ChangementResultats::Genre::Refaits;
         dialogs().message(dessus, QMessageBox::Warning, u8("Résultats modifiés"),
-                          u8("Les résultats du traitement %1 ont changé depuis l'ouverture de cette vue : une analyse "
-                             "a été refaite dans son dossier.\nLa vue est fermée : ouvrez le traitement de nouveau "
-                             "dans « Ouvrir traitement ».")
-                              .arg(u8(traitement_->texteTraitement())),
+                          u8("Les résultats du traitement %1 ont changé depuis l'ouverture de cette vue%2.\nLa vue "
+                             "est fermée : ouvrez le traitement de nouveau dans « Ouvrir traitement ».")
+                              .arg(u8(traitement_->texteTraitement()),
+                                   refaits ? u8(" : une analyse a été refaite dans son dossier") : QString()),
                           QMessageBox::Ok, QMessageBox::Ok);
     }
     // A dialog of the view the command was given in goes with the view.

@@ -768,6 +768,84 @@ TEST_F(VuesClasses, AbsenceWithoutUnitInTheClassIsSaid) {
     std::filesystem::remove(archive);
 }
 
+// A starred word of a class table (the words that stand at the top of most
+// classes): its concordance shows the class's u.c.e. whose u.c.i. carries
+// it, as many as its "UCE cl" cell counts, each under the line of its
+// u.c.i. where the word is red. "Aucune u.c.e." only where no unit of the
+// class holds it. Presences by a click, absences by a double click.
+TEST_F(VuesClasses, AStarredWordShowsTheUnitsOfItsUci) {
+    const auto verifier = [&](TVue* vue, QTabBar* onglets, QTableWidget* g,
+                              const std::vector<rirazuz::LigneTable>& (*lignes)(TVue*), ConcordancePane* (*pane)(TVue*),
+                              bool doubleClic) -> std::pair<int, int> {
+        int montres = 0, sans = 0;
+        for (int o = 0; o < onglets->count(); ++o) {
+            QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(o).center());
+            QApplication::processEvents();
+            for (int r = 0; r < g->rowCount(); ++r) {
+                const rirazuz::LigneTable& l = lignes(vue)[static_cast<std::size_t>(r)];
+                const std::string mot(rirazuz::trimBlanks(l[0]));
+                if (mot.empty() || mot[0] != '*') continue;
+                SCOPED_TRACE(onglets->tabText(o).toStdString() + " " + mot);
+                g->scrollToItem(g->item(r, 1));
+                const QPoint cellule = g->visualRect(g->model()->index(r, 1)).center();
+                QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellule);
+                if (doubleClic) QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellule);
+                for (int i = 0; i < 200 && remplissageEnCours(pane(vue)); ++i) QApplication::processEvents();
+                const QString texte = pane(vue)->toPlainText();
+                const auto unites = std::stoi(std::string(rirazuz::trimBlanks(l[2])));
+                if (unites == 0) {
+                    EXPECT_TRUE(texte.contains(u8("Aucune u.c.e. de la classe ne contient cette forme."))) << texte.toStdString();
+                    ++sans;
+                    continue;
+                }
+                EXPECT_FALSE(texte.contains(u8("Aucune u.c.e."))) << texte.left(300).toStdString();
+                EXPECT_EQ(texte.count(u8("uce n°")), unites) << texte.left(300).toStdString();
+                const QString motTexte = fromCp1252(mot);
+                const QStringList lignesPane = texte.split(QLatin1Char('\n'));
+                int uci = 0;
+                for (const QString& ligne : lignesPane) {
+                    if (!ligne.startsWith(u8("uci n°"))) continue;
+                    ++uci;
+                    EXPECT_TRUE(ligne.split(QLatin1Char(' ')).contains(motTexte)) << ligne.toStdString();
+                }
+                EXPECT_GT(uci, 0);
+                // The word red in the first u.c.i. line; the units' class is
+                // the tab's.
+                const qsizetype p = texte.indexOf(motTexte);
+                if (p < 0) {
+                    ADD_FAILURE() << "the word is not in the pane";
+                    continue;
+                }
+                EXPECT_LT(p, texte.indexOf(QLatin1Char('\n')));
+                EXPECT_EQ(couleurA(pane(vue), static_cast<int>(p)), QColor(255, 0, 0));
+                EXPECT_EQ(texte.count(u8("Classe ") + QString::number(o + 1) + u8("  Khi2")), unites);
+                ++montres;
+            }
+        }
+        return std::pair{montres, sans};
+    };
+    TForm7* presences = ouvrirVue<TForm7>(&TForm1::PrsencesSignificatives1Click);
+    ASSERT_TRUE(presences && presences->isVisible());
+    const auto [montres, sans] = verifier(
+        presences, presences->onglets(), presences->grille(),
+        [](TVue* v) -> const std::vector<rirazuz::LigneTable>& { return static_cast<TForm7*>(v)->lignes(); },
+        [](TVue* v) { return static_cast<TForm7*>(v)->concordance(); }, false);
+    EXPECT_GT(montres, 0) << "no starred word in the presences";
+    EXPECT_EQ(sans, 0);
+    saveScreenshot("rirazuz_presences_mot_etoile.png", presences);
+    presences->close();
+
+    TForm8::sensPartages() = {};
+    TForm8* absences = ouvrirVue<TForm8>(&TForm1::AbsencesSignificatives1Click);
+    ASSERT_TRUE(absences && absences->isVisible());
+    const auto [montresAbs, sansAbs] = verifier(
+        absences, absences->onglets(), absences->grille(),
+        [](TVue* v) -> const std::vector<rirazuz::LigneTable>& { return static_cast<TForm8*>(v)->lignes(); },
+        [](TVue* v) { return static_cast<TForm8*>(v)->concordance(); }, true);
+    EXPECT_GT(montresAbs + sansAbs, 0) << "no starred word in the absences";
+    EXPECT_TRUE(dialogues.messages().isEmpty()) << dialogues.messages().join(" | ").toStdString();
+}
+
 // "Formes ayant un Khi2 >=": the threshold and the chi-squares compare as
 // numbers, typed with a point or a comma.
 TEST_F(VuesClasses, KhiThresholdComparesNumbers) {

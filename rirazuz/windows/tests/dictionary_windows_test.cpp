@@ -39,6 +39,7 @@
 #include <QTextBlock>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -51,14 +52,6 @@ using rirazuz::Commande;
 std::string lire(const std::string& chemin) {
     std::ifstream in(chemin, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The colour of the text at a position of a pane.
-QColor couleurA(ConcordancePane* pane, int position) {
-    QColor c;
-    pane->text().forEachRun(static_cast<std::size_t>(position), static_cast<std::size_t>(position) + 1,
-                            [&c](std::string_view, const rirazuz::Segment& s) { c = couleurConcordance(s.couleur); });
-    return c;
 }
 
 // A menu item of a view, found by its text.
@@ -224,11 +217,89 @@ TEST_F(Dictionnaires, ConcordanceSurLeCorpusEnColonnesEtEnLignes) {
 
 }
 
+// A starred word of the dictionaries: its concordance shows the units whose
+// u.c.i. carries it, each under its u.c.i. line where the word is red; in
+// columns, one line per u.c.i. A double click and Return give the same, and
+// the reduced forms' dictionary the same as the complete forms'.
+TEST_F(Dictionnaires, AStarredWordShowsTheUnitsOfItsUci) {
+    lancer();
+    const std::string mot = "*doc_faq";
+    // What the corpus in memory holds under that word.
+    int unites = 0, ucis = 0;
+    for (const TUci& u : session->traitement->corpus->listeUci)
+        if (std::find(u.motsEtoiles.begin(), u.motsEtoiles.end(), mot) != u.motsEtoiles.end()) {
+            unites += static_cast<int>(u.listeUce.size());
+            ++ucis;
+        }
+    ASSERT_GT(ucis, 1);
+    ASSERT_GT(unites, ucis);
+    const QString motTexte = u8(mot);
+    // Every u.c.i. line carries the word, red; `lignesUci` of them.
+    const auto verifier = [&](ConcordancePane* pane, bool enLignes) {
+        const QString texte = pane->toPlainText();
+        EXPECT_FALSE(texte.contains(u8("Il n'y a pas"))) << texte.left(200).toStdString();
+        int uci = 0;
+        qsizetype debut = 0;
+        for (const QString& ligne : texte.split(QLatin1Char('\n'))) {
+            if (ligne.startsWith(u8("uci n°"))) {
+                ++uci;
+                const qsizetype p = ligne.indexOf(motTexte, 6);
+                EXPECT_GE(p, 0) << ligne.toStdString();
+                if (p >= 0) {
+                    EXPECT_EQ(couleurA(pane, static_cast<int>(debut + p)), QColor(255, 0, 0));
+                }
+            }
+            debut += ligne.size() + 1;
+        }
+        EXPECT_EQ(uci, ucis);
+        EXPECT_EQ(texte.count(u8("uce n°")), enLignes ? unites : 0);
+        return texte;
+    };
+
+    TForm3* v = formesCompletes();
+    ASSERT_TRUE(v);
+    auto* onglets = findControl<QTabWidget>(v, "TabbedNotebook1");
+    QTest::mouseClick(onglets->tabBar(), Qt::LeftButton, {}, onglets->tabBar()->tabRect(1).center());
+    auto* pane = findControl<ConcordancePane>(v, "RichEdit1");
+    for (const bool enLignes : {false, true}) {
+        SCOPED_TRACE(enLignes ? "lines" : "columns");
+        if (enLignes) itemMenu(v, "En &Ligne (UCE)")->trigger();
+        ASSERT_EQ(v->modeEnLigne(), enLignes);
+        choisirForme(v, mot);
+        GrilleDictionnaire* g = v->grilleAffichee();
+        const QModelIndex i = g->model()->index(g->ligneCourante() - 1, 0);
+        g->scrollTo(i);
+        QApplication::processEvents();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(i).center());
+        const QString parDoubleClic = verifier(pane, enLignes);
+        EXPECT_EQ(v->unitesTrouvees().size(), static_cast<std::size_t>(unites));
+        pane->clear();
+        QTest::keyClick(g, Qt::Key_Return);
+        EXPECT_EQ(verifier(pane, enLignes), parDoubleClic);
+        if (enLignes) saveScreenshot("rirazuz_dictionnaire_mot_etoile.png", v);
+    }
+    v->close();
+
+    fenetre->FormesRduites1Click();
+    QApplication::processEvents();
+    auto* r4 = qobject_cast<TForm4*>(fenetre->vue(Commande::FormesReduites));
+    ASSERT_TRUE(r4 && r4->isVisible());
+    auto* onglets4 = findControl<QTabWidget>(r4, "TabbedNotebook2");
+    QTest::mouseClick(onglets4->tabBar(), Qt::LeftButton, {}, onglets4->tabBar()->tabRect(1).center());
+    itemMenu(r4, "En &Ligne (UCE)")->trigger();
+    chooseRow(r4, &rirazuz::EntreeDictionnaire::formeReduite, mot, 0);
+    QTest::keyClick(r4->grilleAffichee(), Qt::Key_Return);
+    verifier(findControl<ConcordancePane>(r4, "RichEdit1"), true);
+    EXPECT_TRUE(dialogues.messages().isEmpty()) << dialogues.messages().join(" | ").toStdString();
+}
+
 // A row of the complete forms holds a complete form and its reduced form: a
 // double click or Return on its count or its category shows the complete
 // form's concordance, on its reduced form the reduced form's; Home and End
-// go to the first and the last form, in the column chosen. In the reduced
-// forms' dictionary Return shows the row's form as a double click does.
+// go to the first and the last form, in the column chosen. In both
+// dictionaries Return shows the row's form as a double click does, in the
+// same layout.
 TEST_F(Dictionnaires, EveryCellAndReturnShowTheRowsForms) {
     lancer();
     TForm3* v = formesCompletes();
@@ -260,11 +331,15 @@ TEST_F(Dictionnaires, EveryCellAndReturnShowTheRowsForms) {
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellule);
         EXPECT_EQ(legende->text(), c == 3 ? reduite : complete);
         EXPECT_TRUE(pane->toPlainText().startsWith(u8("uce n°"))) << pane->toPlainText().left(80).toStdString();
+        const QString parDoubleClic = pane->toPlainText();
+        const auto unitesDoubleClic = v->unitesTrouvees().size();
         pane->clear();
         legende->clear();
+        // Return shows the same concordance, in the same layout.
         QTest::keyClick(g, Qt::Key_Return);
         EXPECT_EQ(legende->text(), c == 3 ? reduite : complete);
-        EXPECT_TRUE(pane->toPlainText().startsWith(u8("UCE n°"))) << pane->toPlainText().left(80).toStdString();
+        EXPECT_EQ(pane->toPlainText(), parDoubleClic) << pane->toPlainText().left(80).toStdString();
+        EXPECT_EQ(v->unitesTrouvees().size(), unitesDoubleClic);
         EXPECT_FALSE(v->unitesTrouvees().empty());
     }
     g->setFocus();
@@ -493,9 +568,9 @@ TEST_F(Dictionnaires, ConcordanceDuFichierDesUnitesEtExport) {
     TForm3* v = formesCompletes();
     ASSERT_TRUE(v);
     choisirForme(v, "linux");
-    v->StringGrid2KeyPress();  // Enter: from the unit file, in columns
+    QTest::keyClick(v->grilleAffichee(), Qt::Key_Return);  // in columns, as a double click
     auto* pane = findControl<ConcordancePane>(v, "RichEdit1");
-    EXPECT_TRUE(pane->toPlainText().startsWith(u8("UCE n°")));
+    EXPECT_TRUE(pane->toPlainText().startsWith(u8("uce n°")));
     ASSERT_FALSE(v->unitesTrouvees().empty());
     const std::size_t trouvees = v->unitesTrouvees().size();
 

@@ -687,21 +687,37 @@ TEST_F(CarteFactorielle, FormsListSortsAndSearch) {
     EXPECT_FALSE(bouton->icon().isNull());
     EXPECT_TRUE(findControl<QPushButton>(v, "trikhi2")->icon().isNull());
 
-    // By khi2: classes in order, khi2 decreasing within a class.
-    findControl<QPushButton>(v, "trikhi2")->click();
-    if (v->tris()->etat(Tri::Khi2) != 1) findControl<QPushButton>(v, "trikhi2")->click();
-    int classePrec = -2;
-    double khi2Prec = 1e30;
-    for (int i = 0; i < liste->rowCount(); ++i) {
-        const PointCarte& p = m.points[liste->item(i, 4)->text().toInt()];
-        if (p.categorie != classePrec) {
-            EXPECT_GT(p.categorie, classePrec);
-            classePrec = p.categorie;
-            khi2Prec = 1e30;
+    // By khi2: classes in order, khi2 decreasing within a class; the rows
+    // that show no khi2 ("*", "-") last, in either direction.
+    const auto sansKhi2 = [&](int i) {
+        const QString k = liste->item(i, 2)->text();
+        return k == QStringLiteral("*") || k == QStringLiteral("-");
+    };
+    for (int sens = 0; sens < 2; ++sens) {
+        SCOPED_TRACE(sens);
+        findControl<QPushButton>(v, "trikhi2")->click();
+        int premiereSans = liste->rowCount();
+        for (int i = 0; i < liste->rowCount() && premiereSans == liste->rowCount(); ++i)
+            if (sansKhi2(i)) premiereSans = i;
+        ASSERT_LT(premiereSans, liste->rowCount()) << "no row without a khi2 in the fixture";
+        for (int i = premiereSans; i < liste->rowCount(); ++i) EXPECT_TRUE(sansKhi2(i)) << i;
+        if (v->tris()->etat(Tri::Khi2) != 1) continue;
+        int classePrec = -2;
+        double khi2Prec = 1e30;
+        for (int i = 0; i < premiereSans; ++i) {
+            const PointCarte& p = m.points[liste->item(i, 4)->text().toInt()];
+            if (p.categorie != classePrec) {
+                EXPECT_GT(p.categorie, classePrec);
+                classePrec = p.categorie;
+                khi2Prec = 1e30;
+            }
+            EXPECT_LE(p.khi2, khi2Prec);
+            khi2Prec = p.khi2;
         }
-        EXPECT_LE(p.khi2, khi2Prec);
-        khi2Prec = p.khi2;
-        if (p.categorie == -1) { EXPECT_EQ(liste->item(i, 1)->text(), QStringLiteral("*")); }
+        for (int i = premiereSans; i < liste->rowCount(); ++i) {
+            const PointCarte& p = m.points[liste->item(i, 4)->text().toInt()];
+            if (p.categorie == -1) { EXPECT_EQ(liste->item(i, 1)->text(), QStringLiteral("*")); }
+        }
     }
 
     // Type-ahead: the first label not before the text.

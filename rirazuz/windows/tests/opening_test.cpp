@@ -323,6 +323,7 @@ TEST_F(Ouverture, ViewAfterARerunOpensTheTreatmentAgain) {
     // shows no treatment.
     fs::remove(corpus + "&&_0/C2_PROFp.111");
     std::ofstream(corpus + "&&_0/C3_AFC.111", std::ios::binary | std::ios::app) << "\r\n";
+    resceller("&&_0/C3_AFC.111");
     dialogues.effacer();
     findControl<QAction>(fenetre.get(), "FormesComplte1")->trigger();
     QApplication::processEvents();

@@ -206,7 +206,7 @@ TEST_F(FichiersScelles, EachFileNotOfThisAnalysisIsNamedWithTheStagesWords) {
         // the dictionaries' boxes end as the other views' do.
         EXPECT_TRUE(dits[0].endsWith(u8("\nFichier : " + nom))) << dits[0].toStdString();
         if (nom.starts_with("A")) {
-            EXPECT_TRUE(dits[0].endsWith(u8("étape A\nLa vue n'en montre rien.\nFichier : " + nom))) << dits[0].toStdString();
+            EXPECT_TRUE(dits[0].endsWith(u8("étape A.\nLa vue n'en montre rien.\nFichier : " + nom))) << dits[0].toStdString();
         }
         if (nom == "C2_PROFp.121" || nom == "Tvr_sceaux") {
             // The treatment is not shown; the list stays for another choice.

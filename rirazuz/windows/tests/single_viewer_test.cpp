@@ -5,6 +5,7 @@
 #include "viewer_testing.h"
 
 #include "rirazuz/windows/shell/single_viewer.h"
+#include "stages/common/run_mark.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -42,15 +43,15 @@ protected:
 
     // The program started from the program folder, headless, with its own
     // runtime folder.
-    std::unique_ptr<QProcess> lancer() {
+    std::unique_ptr<QProcess> lancer(const QStringList& arguments = {}, bool sortiesLues = false) {
         auto p = std::make_unique<QProcess>();
         p->setWorkingDirectory(QString::fromStdString(prog));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime_));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QString::fromStdString(std::string(std::getenv("TAVELOR_PROG_DIR")) + "/Rirazuz"), {});
+        p->setProcessChannelMode(sortiesLues ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
+        p->start(QString::fromStdString(std::string(std::getenv("TAVELOR_PROG_DIR")) + "/Rirazuz"), arguments);
         EXPECT_TRUE(p->waitForStarted(10000));
         return p;
     }
@@ -153,6 +154,66 @@ TEST_F(UneVisionneuse, AStoppedViewerStaysTheOneAndADeadOneIsReplaced) {
     remplacante->waitForFinished(10000);
 }
 
+// "--help" prints the use and ends; an option that the viewer does not know
+// is refused with the use. Neither start reaches the running viewer (which
+// would close its treatment to open the one "Init.txt" names), nor takes
+// its place; a plain start still does reach it.
+TEST_F(UneVisionneuse, HelpAndUnknownOptionsTouchNoRunningViewer) {
+    VisionneuseUnique unique(VisionneuseUnique::cheminSocket(QString::fromStdString(runtime_),
+                                                            QString::fromStdString(prog)));
+    ASSERT_TRUE(unique.ecouter());
+    int remises = 0;
+    QObject::connect(&unique, &VisionneuseUnique::demarrageConfie, [&] { ++remises; });
+    const auto attendre = [](QProcess& p) {
+        for (const auto fin = std::chrono::steady_clock::now() + 60s;
+             p.state() != QProcess::NotRunning && std::chrono::steady_clock::now() < fin;) {
+            QCoreApplication::processEvents();
+            p.waitForFinished(20);
+        }
+        for (int i = 0; i < 10; ++i) {
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(20ms);
+        }
+    };
+    const QString utilisation = u8("Utilisation : Rirazuz [--help]");
+    struct Case {
+        QStringList arguments;
+        int code;
+        const char* erreur;  // empty: the use goes to the standard output
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--help")}, 0, ""},
+        {{QStringLiteral("-h")}, 0, ""},
+        {{QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("--help")}, 0, ""},
+        {{QStringLiteral("--aide")}, 2, "Rirazuz : option inconnue « --aide »"},
+        {{QStringLiteral("Init.txt")}, 2, "Rirazuz : option inconnue « Init.txt »"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        auto p = lancer(c.arguments, true);
+        attendre(*p);
+        ASSERT_EQ(p->state(), QProcess::NotRunning);
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), c.code);
+        const QString sortie = QString::fromUtf8(p->readAllStandardOutput());
+        const QString erreur = QString::fromUtf8(p->readAllStandardError());
+        if (*c.erreur == '\0') {
+            EXPECT_TRUE(sortie.startsWith(utilisation)) << sortie.toStdString();
+            EXPECT_TRUE(sortie.contains(u8("-h, --help"))) << sortie.toStdString();
+            EXPECT_TRUE(erreur.isEmpty()) << erreur.toStdString();
+        } else {
+            EXPECT_TRUE(sortie.isEmpty()) << sortie.toStdString();
+            EXPECT_TRUE(erreur.startsWith(u8(c.erreur))) << erreur.toStdString();
+            EXPECT_TRUE(erreur.contains(utilisation)) << erreur.toStdString();
+        }
+        EXPECT_EQ(remises, 0);
+    }
+    auto demarrage = lancer();
+    attendre(*demarrage);
+    EXPECT_EQ(demarrage->exitCode(), 0);
+    EXPECT_EQ(remises, 1);
+}
+
 // In one process, as the tests of the windows use it: the lock is taken by
 // the first to listen; another cannot listen while it holds it, nor remove
 // its socket; once it goes, the other can.
@@ -168,7 +229,7 @@ TEST_F(UneVisionneuse, OnlyTheLockHolderListens) {
     EXPECT_TRUE(seconde.ecouter());
 }
 
-// The viewer started while a run holds the analysis (its program folder
+// The viewer started while a run holds the analysis (its corpus folder
 // locked, its mark naming the stage under way) says that a run is going on.
 // The run ends; a later start (the program itself) hands over while that
 // box still waits for its answer, and ends. Answered, the box gives way to
@@ -187,10 +248,9 @@ TEST_F(UneVisionneuse, AStartThatComesWhileABoxWaitsIsServedOnceItIsAnswered) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nom);
         init("121", "d");
-        // The run: the program folder locked, the corpus folder marked.
-        const int run = ::open(prog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        // The run: the corpus folder held and marked.
+        const int run = tvr::run_mark::holdAnalysis(corpus);
         ASSERT_GE(run, 0);
-        ASSERT_EQ(::flock(run, LOCK_EX | LOCK_NB), 0);
         std::ofstream(corpus + "Tvr_incomplet", std::ios::binary) << "Tvr_B2\r\n";
 
         // This process is the viewer; its boxes are real ones, answered by

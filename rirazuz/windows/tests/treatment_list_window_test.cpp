@@ -6,6 +6,10 @@
 #include "stages/common/run_mark.h"
 
 #include <QAction>
+#include <QAbstractButton>
+#include <QScreen>
+#include <QTimer>
+#include <QMessageBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -454,16 +458,17 @@ TEST_F(Relais, AStartWithNothingToOpenKeepsWhatIsOpen) {
     EXPECT_EQ(colonne(0), (std::vector<std::string>{"1.1.1"}));
 }
 
-// While a run holds the program folder, the mark in the corpus folder names
-// the stage under way: the list says that an analysis of the corpus is
-// going on, never that it was interrupted; in step D the classification is
+// While a run of this corpus holds its folder, the mark there names the
+// stage under way: the list says that an analysis of the corpus is going
+// on, never that it was interrupted; in step D the classification is
 // offered and the views that the run may still write say that it goes on.
 // Once the run ends (its lock given back, the mark left as a killed run
-// leaves it), the same mark is an interruption again.
+// leaves it), the same mark is an interruption again. A run of another
+// corpus, which holds the program folder that every corpus shares, leaves
+// the interruption told as it is.
 TEST_F(Visionneuse, WhileARunHoldsTheAnalysisTheViewerSaysItGoesOn) {
-    const int run = ::open(prog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int run = tvr::run_mark::holdAnalysis(corpus);
     ASSERT_GE(run, 0);
-    ASSERT_EQ(::flock(run, LOCK_EX | LOCK_NB), 0);
     std::ofstream(corpus + "Tvr_incomplet", std::ios::binary) << "Tvr_B2\r\n";
     init("121", "d");
     demarrer();
@@ -499,6 +504,114 @@ TEST_F(Visionneuse, WhileARunHoldsTheAnalysisTheViewerSaysItGoesOn) {
     ASSERT_EQ(dialogues.messages().size(), 1);
     EXPECT_TRUE(dialogues.messages()[0].contains(u8("interrompue pendant l'étape B")))
         << dialogues.messages()[0].toStdString();
+    fenetre.reset();
+    session.reset();
+
+    // A run of another corpus from the same program folder.
+    const std::string autre = tmp.path("autre");
+    std::filesystem::create_directories(autre);
+    const int programmes = ::open(prog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(programmes, 0);
+    ASSERT_EQ(::flock(programmes, LOCK_EX | LOCK_NB), 0);
+    const int autreRun = tvr::run_mark::holdAnalysis(autre);
+    ASSERT_GE(autreRun, 0);
+    dialogues.effacer();
+    demarrer();
+    ::close(autreRun);
+    ::close(programmes);
+    ASSERT_EQ(dialogues.appels.size(), 1u) << dialogues.messages().join(" | ").toStdString();
+    EXPECT_EQ(dialogues.appels[0].titre, u8("Erreur traitement "));
+    EXPECT_TRUE(dialogues.appels[0].texte.contains(u8("interrompue pendant l'étape B")))
+        << dialogues.appels[0].texte.toStdString();
+}
+
+// A treatment opened while a run of its analysis goes on in step D, before
+// the run wrote its repeated segments: "Segments répétés" is greyed. Once
+// the run ends (its lock given back, its files there), the item is offered
+// without opening the treatment again; the view it opens says that the
+// results changed since the opening, as a run made them.
+TEST_F(Visionneuse, ARunThatEndsOffersTheViewsItMadePossible) {
+    const std::string segments = corpus + "&&_0/D2_SR.121";
+    const std::string ailleurs = tmp.path("D2_SR.121");
+    std::filesystem::rename(segments, ailleurs);
+    const int run = tvr::run_mark::holdAnalysis(corpus);
+    ASSERT_GE(run, 0);
+    std::ofstream(corpus + "Tvr_incomplet", std::ios::binary) << "Tvr_D24\r\n";
+    init("121", "d");
+    demarrer();
+    ASSERT_TRUE(liste() && liste()->isVisible());
+    QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(session->ouvert);
+    const std::shared_ptr<const TraitementOuvert> t = session->traitement;
+    QAction* segmentsRepetes = findControl<QAction>(fenetre.get(), "segmentsRpts1");
+    EXPECT_FALSE(segmentsRepetes->isEnabled());
+    // Still going on: nothing changes.
+    QTest::qWait(1500);
+    EXPECT_FALSE(segmentsRepetes->isEnabled());
+
+    // The run writes the file, ends well and gives its lock back.
+    std::filesystem::rename(ailleurs, segments);
+    std::filesystem::remove(corpus + "Tvr_incomplet");
+    ::close(run);
+    for (int i = 0; i < 40 && !segmentsRepetes->isEnabled(); ++i) QTest::qWait(100);
+    EXPECT_TRUE(segmentsRepetes->isEnabled());
+    EXPECT_EQ(session->traitement, t);
+    dialogues.effacer();
+    segmentsRepetes->trigger();
+    QApplication::processEvents();
+    ASSERT_GE(dialogues.appels.size(), 1u);
+    EXPECT_TRUE(dialogues.appels[0].texte.contains(u8("une analyse a été refaite dans son dossier")))
+        << dialogues.appels[0].texte.toStdString();
+    TVue* v = fenetre->vue(rirazuz::Commande::Segments);
+    EXPECT_TRUE(v && v->isVisible());
+}
+
+// A line of 1 MB in "Init.txt" (no folder has such a name), of words or of
+// one word: the real box that says so keeps to the screen, its button
+// within reach, and names the folder by its two ends.
+TEST_F(Visionneuse, AHugeLineOfInitTxtGivesABoxThatFitsTheScreen) {
+    std::string mots = tmp.path("Analyses");
+    while (mots.size() < (1u << 20)) mots += " un dossier sans fin/";
+    const std::string mot = tmp.path(std::string(1u << 20, 'a'));
+    for (const std::string& ligne : {mots, mot}) {
+        SCOPED_TRACE(ligne.substr(ligne.size() - 20));
+        std::ofstream(prog + "/Init.txt", std::ios::binary | std::ios::trunc)
+            << ligne << "\r\n121\r\nd\r\ncorpus.txt\r\n" << prog << "/essai.pl\r\n";
+        installerDialogs(nullptr);
+        QRect boite;
+        QString texte;
+        bool boutonVisible = false;
+        QTimer pilote;
+        QObject::connect(&pilote, &QTimer::timeout, [&] {
+            auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!b || !b->isVisible()) return;
+            boite = b->frameGeometry();
+            texte = b->text();
+            QAbstractButton* ok = b->button(QMessageBox::Ok);
+            boutonVisible = ok && ok->isVisible() && b->rect().contains(ok->geometry());
+            if (ok) QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        pilote.start(50);
+        demarrer();
+        for (int i = 0; i < 100 && texte.isEmpty(); ++i) QTest::qWait(50);
+        pilote.stop();
+        installerDialogs(&dialogues);
+        ASSERT_FALSE(texte.isEmpty());
+        EXPECT_TRUE(texte.startsWith(u8("Impossible d'exécuter l'ouverture du dossier &&_0\n")))
+            << texte.left(100).toStdString();
+        EXPECT_LT(texte.size(), 400);
+        const QString lu = QString(texte).remove(QChar(0x200B));
+        EXPECT_TRUE(lu.contains(u8(" … "))) << lu.toStdString();
+        const std::string dossier = ligne.back() == '/' ? ligne : ligne + "/";
+        EXPECT_TRUE(lu.endsWith(u8(dossier.substr(dossier.size() - 10) + "&&_0/"))) << lu.right(40).toStdString();
+        const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_LE(boite.height(), ecran.height()) << boite.height();
+        EXPECT_LE(boite.width(), ecran.width()) << boite.width();
+        EXPECT_TRUE(boutonVisible);
+        fenetre.reset();
+        session.reset();
+    }
 }
 
 }  // namespace

@@ -241,6 +241,7 @@ TEST_F(VueApresRelance, AViewStaysOpenWhileTheFilesItReadsStay) {
     std::string autres = octets;
     autres[autres.size() / 2] = autres[autres.size() / 2] == 'x' ? 'y' : 'x';
     ecrireSegments(autres);
+    resceller("&&_0/D2_SR");
     dialogues.effacer();
     cliquerOnglet(v->onglets(), 2);
     QApplication::processEvents();
@@ -253,6 +254,97 @@ TEST_F(VueApresRelance, AViewStaysOpenWhileTheFilesItReadsStay) {
     EXPECT_TRUE(dialogues.appels[0].texte.startsWith(
         u8("Les résultats du traitement 1.2.1 ont changé depuis son ouverture")))
         << dialogues.appels[0].texte.toStdString();
+    EXPECT_NE(session->traitement, t);
+}
+
+// A view says why it closes, truly. A figure changed by hand in a sealed
+// file is damage, named with its file and the step to run again: no run,
+// and the treatment stays open. A file taken away is named as the file of
+// its step; put back with the same bytes, it is no change. "refaite" is
+// said only of files that a run wrote and sealed; in a folder without
+// seals the change is said without a cause.
+TEST_F(VueApresRelance, AViewSaysWhyItClosesTruly) {
+    const std::string cles = corpus + "&&_0/C2_CATG.111";
+    const std::string octets = tvr::testing::readFile(cles);
+    ASSERT_FALSE(octets.empty());
+    const std::shared_ptr<const TraitementOuvert> t = session->traitement;
+    // A figure of the table changed, size and all else kept.
+    std::string change = octets;
+    const std::size_t chiffre = change.find_first_of("123456789", change.find('\n') + 1);
+    ASSERT_NE(chiffre, std::string::npos);
+    change[chiffre] = change[chiffre] == '9' ? '8' : static_cast<char>(change[chiffre] + 1);
+    const auto ecrire = [&](const std::string& texte) {
+        const auto date = fs::last_write_time(cles);
+        std::ofstream(cles, std::ios::binary | std::ios::trunc) << texte;
+        fs::last_write_time(cles, date + std::chrono::seconds(30));
+    };
+    // F11, the item "Clés catégorielles" of the main window.
+    const auto f11 = [&] {
+        dialogues.effacer();
+        findControl<QAction>(fenetre.get(), "Clscatgorielles1")->trigger();
+        QApplication::processEvents();
+        return static_cast<TForm31*>(fenetre->vue(Commande::Cles));
+    };
+    const auto seuleBoite = [&]() -> QString {
+        EXPECT_EQ(dialogues.appels.size(), 1u) << dialogues.messages().join("|").toStdString();
+        return dialogues.appels.empty() ? QString() : dialogues.appels[0].texte;
+    };
+
+    TForm31* v = f11();
+    ASSERT_TRUE(v && v->isVisible());
+    ecrire(change);
+    dialogues.effacer();
+    cliquerOnglet(v->onglets(), 1);
+    QApplication::processEvents();
+    QString texte = seuleBoite();
+    EXPECT_EQ(dialogues.appels.empty() ? QString() : dialogues.appels[0].titre, u8("Problème fichier"));
+    EXPECT_TRUE(texte.startsWith(u8("Fichier endommagé"))) << texte.toStdString();
+    EXPECT_TRUE(texte.contains(u8("depuis l'étape C.\n"))) << texte.toStdString();
+    EXPECT_TRUE(texte.endsWith(u8("\nFichier : C2_CATG.111"))) << texte.toStdString();
+    EXPECT_FALSE(texte.contains(u8("refaite"))) << texte.toStdString();
+    EXPECT_FALSE(v->isVisible());
+    EXPECT_EQ(session->traitement, t);
+
+    // F11 again: the view that reads it names it the same way.
+    v = f11();
+    texte = seuleBoite();
+    EXPECT_TRUE(texte.startsWith(u8("Fichier endommagé"))) << texte.toStdString();
+    EXPECT_TRUE(texte.endsWith(u8("\nFichier : C2_CATG.111"))) << texte.toStdString();
+    EXPECT_FALSE(v && v->isVisible());
+    EXPECT_EQ(session->traitement, t);
+
+    // Put back as the run wrote it: the view opens, without a word.
+    ecrire(octets);
+    v = f11();
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
+    ASSERT_TRUE(v && v->isVisible());
+    EXPECT_EQ(session->traitement, t);
+
+    // Taken away: the box names the file and its step, with its full stop.
+    fs::rename(cles, tmp.path("C2_CATG.111"));
+    v = f11();
+    texte = seuleBoite();
+    EXPECT_EQ(texte, u8("Pour accéder aux clés catégorielles il faut que l'étape C2 de l'analyse soit effectuée."
+                        "\nFichier : C2_CATG.111"));
+    EXPECT_FALSE(v && v->isVisible());
+    // Put back with the same bytes: no change, no run.
+    fs::rename(tmp.path("C2_CATG.111"), cles);
+    v = f11();
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
+    ASSERT_TRUE(v && v->isVisible());
+    EXPECT_EQ(session->traitement, t);
+
+    // Without seals, a change is no damage the viewer can see, nor a run
+    // it can tell: the treatment opens again, saying only that it changed.
+    fs::remove(corpus + "Tvr_sceaux");
+    ecrire(change);
+    dialogues.effacer();
+    cliquerOnglet(v->onglets(), 1);
+    QApplication::processEvents();
+    texte = seuleBoite();
+    EXPECT_TRUE(texte.startsWith(u8("Les résultats du traitement 1.1.1 ont changé depuis son ouverture.\n")))
+        << texte.toStdString();
+    EXPECT_FALSE(texte.contains(u8("refaite"))) << texte.toStdString();
     EXPECT_NE(session->traitement, t);
 }
 

@@ -16,6 +16,24 @@ std::vector<std::string> Visionneuse::colonne(int c) const {
     return v;
 }
 
+void Visionneuse::resceller(const std::string& nom) const {
+    std::string texte;
+    {
+        std::ifstream in(corpus + "Tvr_sceaux", std::ios::binary);
+        texte.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::optional<io::seal::Table> table = io::seal::parse_table(texte);
+    ASSERT_TRUE(table);
+    bool trouve = false;
+    for (io::seal::Entry& e : table->entries)
+        if (e.name == nom) {
+            ASSERT_TRUE(io::seal::hash_file(corpus + nom, e.size, e.hash));
+            trouve = true;
+        }
+    ASSERT_TRUE(trouve) << nom;
+    std::ofstream(corpus + "Tvr_sceaux", std::ios::binary | std::ios::trunc) << io::seal::table_text(*table);
+}
+
 void Visionneuse::scellerCommeRelance(const std::string& depuis, const std::string& vers) const {
     std::string texte;
     {

@@ -9,7 +9,9 @@
 #include "rirazuz/windows/trees/cah_window.h"
 #include "rirazuz/windows/trees/cdh_window.h"
 #include "widgets/dialog_service.h"
+#include "rirazuz/windows/dictionaries/concordance_pane.h"
 #include "rirazuz/windows/dictionaries/full_form_dictionary.h"
+#include "rirazuz/windows/dictionaries/styled_text.h"
 #include "rirazuz/windows/factor_map/factor_map_view.h"
 #include "rirazuz/windows/shell/main_window.h"
 #include "rirazuz/windows/shell/pending_view.h"
@@ -20,6 +22,7 @@
 #include "widgets/testing/window_testing.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QEvent>
 #include <QProgressBar>
 #include <QStringList>
@@ -120,6 +123,14 @@ private:
     bool exposee_ = false;
 };
 
+// The colour of the text at a position of a concordance pane.
+inline QColor couleurA(ConcordancePane* pane, int position) {
+    QColor c;
+    pane->text().forEachRun(static_cast<std::size_t>(position), static_cast<std::size_t>(position) + 1,
+                            [&c](std::string_view, const rirazuz::Segment& s) { c = couleurConcordance(s.couleur); });
+    return c;
+}
+
 class Visionneuse : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -142,6 +153,9 @@ protected:
     // are now, copies of those of treatment `depuis`: each line of a file
     // "….vers" of "Tvr_sceaux" takes the size and hash of its "….depuis".
     void scellerCommeRelance(const std::string& depuis, const std::string& vers) const;
+    // The seal of the file `nom` of the corpus folder ("&&_0/C3_AFC.111")
+    // made again from its bytes, as the run that writes it records it.
+    void resceller(const std::string& nom) const;
 
     // "init.txt" as the main program writes it after a run.
     void init(const std::string& identifiant, const std::string& code) {

@@ -294,26 +294,46 @@ TEST(RunMark, AStopForACorpusTooSmallToClassifySaysWhatMayHelp) {
     EXPECT_FALSE(tvr::run_mark::tooSmallToClassify("### A1: Ligne 3 : plus de 1499 caractères !"));
 }
 
-// A run holds its program folder by a lock on the folder itself: while it
-// does, the mark it writes is that of a run going on. Asking never keeps
-// the folder from a run that starts next.
-TEST(RunMark, ARunGoingOnIsTheHolderOfTheProgramFolder) {
+// A run holds the corpus folder it analyses by a lock on the folder itself:
+// while it does, the mark it writes there is that of a run going on. The
+// lock of the program folder, which every corpus of an installation shares,
+// tells nothing of a corpus. Asking never keeps the folder from a run that
+// starts next.
+TEST(RunMark, ARunGoingOnIsTheHolderOfItsCorpusFolder) {
     tvr::testing::TempFolder dir;
     const std::string prog = dir.path("Prog");
-    std::filesystem::create_directories(prog);
-    EXPECT_FALSE(tvr::run_mark::runGoingOn(prog));
+    const std::string corpus = dir.path("corpus");
+    const std::string other = dir.path("other");
+    for (const std::string& d : {prog, corpus, other}) std::filesystem::create_directories(d);
+    EXPECT_FALSE(tvr::run_mark::runGoingOn(corpus));
     EXPECT_FALSE(tvr::run_mark::runGoingOn(dir.path("absent")));
-    const int run = ::open(prog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_FALSE(tvr::run_mark::runGoingOn(""));
+
+    // A run of another corpus: the program folder and that corpus held.
+    const int programs = ::open(prog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(programs, 0);
+    ASSERT_EQ(::flock(programs, LOCK_EX | LOCK_NB), 0);
+    const int run = tvr::run_mark::holdAnalysis(other);
     ASSERT_GE(run, 0);
-    ASSERT_EQ(::flock(run, LOCK_EX | LOCK_NB), 0);
-    EXPECT_TRUE(tvr::run_mark::runGoingOn(prog));
+    EXPECT_TRUE(tvr::run_mark::runGoingOn(other));
+    EXPECT_FALSE(tvr::run_mark::runGoingOn(corpus));
+    // A second run of the same corpus cannot have it.
+    EXPECT_EQ(tvr::run_mark::holdAnalysis(other), -1);
     ::close(run);
-    EXPECT_FALSE(tvr::run_mark::runGoingOn(prog));
-    // The next run takes the folder at once.
-    const int next = ::open(prog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(next, 0);
-    EXPECT_EQ(::flock(next, LOCK_EX | LOCK_NB), 0);
+    ::close(programs);
+    EXPECT_FALSE(tvr::run_mark::runGoingOn(other));
+
+    // The run of this corpus, named with its trailing "/" as the viewer
+    // names it; asked meanwhile, the next run still takes it at once.
+    const int mine = tvr::run_mark::holdAnalysis(corpus + "/");
+    ASSERT_GE(mine, 0);
+    EXPECT_TRUE(tvr::run_mark::runGoingOn(corpus + "/"));
+    ::close(mine);
+    EXPECT_FALSE(tvr::run_mark::runGoingOn(corpus));
+    const int next = tvr::run_mark::holdAnalysis(corpus);
+    EXPECT_GE(next, 0);
     ::close(next);
+    EXPECT_EQ(tvr::run_mark::holdAnalysis(dir.path("absent")), -1);
 }
 
 // A stop whose message asks only for a run from a step (a file damaged or
