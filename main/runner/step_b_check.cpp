@@ -526,8 +526,9 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
         const bool ranItsWriter =
             plan.EtapeB == 1 && (t.absentName.rfind("B3_", 0) == 0 ? plan.OperationB3 : plan.OperationB2) == 1;
         if (t.absent && trace.tables && !trace.table[i] && !ranItsWriter) {
-            causes.push_back(table + " : " + t.absentName +
-                             " n'est pas dans le dossier, la dernière étape B de ce plan ne l'a pas calculé");
+            // The table named once when the missing file is the table itself.
+            causes.push_back(table + " : " + (t.absentName == table ? std::string() : t.absentName + " ") +
+                             "n'est pas dans le dossier, la dernière étape B de ce plan ne l'a pas calculé");
             continue;
         }
         if (t.absent) continue;

@@ -77,7 +77,7 @@ TEST(StepBOutOfStep, NamesEveryTableThatIsNotThePlansOwn) {
          {kTraceMean, kTraceB2Run, traceTable('1', 23, 6), kTraceB3Run}, nullptr, {}, true},
         {"a table the plan's last step B did not make", {{'1', 23, 6, 12}},
          {kTraceMean, kTraceB2Run, traceTable('1', 23, 6), kTraceB3Run}, [](PlanAnalyse& p) { p.EtapeB = 0; },
-         {"DONN.2 : B2_donn.2 n'est pas dans le dossier, la derni\xC3\xA8re \xC3\xA9tape B de ce plan ne l'a pas "
+         {"B2_donn.2 : n'est pas dans le dossier, la derni\xC3\xA8re \xC3\xA9tape B de ce plan ne l'a pas "
           "calcul\xC3\xA9"},
          true},
         // A trace that holds two runs of step B is read by its last.
@@ -89,7 +89,7 @@ TEST(StepBOutOfStep, NamesEveryTableThatIsNotThePlansOwn) {
          {kTraceMean, kTraceB2Run, traceTable('1', 14, 9), traceTable('2', 14, 9), kTraceB3Run, kTraceMean,
           kTraceB2Run, traceTable('1', 23, 6), traceTable('2', 26, 5), kTraceB3Run},
          [](PlanAnalyse& p) { p.B21 = p.B22 = 14; },
-         {"DONN.1 : 14 mots par u.c. et ", "dans le dossier, 23 mots et 6 u.c. \xC3\xA0 la derni\xC3\xA8re \xC3\xA9tape B"},
+         {"B2_donn.1 : 14 mots par u.c. et ", "dans le dossier, 23 mots et 6 u.c. \xC3\xA0 la derni\xC3\xA8re \xC3\xA9tape B"},
          true},
         {"lengths the plan no longer asks for", {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, whole,
          [](PlanAnalyse& p) { p.B21 = 30; },
