@@ -123,6 +123,14 @@ std::vector<redigel::ErreurCorpus> verifierCommeLEditeur(const std::string& octe
     return verifierCommeLEditeurAvecListes(octets).erreurs;
 }
 
+// The stage's stop without the column of a stray "*" ("Ligne 3, colonne 14
+// : " read "Ligne 3 : "): the check points at the "*" itself, which
+// `TheCheckPointsAtAStarFarInTheLine` compares with the stage's column.
+std::string sansLaColonne(const std::string& arret) {
+    return std::regex_replace(arret, std::regex("(Ligne [0-9]+), colonne [0-9]+ : "), "$1 : ",
+                              std::regex_constants::format_first_only);
+}
+
 // What the check says of a line the stage names "Ligne N : reason": the
 // reason alone, opening with a capital.
 std::string sansLaLigne(std::string raison) {
@@ -704,7 +712,7 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
             EXPECT_EQ(erreurs[0].ligne, c.ligne);
         }
         EXPECT_NE(status, 0);
-        const std::string arret = cp1252::to_utf8(sb.box.stop_message());
+        const std::string arret = sansLaColonne(cp1252::to_utf8(sb.box.stop_message()));
         if (c.motsDuRefusA1) {
             EXPECT_NE(arret.find(c.motsDuRefusA1), std::string::npos) << arret;
             // The stage names the line that the check names.
@@ -763,15 +771,15 @@ TEST(CheckerAndA1, StarsOutOfStarredLinesAreTheSameLinesForBoth) {
         a1::testing::A1Sandbox sb;
         sb.corpus(c.texte);
         EXPECT_NE(sb.run(), 0);
-        EXPECT_EQ(sb.box.stop_message(),
-                  a1::star_outside_starred_line(c.lignes.front(), a1::StarFault::Star, static_cast<int>(c.lignes.size()) - 1));
+        EXPECT_EQ(sansLaColonne(cp1252::to_utf8(sb.box.stop_message())),
+                  cp1252::to_utf8(a1::star_outside_starred_line(c.lignes.front(), a1::StarFault::Star, static_cast<int>(c.lignes.size()) - 1)));
     }
 }
 
-// The check points at the "*" of a text line wherever it stands: its
-// column in the line.
+// The check points at the "*" of a text line wherever it stands, and the
+// stage's stop names that column.
 TEST(CheckerAndA1, TheCheckPointsAtAStarFarInTheLine) {
-    for (std::size_t colonne : {251u, 301u, 1499u}) {
+    for (std::size_t colonne : {5u, 251u, 255u, 256u, 301u, 1499u}) {
         SCOPED_TRACE(colonne);
         const std::string texte = "**** *a\nLe chat.\n" + texteDe(colonne - 1, "*") + "\n";
         const std::vector<redigel::ErreurCorpus> erreurs = verifierCommeLEditeur(texte);
@@ -780,6 +788,12 @@ TEST(CheckerAndA1, TheCheckPointsAtAStarFarInTheLine) {
         // The check's text has CR LF line ends: the line starts after two of them.
         const std::size_t debut = std::string("**** *a\r\nLe chat.\r\n").size();
         EXPECT_EQ(static_cast<std::size_t>(erreurs[0].position), debut + colonne);
+        a1::testing::A1Sandbox sb;
+        sb.corpus(texte);
+        EXPECT_NE(sb.run(), 0);
+        EXPECT_TRUE(cp1252::to_utf8(sb.box.stop_message())
+                        .starts_with("### A1: Ligne 3, colonne " + std::to_string(colonne) + " : « * » hors"))
+            << cp1252::to_utf8(sb.box.stop_message());
     }
 }
 
@@ -854,7 +868,7 @@ TEST(CheckerAndA1, RandomCorporaOfEveryKindOfLineGetTheSameAnswer) {
         // The stage stops at the first line it cannot read on, or at the end
         // for the lines with a stray "*": the check lists that line too,
         // with the stage's cause.
-        const std::string arret = cp1252::to_utf8(sb.box.stop_message()).substr(std::strlen("### A1: "));
+        const std::string arret = sansLaColonne(cp1252::to_utf8(sb.box.stop_message())).substr(std::strlen("### A1: "));
         std::smatch numero;
         const int ligne = std::regex_search(arret, numero, std::regex("^Ligne ([0-9]+) : ")) ? std::stoi(numero[1]) : 0;
         const bool nommee = std::any_of(erreurs.begin(), erreurs.end(), [&](const redigel::ErreurCorpus& e) {

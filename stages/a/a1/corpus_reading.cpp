@@ -574,8 +574,10 @@ std::string star_fault_text(StarFault fault, char separator) {
     return kStarOutsideStarredLine;
 }
 
-std::string star_outside_starred_line(int line_number, StarFault fault, int others, char separator) {
-    std::string text = "### A1: Ligne " + std::to_string(line_number) + " : " + star_fault_text(fault, separator);
+std::string star_outside_starred_line(int line_number, StarFault fault, int others, char separator, int column) {
+    std::string text = "### A1: Ligne " + std::to_string(line_number);
+    if (column > 0) text += ", colonne " + std::to_string(column);
+    text += " : " + star_fault_text(fault, separator);
     if (others > 0)
         text += " ; " + std::to_string(others) + (others == 1 ? " autre ligne est" : " autres lignes sont") +
                 " dans ce cas";
@@ -738,10 +740,11 @@ std::string joined_words_notice(int lines, int first_line) {
            std::to_string(lines) + ", la première à la ligne " + std::to_string(first_line);
 }
 
-void note_star_error(FirstPass& s, int line_number, StarFault fault, char separator) {
+void note_star_error(FirstPass& s, int line_number, StarFault fault, char separator, int column) {
     s.star_error = true;
     if (s.star_errors++ == 0) {
         s.first_star_error = line_number;
+        s.first_star_column = fault == StarFault::Star ? column : 0;
         s.star_fault = fault;
         s.star_error_separator = separator;
     }
@@ -809,7 +812,8 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
         const std::string shown(first_cols(raw, 60));
         io::write(io::Console, "(1x,60a1)", std::span<const char>(shown.data(), shown.size()));
         note_star_error(t.pass, corpus.number(),
-                        opens_starred_line(raw) ? StarFault::AfterStarred : StarFault::Star);
+                        opens_starred_line(raw) ? StarFault::AfterStarred : StarFault::Star, ',',
+                        static_cast<int>(star + 1));
         return;
     }
 }
@@ -930,7 +934,7 @@ public:
                 const std::string shown(first_cols(line.substr(star - std::min<std::size_t>(star, 30)), 60));
                 io::write(io::Console, "(1x,60a1)", std::span<const char>(shown.data(), shown.size()));
                 io::write_list(io::Console, "colonne :", static_cast<long>(star + 1));
-                note_star_error(s_, s_.line_number, StarFault::Star);
+                note_star_error(s_, s_.line_number, StarFault::Star, ',', static_cast<int>(star + 1));
                 return;
             }
             text_line(line);
@@ -1067,7 +1071,8 @@ private:
         note_star_error(s_, s_.line_number,
                         fullwidth ? StarFault::FullWidth
                         : number  ? StarFault::Number
-                                  : StarFault::Star);
+                                  : StarFault::Star,
+                        ',', static_cast<int>(line.find('*') + 1));
         return false;
     }
 
@@ -1230,7 +1235,7 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
         // As large as the corpus, like "A0_STC": no stop leaves it behind.
         fsx::remove(folder + std::string(files::kSegments));
         ctx.stop(star_outside_starred_line(t.pass.first_star_error, t.pass.star_fault, t.pass.star_errors - 1,
-                                           t.pass.star_error_separator));
+                                           t.pass.star_error_separator, t.pass.first_star_column));
     }
 }
 

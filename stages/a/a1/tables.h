@@ -315,6 +315,7 @@ struct FirstPass {
     bool star_error = false;      // a line held "*" without being a valid starred line
     int star_errors = 0;          // ... how many such lines
     int first_star_error = 0;     // the line of the first of them
+    int first_star_column = 0;    // ... and the column of its "*" (0: not said)
     StarFault star_fault = StarFault::Star;  // ... and what was wrong with it
     char star_error_separator = ',';         // ... the separator of a spreadsheet's starred line
     // Starred lines read with a word without "*" joined to the unit's
@@ -454,9 +455,11 @@ std::string utf8_characters_notice(const A1Tables& t);
 // line of the first (console and report).
 std::string joined_words_notice(const A1Tables& t);
 
-// The stop for a line holding "*" that is no starred line: its number, what
-// is wrong with it and how many other lines are in that case.
-std::string star_outside_starred_line(int line_number, StarFault fault, int others, char separator = ',');
+// The stop for a line holding "*" that is no starred line: its number (and
+// the column of a stray "*", where known), what is wrong with it and how
+// many other lines are in that case.
+std::string star_outside_starred_line(int line_number, StarFault fault, int others, char separator = ',',
+                                      int column = 0);
 // What is wrong with such a line (UTF-8, without the line): the stage and
 // the editor's check say it alike.
 std::string star_fault_text(StarFault fault, char separator = ',');
@@ -549,7 +552,7 @@ void first_pass(A1Tables& t, CorpusLines& corpus);
 void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line);
 // A line holding "*" out of a starred line: the stage stops at the end of the
 // pass, naming the first such line and counting the others.
-void note_star_error(FirstPass& s, int line_number, StarFault fault, char separator = ',');
+void note_star_error(FirstPass& s, int line_number, StarFault fault, char separator = ',', int column = 0);
 void LIGNE_ETOILE(A1Tables& t, std::string line, int mode);
 // `columns`: the columns copied, more than 250 where ligatures added letters.
 std::string COPIE_LIGNE(std::string_view source, int columns = kLineCopy);

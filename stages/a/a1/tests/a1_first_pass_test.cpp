@@ -202,6 +202,9 @@ TEST(FirstPass, StopForAStarOutsideAStarredLine) {
     EXPECT_EQ(a1::star_outside_starred_line(3, a1::StarFault::Star, 0),
               cp("### A1: Ligne 3 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence "
                  "par « **** » ou par son numéro, et sa suite par « * » en première colonne)"));
+    // The column of a stray "*", where the stage knows it.
+    EXPECT_TRUE(a1::star_outside_starred_line(2, a1::StarFault::Star, 0, ',', 255)
+                    .starts_with(cp("### A1: Ligne 2, colonne 255 : « * » hors d'une ligne étoilée")));
     EXPECT_EQ(a1::star_outside_starred_line(7, a1::StarFault::Number, 1),
               cp("### A1: Ligne 7 : numéro de ligne étoilée hors de 1 à 99999999 ! Changez ce numéro, ou "
                  "commencez la ligne par « **** » ; 1 autre ligne est dans ce cas"));

@@ -405,11 +405,11 @@ TEST(StageA1, Stops) {
         {"no coding table", "**** *a\ntexte.\n", "TVR/TVR_COD", "### A1 : TVR_COD introuvable!"},
         {"no locutions", "**** *a\ntexte.\n", "TVR/TVR_LOC", "### A1: TVR_LOC introuvable!"},
         {"a text line holding a star", "**** *a\ntexte.\nLe produit 5 * 3 vaut 15, voir la note*.\nfin.\n", "",
-         "### A1: Ligne 3 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
+         "### A1: Ligne 3, colonne 14 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
          "« **** » ou par son numéro, et sa suite par « * » en première colonne)"},
         {"stars in two lines, the second right after a starred line",
          "**** *a\ntexte.\nun *x.\n**** *b\nsuite *y.\nfin.\n", "",
-         "### A1: Ligne 3 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
+         "### A1: Ligne 3, colonne 4 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
          "« **** » ou par son numéro, et sa suite par « * » en première colonne) ; 1 autre ligne est dans ce cas"},
     };
     for (const Case& c : cases) {
@@ -512,7 +512,7 @@ TEST(StageA1, ACorpusOverALimitStopsAndLeavesNoWorkFile) {
          "étoilés"},
         // Found at the end of the pass, once every segment was written.
         {"a star in the text", 0, "**** *a\ntexte.\nil a dit *non* hier.\nfin.\n",
-         "### A1: Ligne 3 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
+         "### A1: Ligne 3, colonne 10 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
          "« **** » ou par son numéro, et sa suite par « * » en première colonne)"},
         // Named by the line of the 100000th segment.
         {"100 000 calibrated segments", 3, segments,
