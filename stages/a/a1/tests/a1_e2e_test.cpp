@@ -65,7 +65,7 @@ TEST_F(A1Run, AStopOfTheStageEndsTheRun) {
     EXPECT_FALSE(outcome.analyseOk);
     EXPECT_EQ(outcome.started, (Programs{"Tvr_Debut", "Tvr_A1"}));
     EXPECT_EQ(outcome.failedProgram, "Tvr_A1");
-    EXPECT_NE(outcome.failureText.find("Ligne 3 : "), std::string::npos) << outcome.failureText;
+    EXPECT_NE(outcome.failureText.find("Ligne 3, colonne 4 : "), std::string::npos) << outcome.failureText;
 }
 
 }  // namespace
