@@ -711,6 +711,7 @@ void RunEngine::refuseBeforeC1(const StepBOutOfStep& outOfStep) {
     analyseOk_ = false;
     outcome_.stepBOutOfStep = true;
     outcome_.stepBAgain = outOfStep.runStepBAgain;
+    outcome_.stepBUnknown = outOfStep.settingsUnknown;
     outcome_.failureText = outOfStep.message;
     outcome_.failedProgram = programName(stageTable()[kStageC1]);
     // Steps C and D were not touched; but when this run changed tables of

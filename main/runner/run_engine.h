@@ -41,9 +41,11 @@ struct RunOutcome {
     bool afcDeleted = false;           // an incomplete "C3_AFC." listing was deleted
     // Stopped before Tvr_C1: the tables of step B in the folder are not
     // those that the plan's classification crosses (failureText says why);
-    // stepBAgain: a run from step B with the plan makes them.
+    // stepBAgain: a run from step B with the plan makes them;
+    // stepBUnknown: nothing tells the settings they were made with.
     bool stepBOutOfStep = false;
     bool stepBAgain = false;
+    bool stepBUnknown = false;
     bool reportKept = false;           // the run's report was appended to "&rapconv.tvr"
     // What the stages told the user of the run (a limit they applied),
     // UTF-8, one notice each.

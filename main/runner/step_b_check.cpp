@@ -368,17 +368,53 @@ std::vector<int> numbers(const std::string& text) {
     return values;
 }
 
+// The settings that the simplified form shows as a box to tick, in its own
+// words: a user of that form changed the box, not the codes below it.
+struct TickedBox {
+    const char* op;
+    const char* caption;
+    bool (*ticked)(const std::vector<int>& settings);
+};
+const TickedBox kTickedBoxes[] = {
+    {"A1", "Prendre les lignes du texte comme u.c.e.", [](const std::vector<int>& v) { return v[1] == 3; }},
+    {"A2", "Lemmatisation", [](const std::vector<int>& v) { return v[0] == 3 && v[1] == 0; }},
+};
+
+std::vector<int> planSettings(const OperationSettings& op, const PlanAnalyse& plan) {
+    std::vector<int> values;
+    for (const Setting& s : op.settings) values.push_back(plan.*(s.value));
+    return values;
+}
+
+std::string settingCodes(const OperationSettings& op) {
+    return std::string(op.settings.front().name) + (op.settings.size() == 2 ? " et " : " à ") +
+           op.settings.back().name;
+}
+
 // Each setting of steps A and B that differs from the one with which the
 // results there were made, and the earliest step that a run again from
-// makes them with the plan's.
-void settingsOutOfStep(const std::string& corpus, const std::string& analysis, const PlanAnalyse& plan,
-                       bool crossSort, std::vector<std::string>& causes, char& earliest) {
+// makes them with the plan's. The settings of a classification of step B
+// that lies there but whose run noted none (an analysis made before the
+// record, or a run stopped before it wrote them) are unknown: the tables
+// may be of other settings, and only a run of step B tells.
+// Returns how many of the causes are settings unknown.
+std::size_t settingsOutOfStep(const std::string& corpus, const std::string& analysis, const PlanAnalyse& plan,
+                              bool crossSort, std::vector<std::string>& causes, char& earliest) {
+    std::size_t unknown = 0;
     const SettingsRecord record = readSettings(analysis);
-    if (record.entries.empty()) return;
     for (const OperationSettings& op : operationSettings()) {
         if (crossSort && !op.crossSortReads) continue;
         const std::vector<int> made = numbers(madeWith(record, op, corpus, analysis));
-        if (made.size() != op.settings.size()) continue;
+        if (made.size() != op.settings.size()) {
+            if (op.step == 'B' && newestResult(op, corpus, analysis)) {
+                causes.push_back(settingCodes(op) + " (opération " + op.code +
+                                 ") : rien ne dit avec quels réglages la dernière étape B a fait ses résultats, "
+                                 "elle ne les a pas notés (version antérieure de Tavelor)");
+                earliest = std::min(earliest, op.step);
+                ++unknown;
+            }
+            continue;
+        }
         for (std::size_t i = 0; i < made.size(); ++i) {
             const Setting& s = op.settings[i];
             if (plan.*(s.value) == made[i]) continue;
@@ -387,7 +423,23 @@ void settingsOutOfStep(const std::string& corpus, const std::string& analysis, c
                              std::to_string(plan.*(s.value)));
             earliest = std::min(earliest, op.step);
         }
+        for (const TickedBox& box : kTickedBoxes) {
+            if (std::string_view(box.op) != op.code) continue;
+            const bool before = box.ticked(made), now = box.ticked(planSettings(op, plan));
+            if (before == now) continue;
+            causes.push_back(std::string("« ") + box.caption + " » (formulaire simplifié) : " +
+                             (before ? "cochée" : "décochée") + " à la dernière étape " + std::string(1, op.step) +
+                             ", " + (now ? "cochée" : "décochée") + " dans le plan");
+        }
     }
+    return unknown;
+}
+
+// The first line of the message: the tables are not the plan's, or, when
+// every cause is a setting that nothing tells, nothing says they are.
+std::string outOfStepHeading(bool unknownOnly, const std::string& what) {
+    return unknownOnly ? "### L'étape C n'a pas été lancée : rien ne dit que " + what + " de ce plan."
+                       : "### L'étape C n'a pas été lancée : " + what + " de ce plan.";
 }
 
 std::string analysisFolderOf(const std::string& corpus, const PlanAnalyse& plan) {
@@ -398,7 +450,10 @@ std::string analysisFolderOf(const std::string& corpus, const PlanAnalyse& plan)
 
 bool recordStepsABSettings(const std::string& corpus, const PlanAnalyse& plan) {
     const std::string analysis = analysisFolderOf(corpus, plan);
-    if (!fsx::is_directory(analysis)) return true;
+    // The first run of an analysis records too: Tvr_Debut would make the
+    // folder, and a later run without step B needs to know its settings.
+    if (!fsx::is_directory(analysis) && (!fsx::is_directory(corpus) || !fsx::make_directories(analysis)))
+        return true;
     SettingsRecord record = readSettings(analysis);
     std::string text;
     for (const OperationSettings& op : operationSettings()) {
@@ -431,7 +486,7 @@ std::optional<StepBOutOfStep> crossSortOutOfStep(const std::string& corpus, cons
                                                  const std::string& programFolder, const PlanAnalyse& plan) {
     std::vector<std::string> causes;
     char earliest = 'B';
-    settingsOutOfStep(corpus, analysis, plan, true, causes, earliest);
+    const std::size_t unknown = settingsOutOfStep(corpus, analysis, plan, true, causes, earliest);
     bool sealed = true;
     for (const char* name : {"B1_dim", "B1_donn.0", "B1_DICB"}) {
         const std::string path = fsx::join(analysis, name);
@@ -465,8 +520,12 @@ std::optional<StepBOutOfStep> crossSortOutOfStep(const std::string& corpus, cons
     if (causes.empty()) return std::nullopt;
     StepBOutOfStep out;
     out.runStepBAgain = earliest == 'B';
-    out.message = "### L'étape C n'a pas été lancée : les résultats de l'étape B du dossier ne sont pas ceux que "
-                  "croise le tri-croisé « " + cp1252::to_utf8(plan.C12) + " » de ce plan.";
+    out.settingsUnknown = unknown == causes.size();
+    const std::string crossSort = "croise le tri-croisé « " + cp1252::to_utf8(plan.C12) + " »";
+    out.message = out.settingsUnknown
+                      ? outOfStepHeading(true, "les résultats de l'étape B du dossier sont ceux que " + crossSort)
+                      : outOfStepHeading(false, "les résultats de l'étape B du dossier ne sont pas ceux que " +
+                                                    crossSort);
     for (const std::string& cause : causes) out.message += "\n- " + cause;
     out.message += "\n" + (earliest == 'B' ? std::string(kRunStepBAgain)
                                            : "Relancez l'analyse à partir de l'étape " + std::string(1, earliest) + ".");
@@ -492,7 +551,7 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
 
     std::vector<std::string> causes;
     char earliest = 'B';  // the step that a run again from mends every cause
-    settingsOutOfStep(corpus, analysis, plan, false, causes, earliest);
+    const std::size_t unknown = settingsOutOfStep(corpus, analysis, plan, false, causes, earliest);
     std::optional<int> selected;
     const std::string dimPath = fsx::join(analysis, "B1_dim");
     if (const std::optional<SealFault> sealed = fsx::exists(dimPath) ? sealFault(dimPath) : std::nullopt) {
@@ -569,8 +628,12 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
     // A file of step A that is not this analysis's is mended by a run from
     // step A, not B.
     out.runStepBAgain = planMakesThem && earliest == 'B';
-    out.message = "### L'étape C n'a pas été lancée : les tableaux de l'étape B du dossier ne sont pas ceux que "
-                  "croise la classification " + shownIdentifier(c12) + " de ce plan.";
+    out.settingsUnknown = unknown == causes.size();
+    const std::string classification = "croise la classification " + shownIdentifier(c12);
+    out.message = out.settingsUnknown
+                      ? outOfStepHeading(true, "les tableaux de l'étape B du dossier sont ceux que " + classification)
+                      : outOfStepHeading(false, "les tableaux de l'étape B du dossier ne sont pas ceux que " +
+                                                    classification);
     for (const std::string& cause : causes) out.message += "\n- " + cause;
     out.message += planMakesThem
                        ? "\n" + (earliest == 'B' ? std::string(kRunStepBAgain)

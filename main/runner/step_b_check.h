@@ -27,6 +27,9 @@ struct StepBOutOfStep {
     // A run from step B with this plan makes the tables again; false when
     // the plan itself makes no table that its identifier crosses.
     bool runStepBAgain = true;
+    // Every cause is a setting that nothing tells (an analysis made before
+    // the record): the tables may be the plan's as well.
+    bool settingsUnknown = false;
 };
 
 // For a plan whose identifier is a classification ("121", "111"): each

@@ -954,7 +954,10 @@ void Tform1::offrirEtapeB(const runner::RunOutcome& resultat) {
             dialogs().message(this, QMessageBox::Information, u8(kTitreTavelor),
                               u8("Le traitement " + IndicTraitement(p.CodeTraitement, p.C12).valeur +
                                  " que propose le module de rirazuzation reste celui des résultats précédents de "
-                                 "l'étape B, pas celui que demande maintenant le plan" +
+                                 "l'étape B, " +
+                                 (resultat.stepBUnknown
+                                      ? std::string("dont rien ne dit qu'il est celui que demande maintenant le plan")
+                                      : std::string("pas celui que demande maintenant le plan")) +
                                  (causes.empty() ? std::string(".") : " (" + causes + ").")),
                               QMessageBox::Ok, QMessageBox::Ok);
         return;

@@ -31,13 +31,18 @@ struct Table {
 
 // The standard plan of "essai.pl" on the corpus folder "c/", whose analysis
 // folder holds the tables given and "B1_dim" with 12 u.c.e., and whose trace
-// holds the lines given.
+// holds the lines given. Its settings recorded as a run records them before
+// it writes its results, or, for an analysis made before the record, not.
 class Folder {
 public:
-    Folder() {
+    explicit Folder(bool recorded = true) {
         PlanStandard(plan);
         plan.DossierCorpus = tmp.folder("c");
         plan.FichierPlan = "essai.pl";
+        std::filesystem::create_directories(tmp.path("c"));
+        if (recorded) {
+            EXPECT_TRUE(recordStepsABSettings(plan.DossierCorpus, plan));
+        }
         tvr::testing::writeB1Dim(tmp.path("c/&&_0"), 12);
     }
     void table(const Table& t) { tvr::testing::writeStepBTable(tmp.path("c/&&_0"), t.digit, t.length, t.units, t.uce); }
@@ -159,6 +164,7 @@ TEST(StepBOutOfStep, EverySettingThatTheTablesDependOnIsChecked) {
         const char* said;  // nullptr: in step
         const char* advice;
         bool runStepBAgain;
+        const char* box = nullptr;  // the change in the simplified form's words
     };
     const Case cases[] = {
         {"the settings of the run", nullptr, nullptr, nullptr, true},
@@ -174,10 +180,18 @@ TEST(StepBOutOfStep, EverySettingThatTheTablesDependOnIsChecked) {
          "Relancez l'analyse \xC3\xA0 partir de l'\xC3\xA9tape B.", true},
         {"the lemmatisation, a setting of step A", [](PlanAnalyse& p) { p.A21 = 0; p.A22 = 5; },
          "A21 (traitement des formes) : 3 \xC3\xA0 la derni\xC3\xA8re \xC3\xA9tape A, le plan en demande 0",
+         "Relancez l'analyse \xC3\xA0 partir de l'\xC3\xA9tape A.", false,
+         "\xC2\xAB Lemmatisation \xC2\xBB (formulaire simplifi\xC3\xA9) : coch\xC3\xA9" "e \xC3\xA0 la derni\xC3\xA8re "
+         "\xC3\xA9tape A, d\xC3\xA9" "coch\xC3\xA9" "e dans le plan"},
+        // Another marking of line ends: the box of lines as u.c.e. stays unticked.
+        {"line ends marked otherwise", [](PlanAnalyse& p) { p.A12 = 1; },
+         "A12 (marquage des fins de lignes) : 0 \xC3\xA0 la derni\xC3\xA8re \xC3\xA9tape A, le plan en demande 1",
          "Relancez l'analyse \xC3\xA0 partir de l'\xC3\xA9tape A.", false},
         {"lines of text as u.c.e.", [](PlanAnalyse& p) { p.A12 = 3; },
          "A12 (marquage des fins de lignes) : 0 \xC3\xA0 la derni\xC3\xA8re \xC3\xA9tape A, le plan en demande 3",
-         "Relancez l'analyse \xC3\xA0 partir de l'\xC3\xA9tape A.", false},
+         "Relancez l'analyse \xC3\xA0 partir de l'\xC3\xA9tape A.", false,
+         "\xC2\xAB Prendre les lignes du texte comme u.c.e. \xC2\xBB (formulaire simplifi\xC3\xA9) : "
+         "d\xC3\xA9" "coch\xC3\xA9" "e \xC3\xA0 la derni\xC3\xA8re \xC3\xA9tape A, coch\xC3\xA9" "e dans le plan"},
         // A cross-sort crosses step B's selection, not its classifications.
         {"a cross-sort, B16", [](PlanAnalyse& p) { p.C12 = "*lieu_"; p.B16 = 15; },
          "B16 (nombre d'occurrences par u.c.e.) : 0", "Relancez l'analyse \xC3\xA0 partir de l'\xC3\xA9tape B.",
@@ -211,6 +225,12 @@ TEST(StepBOutOfStep, EverySettingThatTheTablesDependOnIsChecked) {
         EXPECT_NE(out->message.find("\n- " + std::string(c.said)), std::string::npos) << out->message;
         EXPECT_EQ(out->message.substr(out->message.rfind('\n') + 1), c.advice) << out->message;
         EXPECT_EQ(out->runStepBAgain, c.runStepBAgain);
+        EXPECT_FALSE(out->settingsUnknown);
+        const bool boxSaid = out->message.find("formulaire simplifi") != std::string::npos;
+        EXPECT_EQ(boxSaid, c.box != nullptr) << out->message;
+        if (c.box) {
+            EXPECT_NE(out->message.find("\n- " + std::string(c.box)), std::string::npos) << out->message;
+        }
         // Run again from the step named: the settings are the plan's.
         PlanAnalyse again = f.plan;
         again.EtapeC = again.EtapeD = 0;
@@ -224,20 +244,40 @@ TEST(StepBOutOfStep, EverySettingThatTheTablesDependOnIsChecked) {
 
 // A run recorded but stopped before an operation ran leaves that
 // operation's results made with the settings of its run before; and a
-// folder whose runs recorded nothing (made before the record) is not
-// judged on its settings.
+// folder whose runs recorded nothing (made before the record) has settings
+// that nothing tells: only a run of step B makes its tables known.
 TEST(StepBOutOfStep, TheSettingsOfARunThatDidNotReachAnOperationAreNotItsResults) {
-    Folder f;
+    Folder f(false);
     f.table({'1', 23, 6, 12});
     f.table({'2', 26, 5, 12});
     f.plan.B16 = 15;
-    EXPECT_FALSE(f.check());
+    const auto unknown = [&f](const char* what) {
+        SCOPED_TRACE(what);
+        const std::optional<StepBOutOfStep> out = f.check();
+        ASSERT_TRUE(out);
+        EXPECT_TRUE(out->settingsUnknown);
+        EXPECT_TRUE(out->runStepBAgain);
+        EXPECT_EQ(out->message.find("### L'\xC3\xA9tape C n'a pas \xC3\xA9t\xC3\xA9 lanc\xC3\xA9" "e : rien ne dit que "
+                                    "les tableaux"),
+                  0u)
+            << out->message;
+        for (const char* said : {"\n- B11 \xC3\xA0 B17 (op\xC3\xA9ration B1) : rien ne dit avec quels r\xC3\xA9glages",
+                                 "\n- B31 et B32 (op\xC3\xA9ration B3) : rien ne dit"})
+            EXPECT_NE(out->message.find(said), std::string::npos) << said << "\n" << out->message;
+    };
+    unknown("an analysis made before the record");
+    const std::filesystem::path record = f.tmp.path("c/&&_0/Tvr_reglages_AB");
+    // A run of steps C and D alone leaves them unknown.
+    PlanAnalyse cd = f.plan;
+    cd.EtapeA = cd.EtapeB = 0;
+    ASSERT_TRUE(recordStepsABSettings(cd.DossierCorpus, cd));
+    unknown("a run of steps C and D since");
     ASSERT_TRUE(recordStepsABSettings(f.plan.DossierCorpus, f.plan));
     // Nothing of the run's written: its settings are not those of the files.
-    EXPECT_FALSE(f.check());
-    const std::filesystem::path record = f.tmp.path("c/&&_0/Tvr_reglages_AB");
-    std::filesystem::last_write_time(f.tmp.path("c/&&_0/B1_dim"),
-                                     std::filesystem::last_write_time(record) + std::chrono::seconds(1));
+    unknown("a run of step B recorded, nothing written");
+    for (const char* name : {"c/&&_0/B1_dim", "c/&&_0/B3_rcdh.1", "c/&&_0/B3_rcdh.2"})
+        std::filesystem::last_write_time(f.tmp.path(name),
+                                         std::filesystem::last_write_time(record) + std::chrono::seconds(1));
     ASSERT_FALSE(f.check());
     // The next run asks for 20 and stops before Tvr_B1: the tables stay those of 15.
     f.plan.B16 = 20;
@@ -253,10 +293,52 @@ TEST(StepBOutOfStep, TheSettingsOfARunThatDidNotReachAnOperationAreNotItsResults
               std::string::npos)
         << out->message;
     // A run of steps C and D alone records nothing of steps A and B.
-    PlanAnalyse cd = f.plan;
+    cd = f.plan;
     cd.EtapeA = cd.EtapeB = 0;
     ASSERT_TRUE(recordStepsABSettings(cd.DossierCorpus, cd));
     EXPECT_TRUE(f.check());
+}
+
+// An analysis made before the record: what nothing tells is said as such,
+// beside what the tables themselves show out of step.
+TEST(StepBOutOfStep, AnAnalysisMadeBeforeTheRecordIsToldApartFromOneOutOfStep) {
+    struct Case {
+        const char* what;
+        void (*change)(PlanAnalyse&);
+        const char* heading;
+        std::vector<const char*> said, unsaid;
+        bool settingsUnknown;
+    };
+    const Case cases[] = {
+        {"a classification", nullptr, "rien ne dit que les tableaux de l'\xC3\xA9tape B du dossier sont ceux que "
+         "croise la classification 1.2.1 de ce plan.", {"(op\xC3\xA9ration B1)", "(op\xC3\xA9ration B3)"}, {}, true},
+        // A cross-sort crosses the selection of step B, not its classifications.
+        {"a cross-sort", [](PlanAnalyse& p) { p.C12 = "*lieu_"; },
+         "rien ne dit que les r\xC3\xA9sultats de l'\xC3\xA9tape B du dossier sont ceux que croise le tri-crois\xC3\xA9 "
+         "\xC2\xAB *lieu_ \xC2\xBB de ce plan.",
+         {"(op\xC3\xA9ration B1)"}, {"(op\xC3\xA9ration B3)"}, true},
+        {"a length the tables do not have", [](PlanAnalyse& p) { p.B21 = 30; },
+         "les tableaux de l'\xC3\xA9tape B du dossier ne sont pas ceux que croise la classification 1.2.1 de ce plan.",
+         {"(op\xC3\xA9ration B1)", "B2_donn.1 : 23 mots par u.c., le plan en demande 30"}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder f(false);
+        f.table({'1', 23, 6, 12});
+        f.table({'2', 26, 5, 12});
+        if (c.change) c.change(f.plan);
+        const std::optional<StepBOutOfStep> out = f.check();
+        ASSERT_TRUE(out);
+        EXPECT_EQ(out->message.find("### L'\xC3\xA9tape C n'a pas \xC3\xA9t\xC3\xA9 lanc\xC3\xA9" "e : " +
+                                    std::string(c.heading)),
+                  0u)
+            << out->message;
+        for (const char* said : c.said) EXPECT_NE(out->message.find(said), std::string::npos) << said;
+        for (const char* said : c.unsaid) EXPECT_EQ(out->message.find(said), std::string::npos) << said;
+        EXPECT_EQ(out->settingsUnknown, c.settingsUnknown);
+        EXPECT_TRUE(out->runStepBAgain);
+        EXPECT_EQ(out->message.substr(out->message.rfind('\n') + 1), kRunStepBAgain);
+    }
 }
 
 TEST(StepBOutOfStep, AClassificationOfMoreUnitsThanItsTableHoldsIsNamed) {

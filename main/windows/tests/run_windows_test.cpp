@@ -18,6 +18,7 @@
 #include "main/windows/progress_window.h"
 #include "main/windows/run_confirmation.h"
 #include "main/windows/session.h"
+#include "main/runner/step_b_check.h"
 #include "main/testing/tavelor_in_tree.h"
 #include "tests/support/temp_folder.h"
 #include "widgets/testing/window_testing.h"
@@ -144,6 +145,14 @@ protected:
     }
 
     std::string corpus(const std::string& nom) const { return tree->corpusFolder() + nom; }
+
+    // The settings that a run of steps A and B records as it starts, before
+    // its stages write the results.
+    void noterReglagesAB() const {
+        PlanAnalyse ab = plan;
+        ab.EtapeA = ab.EtapeB = 1;
+        ASSERT_TRUE(runner::recordStepsABSettings(ab.DossierCorpus, ab));
+    }
     std::string prog(const std::string& nom) const { return tree->prog() + "/" + nom; }
 
     std::vector<Lancement> lancements() const {
@@ -581,6 +590,7 @@ TEST_F(RunUi, StepsCAndDOnAnotherRunsTablesStopBeforeC1AndOfferStepB) {
     // The plan's last step B made the first table alone (a simple
     // classification); the second lies there from an earlier run.
     ouvrirPlan([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
+    noterReglagesAB();
     const std::string analyse = corpus("&&_0");
     tvr::testing::writeStepBTable(analyse, '1', 23, 6, 12);
     tvr::testing::writeStepBTable(analyse, '2', 26, 5, 12);
@@ -637,6 +647,59 @@ TEST_F(RunUi, StepsCAndDOnAnotherRunsTablesStopBeforeC1AndOfferStepB) {
     }
     QTest::qWait(300);
     EXPECT_TRUE(lancements().empty());
+}
+
+// An analysis whose step B ran before its settings were recorded (an
+// earlier version): steps C and D alone stop before Tvr_C1 and say that
+// nothing tells the settings of its tables. "Non" says that the viewer's
+// treatment is of those tables; "Oui" ticks step B, whose run records them.
+TEST_F(RunUi, StepsCAndDOnAnAnalysisMadeBeforeItsSettingsWereRecordedOfferStepB) {
+    ouvrirPlan([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
+    const std::string analyse = corpus("&&_0");
+    tvr::testing::writeStepBTable(analyse, '1', 23, 6, 12);
+    tvr::testing::writeStepBTable(analyse, '2', 26, 5, 12);
+    tvr::testing::writeB1Dim(analyse, 12);
+    fs::remove(corpus("&&_0/Tvr_reglages_AB"));
+    writeFile(prog("TVR_t_essai.pl"), tvr::testing::kTraceMean + "\r\n" + tvr::testing::kTraceB2Run + "\r\n" +
+                                          tvr::testing::traceTable('1', 23, 6) + "\r\n" +
+                                          tvr::testing::traceTable('2', 26, 5) + "\r\n" +
+                                          tvr::testing::kTraceB3Run + "\r\n");
+    writeFile(corpus("&&_0/C2_PROFp.121"), "");
+    for (const QMessageBox::StandardButton reponse : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(reponse);
+        fs::remove(prog("fake_log.txt"));
+        dialogues->effacer();
+        dialogues->repondre(reponse);
+        ASSERT_TRUE(lancerEtAttendre());
+        EXPECT_EQ(tree->startedPrograms(), (Programmes{"Tvr_Debut"}));
+        const bool non = reponse == QMessageBox::No;
+        ASSERT_EQ(dialogues->messages().size(), non ? 2 : 1) << texte(dialogues->messages().join('|'));
+        const std::string dit = texte(dialogues->messages()[0]);
+        for (const char* mot : {"### L'étape C n'a pas été lancée : rien ne dit que les tableaux de l'étape B du "
+                                "dossier sont ceux que croise la classification 1.2.1 de ce plan.",
+                                "\n- B11 à B17 (opération B1) : rien ne dit avec quels réglages",
+                                "\n- B31 et B32 (opération B3) : rien ne dit",
+                                "Voulez-vous relancer l'analyse à partir de l'étape B ?"})
+            EXPECT_NE(dit.find(mot), std::string::npos) << mot << "\n" << dit;
+        EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Question);
+        EXPECT_FALSE(fs::exists(corpus("Tvr_incomplet")));
+        if (non) {
+            EXPECT_EQ(texte(dialogues->messages()[1]).rfind(
+                          "Le traitement 1.2.1 que propose le module de rirazuzation reste celui des résultats "
+                          "précédents de l'étape B, dont rien ne dit qu'il est celui que demande maintenant le plan "
+                          "(B11 à B17 (opération B1) : rien ne dit",
+                          0),
+                      0u)
+                << texte(dialogues->messages()[1]);
+            EXPECT_FALSE(Form8->isVisible());
+            EXPECT_EQ(session->PlanAnalyse.EtapeB, 0);
+        } else {
+            ASSERT_TRUE(Form8->isVisible());
+            EXPECT_EQ(session->PlanAnalyse.EtapeB, 1);
+            EXPECT_NE(readFile(plan.CheminPlan).find("ET 0 1 1 1"), std::string::npos);
+            Form8->Button2Click();
+        }
+    }
 }
 
 // B16 changed from 0 to 15 in the simplified form after the run that made
