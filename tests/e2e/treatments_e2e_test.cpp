@@ -637,6 +637,52 @@ const FirstRun kFirstRuns[] = {
 INSTANTIATE_TEST_SUITE_P(Treatments, EveryRun, testing::ValuesIn(kFirstRuns),
                          [](const testing::TestParamInfo<FirstRun>& info) { return std::string(info.param.name); });
 
+// An analysis whose step B ran before its settings were recorded (the
+// record gone): steps C and D alone are not run on tables that nothing
+// tells, whatever the plan asks of step B. The run from step B offered
+// records them; steps C and D alone then give the same results, and a
+// setting changed since is named.
+TEST(Treatments, AnAnalysisMadeBeforeItsSettingsWereRecordedRunsStepBFirst) {
+    e2e::InstallTree tree;
+    install_all(tree);
+    ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
+    tree.writeCorpus("corpus.txt", survey_corpus());
+    PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl");
+    ASSERT_TRUE(run(tree, plan).analyseOk);
+    const std::map<std::string, std::string> standard = treatmentFiles(tree, "121");
+    ASSERT_TRUE(std::filesystem::remove(tree.corpusFolder() + "&&_0/Tvr_reglages_AB"));
+
+    plan.B16 = 15;
+    steps_c_and_d(plan);
+    runner::RunOutcome outcome = run(tree, plan);
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_FALSE(started(outcome, "Tvr_C1")) << outcome.failureText;
+    EXPECT_TRUE(outcome.stepBOutOfStep);
+    EXPECT_TRUE(outcome.stepBAgain);
+    EXPECT_TRUE(outcome.stepBUnknown);
+    EXPECT_NE(outcome.failureText.find("rien ne dit que les tableaux"), std::string::npos) << outcome.failureText;
+    EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
+    EXPECT_TRUE(treatmentFiles(tree, "121") == standard);
+
+    // The offer taken, with the settings of the analysis.
+    plan.B16 = 0;
+    plan.EtapeB = 1;
+    outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_TRUE(treatmentFiles(tree, "121") == standard);
+    steps_c_and_d(plan);
+    outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_TRUE(treatmentFiles(tree, "121") == standard);
+    plan.B16 = 15;
+    outcome = run(tree, plan);
+    EXPECT_FALSE(outcome.stepBUnknown);
+    EXPECT_NE(outcome.failureText.find("B16 (nombre d'occurrences par u.c.e.) : 0 \xC3\xA0 la derni\xC3\xA8re "
+                                       "\xC3\xA9tape B, le plan en demande 15"),
+              std::string::npos)
+        << outcome.failureText;
+}
+
 // A table that the plan asks for and that the last step B did not make is
 // said before the run, with the offer of step B; nothing is marked, and
 // every treatment stays offered. A stop of step C on a file of step B leaves
