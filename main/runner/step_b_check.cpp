@@ -387,7 +387,7 @@ std::vector<int> planSettings(const OperationSettings& op, const PlanAnalyse& pl
 }
 
 std::string settingCodes(const OperationSettings& op) {
-    return std::string(op.settings.front().name) + (op.settings.size() == 2 ? " et " : " à ") +
+    return std::string(op.settings.front().name) + (op.settings.size() == 2 ? ", " : " à ") +
            op.settings.back().name;
 }
 
@@ -397,22 +397,17 @@ std::string settingCodes(const OperationSettings& op) {
 // that lies there but whose run noted none (an analysis made before the
 // record, or a run stopped before it wrote them) are unknown: the tables
 // may be of other settings, and only a run of step B tells.
-// Returns how many of the causes are settings unknown.
+// Returns how many of the causes are settings unknown (one at most).
 std::size_t settingsOutOfStep(const std::string& corpus, const std::string& analysis, const PlanAnalyse& plan,
                               bool crossSort, std::vector<std::string>& causes, char& earliest) {
-    std::size_t unknown = 0;
+    std::string unknown;  // the operations whose settings nothing tells
     const SettingsRecord record = readSettings(analysis);
     for (const OperationSettings& op : operationSettings()) {
         if (crossSort && !op.crossSortReads) continue;
         const std::vector<int> made = numbers(madeWith(record, op, corpus, analysis));
         if (made.size() != op.settings.size()) {
-            if (op.step == 'B' && newestResult(op, corpus, analysis)) {
-                causes.push_back(settingCodes(op) + " (opération " + op.code +
-                                 ") : rien ne dit avec quels réglages la dernière étape B a fait ses résultats, "
-                                 "elle ne les a pas notés (version antérieure de Tavelor)");
-                earliest = std::min(earliest, op.step);
-                ++unknown;
-            }
+            if (op.step == 'B' && newestResult(op, corpus, analysis))
+                unknown += (unknown.empty() ? "" : " et ") + settingCodes(op) + " (opération " + op.code + ")";
             continue;
         }
         for (std::size_t i = 0; i < made.size(); ++i) {
@@ -432,7 +427,11 @@ std::size_t settingsOutOfStep(const std::string& corpus, const std::string& anal
                              ", " + (now ? "cochée" : "décochée") + " dans le plan");
         }
     }
-    return unknown;
+    if (unknown.empty()) return 0;
+    causes.push_back(unknown + " : la dernière étape B ne les a pas notés (version antérieure de Tavelor), rien ne "
+                               "dit avec lesquels elle a fait ses résultats");
+    earliest = std::min(earliest, 'B');
+    return 1;
 }
 
 // The first line of the message: the tables are not the plan's, or, when

@@ -956,9 +956,10 @@ void Tform1::offrirEtapeB(const runner::RunOutcome& resultat) {
                                  " que propose le module de rirazuzation reste celui des résultats précédents de "
                                  "l'étape B, " +
                                  (resultat.stepBUnknown
-                                      ? std::string("dont rien ne dit qu'il est celui que demande maintenant le plan")
-                                      : std::string("pas celui que demande maintenant le plan")) +
-                                 (causes.empty() ? std::string(".") : " (" + causes + ").")),
+                                      ? std::string("dont rien ne dit qu'il est celui que demande maintenant le "
+                                                    "plan : cette étape B n'a pas noté ses réglages.")
+                                      : "pas celui que demande maintenant le plan" +
+                                            (causes.empty() ? std::string(".") : " (" + causes + ")."))),
                               QMessageBox::Ok, QMessageBox::Ok);
         return;
     }

@@ -261,9 +261,10 @@ TEST(StepBOutOfStep, TheSettingsOfARunThatDidNotReachAnOperationAreNotItsResults
                                     "les tableaux"),
                   0u)
             << out->message;
-        for (const char* said : {"\n- B11 \xC3\xA0 B17 (op\xC3\xA9ration B1) : rien ne dit avec quels r\xC3\xA9glages",
-                                 "\n- B31 et B32 (op\xC3\xA9ration B3) : rien ne dit"})
-            EXPECT_NE(out->message.find(said), std::string::npos) << said << "\n" << out->message;
+        EXPECT_NE(out->message.find("\n- B11 \xC3\xA0 B17 (op\xC3\xA9ration B1) et B31, B32 (op\xC3\xA9ration B3) : la "
+                                    "derni\xC3\xA8re \xC3\xA9tape B ne les a pas not\xC3\xA9s"),
+                  std::string::npos)
+            << out->message;
     };
     unknown("an analysis made before the record");
     const std::filesystem::path record = f.tmp.path("c/&&_0/Tvr_reglages_AB");

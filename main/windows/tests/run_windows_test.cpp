@@ -677,20 +677,17 @@ TEST_F(RunUi, StepsCAndDOnAnAnalysisMadeBeforeItsSettingsWereRecordedOfferStepB)
         const std::string dit = texte(dialogues->messages()[0]);
         for (const char* mot : {"### L'étape C n'a pas été lancée : rien ne dit que les tableaux de l'étape B du "
                                 "dossier sont ceux que croise la classification 1.2.1 de ce plan.",
-                                "\n- B11 à B17 (opération B1) : rien ne dit avec quels réglages",
-                                "\n- B31 et B32 (opération B3) : rien ne dit",
+                                "\n- B11 à B17 (opération B1) et B31, B32 (opération B3) : la dernière étape B ne "
+                                "les a pas notés",
                                 "Voulez-vous relancer l'analyse à partir de l'étape B ?"})
             EXPECT_NE(dit.find(mot), std::string::npos) << mot << "\n" << dit;
         EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Question);
         EXPECT_FALSE(fs::exists(corpus("Tvr_incomplet")));
         if (non) {
-            EXPECT_EQ(texte(dialogues->messages()[1]).rfind(
-                          "Le traitement 1.2.1 que propose le module de rirazuzation reste celui des résultats "
-                          "précédents de l'étape B, dont rien ne dit qu'il est celui que demande maintenant le plan "
-                          "(B11 à B17 (opération B1) : rien ne dit",
-                          0),
-                      0u)
-                << texte(dialogues->messages()[1]);
+            EXPECT_EQ(texte(dialogues->messages()[1]),
+                      "Le traitement 1.2.1 que propose le module de rirazuzation reste celui des résultats "
+                      "précédents de l'étape B, dont rien ne dit qu'il est celui que demande maintenant le plan : "
+                      "cette étape B n'a pas noté ses réglages.");
             EXPECT_FALSE(Form8->isVisible());
             EXPECT_EQ(session->PlanAnalyse.EtapeB, 0);
         } else {
