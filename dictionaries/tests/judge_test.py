@@ -120,6 +120,11 @@ class ContextReadings(unittest.TestCase):
             ("fr", "Je me sens bien, et il ne traite rien.", {("sens", "V"): 1, ("traite", "V"): 1}),
             ("fr", "Elle s'était levée. Le reste, la lime et le zeste de citron.",
              {("était", "V"): 1, ("levée", "V"): 1, ("reste", "N"): 1, ("lime", "N"): 1, ("zeste", "N"): 1}),
+            # a degree word before a participle and "à": an adjective
+            ("fr", "Ils sont très attachés à leurs habitudes.", {("attachés", "N"): 1, ("habitudes", "N"): 1}),
+            # "le", "la", "l'" as object pronouns decide nothing
+            ("fr", "Je le sens. Celui qui l'écoute, pour le marier. On la traite de folle.",
+             {}),
         ]
         for lang, text, want in cases:
             ds = committed(lang)

@@ -9,7 +9,9 @@ A few contexts leave a reader no choice:
     "could break it");
   - French: a form after a subject pronoun and a reflexive or negation
     ("je me sens", "il ne traite"), or a participle after a pronoun and an
-    auxiliary ("elle s'était levée", "j'ai écouté"), is a verb;
+    auxiliary ("elle s'était levée", "j'ai écouté"), is a verb, and a
+    participle after an adverb of degree and before "à" or "de" ("très
+    attachés à", "si prévenu de") an adjective;
   - both: a form between a determiner and the end of a phrase ("the
     bear.", "of the works of", "le reste,", "la lime et") is a noun.
 A set reads such an occurrence right when it gives the form a verb key
@@ -20,11 +22,19 @@ only measure the sets.
 The texts (each kept as lines in dictionaries/.cache, not committed):
   - narrative, English: the six novels of Jane Austen (Debian package
     r-cran-janeaustenr, the novels in the public domain), read with Rscript;
+  - narrative, theatre and letters, French: the quotations of classical
+    authors (Racine, Pascal, Molière, La Fontaine, Voltaire, Sévigné ...)
+    that the Littré dictionary gives (Debian package stardict-xmlittre, the
+    dictionary in the public domain).  Only the quotations are read, each
+    one a paragraph, their old spellings as written; the definitions, a
+    lexicon, are never read;
   - the corpora of the project, French and English (the interview corpora
     of dictionaries/tests/corpora, the sample corpus of tests/fixtures, the
     French Debian documentation of the shared corpora).
 """
 import collections
+import gzip
+import html
 import os
 import re
 import subprocess
@@ -62,6 +72,17 @@ FR_DETERMINERS = {"le", "la", "les", "l'", "un", "une", "des", "du", "au", "aux"
 FR_PHRASE_END = {".", ",", ";", ":", "!", "?", "de", "d'", "du", "des", "et", "ou", "à", "au", "aux",
                  "est", "sont", "pour", "avec", "dans"}
 
+FR_PARTICIPLE = ("é", "ée", "és", "ées", "i", "ie", "is", "ies", "u", "ue", "us", "ues")
+# "le", "la", "les", "l'" are also object pronouns: after a subject or
+# another pronoun ("je le sens.", "on la traite de"), or before an
+# infinitive ("pour le marier.", "le faire,"), and after a relative
+# ("celui qui l'écoute."), they decide nothing
+FR_OBJECTS = {"le", "la", "les", "l'"}
+FR_RELATIVES = {"qui", "que", "qu'"}
+FR_INFINITIVE = ("er", "ir", "re", "oir")
+# adverbs of degree, which a verb's participle takes only as an adjective
+FR_DEGREE = {"très", "fort", "si", "trop"}
+
 TOKEN = re.compile(r"[^\W\d_]+(?:['\u2019](?=[^\W\d_]))?|[.,;:!?]")
 
 
@@ -70,6 +91,46 @@ def austen_lines():
         f'"{b}"' for b in general.AUSTEN)
     p = subprocess.run(["Rscript", "-e", js], capture_output=True, text=True, check=True)
     return p.stdout.splitlines()
+
+
+LITTRE = "/usr/share/stardict/dic/XMLittre.dict.dz"
+# the dictionary's quotations stand in blue, their author and work in the
+# spans that follow
+LITTRE_QUOTATION = re.compile(r'<span foreground="#0000CD">(.*?)</span>', re.S)
+
+
+def littre_lines(path=LITTRE):
+    """The quotations of the Littré dictionary, tags and entities taken
+    out, each quotation once (the dictionary cites some under several
+    words), each followed by a blank line: one paragraph each."""
+    with gzip.open(path, "rt", encoding="utf-8") as f:
+        data = f.read()
+    seen = set()
+    out = []
+    for m in LITTRE_QUOTATION.finditer(data):
+        q = " ".join(html.unescape(re.sub(r"<[^>]*>", " ", m.group(1))).split())
+        if q and q not in seen:
+            seen.add(q)
+            out += [q, ""]
+    return out
+
+
+def cached(name, make):
+    """The lines of a text kept in dictionaries/.cache, made once by make()
+    (an empty list when its package is not there)."""
+    cache = os.path.join(HERE, ".cache", name)
+    if not os.path.exists(cache):
+        try:
+            lines = make()
+        except (OSError, subprocess.CalledProcessError):
+            lines = []
+        if not lines:
+            return []
+        os.makedirs(os.path.dirname(cache), exist_ok=True)
+        with open(cache, "w", encoding="utf-8") as f:
+            f.write("\n".join(lines) + "\n")
+    with open(cache, encoding="utf-8") as f:
+        return f.read().splitlines()
 
 
 def corpus_lines(path):
@@ -83,19 +144,13 @@ def texts(lang):
     there."""
     out = []
     if lang == "en" and general.AUSTEN:
-        cache = os.path.join(HERE, ".cache", "narrative-en.txt")
-        if not os.path.exists(cache):
-            try:
-                lines = austen_lines()
-            except (OSError, subprocess.CalledProcessError):
-                lines = []
-            if lines:
-                os.makedirs(os.path.dirname(cache), exist_ok=True)
-                with open(cache, "w", encoding="utf-8") as f:
-                    f.write("\n".join(lines) + "\n")
-        if os.path.exists(cache):
-            with open(cache, encoding="utf-8") as f:
-                out.append(("narrative (Jane Austen)", f.read().splitlines()))
+        lines = cached("narrative-en.txt", austen_lines)
+        if lines:
+            out.append(("narrative (Jane Austen)", lines))
+    if lang == "fr":
+        lines = cached("narrative-fr.txt", littre_lines)
+        if lines:
+            out.append(("narrative (Littré's quotations)", lines))
     from compare import CORPORA
     for rel in CORPORA[lang]:
         p = os.path.normpath(os.path.join(ROOT, rel))
@@ -122,12 +177,17 @@ def tokens(coder, text):
     is the form the stages keep (a word they cut in two is left out, as
     None), a sign stands for itself."""
     out = []
+    # the same word is met again and again in a long text: its stage forms
+    # are worked out once per coder
+    memo = coder.__dict__.setdefault("_context_words", {})
     for m in TOKEN.finditer(text):
         t = m.group(0)
         if t in ".,;:!?":
             out.append((t, False))
             continue
-        ws = coder.words(t)
+        ws = memo.get(t)
+        if ws is None:
+            ws = memo[t] = coder.words(t)
         if len(ws) == 1:
             out.append((ws[0], t[0].isupper()))
         elif len(ws) == 2 and ws[0].endswith("'"):
@@ -167,10 +227,15 @@ def decided(coder, lang, lines, tool_forms):
                         and p2 in FR_SUBJECTS:
                     out[(f, "V")] += 1
                 elif p1 in FR_AUX and (p2 in FR_SUBJECTS or p2 in FR_CLITICS and p3 in FR_SUBJECTS) \
-                        and f.endswith(("é", "ée", "és", "ées", "i", "ie", "is", "ies", "u", "ue", "us",
-                                        "ues")):
+                        and f.endswith(FR_PARTICIPLE):
                     out[(f, "V")] += 1
-                elif p1 in FR_DETERMINERS and n1 in FR_PHRASE_END and not cap:
+                elif p1 in FR_DEGREE and n1 in ("à", "de", "d'") and f.endswith(FR_PARTICIPLE):
+                    # a degree word makes the participle an adjective:
+                    # "très attachés à", "si prévenu de", "fort habitué à"
+                    out[(f, "N")] += 1
+                elif p1 in FR_DETERMINERS and n1 in FR_PHRASE_END and not cap \
+                        and not (p1 in FR_OBJECTS and (p2 in FR_SUBJECTS or p2 in FR_CLITICS or p2 in FR_RELATIVES
+                                                       or f.endswith(FR_INFINITIVE))):
                     out[(f, "N")] += 1
     return out
 
