@@ -129,6 +129,10 @@ class Verbs:
 # ---------------------------------------------------------------------------
 # Generator
 # ---------------------------------------------------------------------------
+# prefixes of the metric system from 10^15 up and from 10^-18 down
+FAR_PREFIXES = ("exa", "peta", "péta", "zetta", "yotta", "atto", "zepto", "yocto")
+
+
 class French(common.SetGenerator):
     def run(self):
         log = self.log
@@ -768,10 +772,19 @@ class French(common.SetGenerator):
                 return True
             return False
 
+        # the lexicon derives every unit with every prefix of the metric
+        # system under the unit's lemma ("zeptohenry" under "henry"); those
+        # of the outermost prefixes, which no text shows, would each take the
+        # room of a word that some reader meets
+        def far_unit(f, lemma):
+            return any(f.startswith(p + lemma) for p in FAR_PREFIXES) \
+                and not self.met(f) and not self.tb.count(f)
+
         lemmas = collections.defaultdict(set)
         for (lemma, pos), forms in self.lemma_forms.items():
             fs = {f for f in forms if f == f.lower() and encodable(f) and "-" not in f
-                  and "'" not in f and 2 <= len(f) <= 30 and f[0].isalpha() and ord(f[0]) > 96}
+                  and "'" not in f and 2 <= len(f) <= 30 and f[0].isalpha() and ord(f[0]) > 96
+                  and not far_unit(f, lemma)}
             if fs and lemma.isalpha() and len(lemma) >= 2:
                 lemmas[(lemma, pos)] |= fs
         # a form read as one noun belongs to that lemma alone
@@ -802,6 +815,10 @@ class French(common.SetGenerator):
             return sum(self.freq.get(f, 0) + self.gen.get(f, 0)
                        + tb_scale * self.tb.count(f, "NOUN", "ADJ", "ADV") for f in lemmas[k])
         public = set(hand_words("fr", "public.txt"))
+        # words an earlier set knew that no counting text meets: a set never
+        # loses a word the set before knew, so they come first among the
+        # lemmas never met
+        kept = set(hand_words("fr", "kept.txt"))
         # shields: nouns met in either text whose forms a verb stem would take
         shield = {k for k, fs in lemmas.items()
                   if any(self.noun_wins(f) and f in self.verb_of and self.met(f) for f in fs)}
@@ -811,11 +828,11 @@ class French(common.SetGenerator):
         ranked = sorted(lemmas, key=lambda k: (k[0] not in names,
                                                -(score(k) + (10 ** 6 if k in shield else 0)
                                                  + (10 ** 5 if k[0] in public else 0)),
-                                               len(k[0]) if score(k) == 0 else 0,
+                                               (k[0] not in kept, len(k[0])) if score(k) == 0 else (False, 0),
                                                "NAB".index(k[1]), k))
         classes = [(chr(97 + i), code.rstrip(), lst) for i, (code, lst) in enumerate(self.sfx)]
         entries, covered, labels, firsts = [], set(), set(), set()
-        nlemmas = 0
+        nlemmas, cut = 0, []
         for k in ranked:
             lemma, pos = k
             want = {f for f in lemmas[k] if f not in covered and not protected(f)
@@ -845,6 +862,8 @@ class French(common.SetGenerator):
                 continue
             if len(entries) + len(new) > MAX_ENTRIES:
                 # (a lemma of fewer entries may still fill the last places)
+                if len(cut) < 60:
+                    cut.append(f"{lemma}{'' if score(k) else '*'}")
                 continue
             entries += new
             labels |= labs
@@ -860,6 +879,7 @@ class French(common.SetGenerator):
         log("Tvr_fo:", len(lines), "entries for", nlemmas, "lemmas (", sum(1 for e in entries if "<" in e[1]),
             "stems with a class ) | gates", fo.gates.kw_count, fo.gates.kww_count,
             "| shields for nouns that verbs would take:", len(shield))
+        log("Tvr_fo: the first lemmas left out by the 12000 entries (* never met):", ", ".join(cut))
 
     def stem_entries(self, lemma, pos, want, own, kin, classes, covered, protected, weight):
         """The entries of one lemma in the usual forms: a stem with the first
