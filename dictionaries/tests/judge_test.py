@@ -155,6 +155,21 @@ class ContextReadings(unittest.TestCase):
                 self.assertFalse(context.ContextVerdict("text", lines, good, good, coder, "en").worse())
 
 
+class KeptWords(unittest.TestCase):
+    def test_the_french_set_keeps_the_words_the_set_before_knew(self):
+        # every lemma of the hand list reads as the noun it is, and the nouns
+        # a rare verb would take keep their noun
+        ds = committed("fr")
+        with open(os.path.join(HERE, "hand", "fr", "kept.txt"), encoding="utf-8") as f:
+            kept = [ln.strip() for ln in f if ln.strip() and not ln.startswith("#")]
+        self.assertGreater(len(kept), 20)
+        cases = [(w, w) for w in kept] + [("aunes", "aune"), ("buses", "buse"), ("brais", "brai"),
+                                          ("auges", "auge"), ("cadis", "cadi")]
+        for form, lemma in cases:
+            kind, key, reduced = ds.chain(form)
+            self.assertEqual((kind, key, reduced.strip().rstrip("+")), ("m", "N", lemma), form)
+
+
 class RightReadings(unittest.TestCase):
     def test_cases(self):
         cases = [
