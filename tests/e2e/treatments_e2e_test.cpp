@@ -151,13 +151,19 @@ void interruptIn(e2e::InstallTree& tree, const PlanAnalyse& plan, const std::str
     ASSERT_TRUE(tree.installReal(program));
 }
 
-// The standard analysis of the survey corpus and a cross-sort on "*lieu_".
-void standardAndCrossSort(e2e::InstallTree& tree, PlanAnalyse& plan) {
+// The standard analysis of the survey corpus, by the plan "essai.pl".
+void standardAnalysis(e2e::InstallTree& tree, PlanAnalyse& plan) {
     install_all(tree);
     ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
     tree.writeCorpus("corpus.txt", survey_corpus());
     plan = tree.writePlan("corpus.txt", "essai.pl");
     ASSERT_TRUE(run(tree, plan).analyseOk);
+}
+
+// The standard analysis of the survey corpus and a cross-sort on "*lieu_".
+void standardAndCrossSort(e2e::InstallTree& tree, PlanAnalyse& plan) {
+    standardAnalysis(tree, plan);
+    if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(AjouterCroisement(tree.corpusFolder() + "&&_0/variables.txt", "*lieu_"));
     PlanTriCroise(plan, true, "*lieu_");
     plan.CodeTraitement = "v";
@@ -491,11 +497,9 @@ TEST(Treatments, ARunStoppedWhileAStageOfStepAOrBWritesRemovesNoTreatment) {
 // or not: steps C and D run again write no file that it lacked.
 TEST(Treatments, ANewAnalysisKeepsEveryFileItsStagesWroteOfItsTreatment) {
     e2e::InstallTree tree;
-    install_all(tree);
-    ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
-    tree.writeCorpus("corpus.txt", survey_corpus());
-    PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl");
-    ASSERT_TRUE(run(tree, plan).analyseOk);
+    PlanAnalyse plan;
+    standardAnalysis(tree, plan);
+    if (HasFatalFailure()) return;
     std::string edited = survey_corpus();
     edited.replace(edited.find("*lieu_a"), 7, "*lieu_b");
     tree.writeCorpus("corpus.txt", edited);
@@ -581,11 +585,9 @@ class EveryRun : public testing::TestWithParam<FirstRun> {};
 TEST_P(EveryRun, ReadsItsPlansLastRun) {
     const FirstRun& c = GetParam();
     e2e::InstallTree tree;
-    install_all(tree);
-    ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
-    tree.writeCorpus("corpus.txt", survey_corpus());
-    const PlanAnalyse first = tree.writePlan("corpus.txt", "essai.pl");
-    ASSERT_TRUE(run(tree, first).analyseOk);
+    PlanAnalyse first;
+    standardAnalysis(tree, first);
+    if (HasFatalFailure()) return;
     const std::map<std::string, std::string> standard = treatmentFiles(tree, "121");
 
     PlanAnalyse plan = tree.writePlan("corpus.txt", "autre.pl");
@@ -644,11 +646,9 @@ INSTANTIATE_TEST_SUITE_P(Treatments, EveryRun, testing::ValuesIn(kFirstRuns),
 // setting changed since is named.
 TEST(Treatments, AnAnalysisMadeBeforeItsSettingsWereRecordedRunsStepBFirst) {
     e2e::InstallTree tree;
-    install_all(tree);
-    ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
-    tree.writeCorpus("corpus.txt", survey_corpus());
-    PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl");
-    ASSERT_TRUE(run(tree, plan).analyseOk);
+    PlanAnalyse plan;
+    standardAnalysis(tree, plan);
+    if (HasFatalFailure()) return;
     const std::map<std::string, std::string> standard = treatmentFiles(tree, "121");
     ASSERT_TRUE(std::filesystem::remove(tree.corpusFolder() + "&&_0/Tvr_reglages_AB"));
 
@@ -689,11 +689,9 @@ TEST(Treatments, AnAnalysisMadeBeforeItsSettingsWereRecordedRunsStepBFirst) {
 // the results of step B whole.
 TEST(Treatments, ATableTheLastStepBNeverMadeIsSaidBeforeTheRun) {
     e2e::InstallTree tree;
-    install_all(tree);
-    ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
-    tree.writeCorpus("corpus.txt", survey_corpus());
-    PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl");
-    ASSERT_TRUE(run(tree, plan).analyseOk);
+    PlanAnalyse plan;
+    standardAnalysis(tree, plan);
+    if (HasFatalFailure()) return;
 
     plan.B23 = 3;
     plan.TablesCDH[2] = 1;
