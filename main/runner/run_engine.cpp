@@ -135,7 +135,7 @@ void RunEngine::start() {
     markFound_ = tvr::run_mark::read(corpus_);
     treatmentsBefore_ = stampsOf(treatmentFilesNow());
     earlierSteps_ = stepsWithResults(corpus_, SansBlancs(request_.plan.FichierCorpus));
-    crossSortEarlierSteps_ = treatmentStepsWithResults(corpus_, crossSortTreatment());
+    ownEarlierSteps_ = treatmentStepsWithResults(corpus_, stepsCAndDTreatment());
     for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i) {
         const std::vector<KeptResult> there =
             keptResults(corpus_, request_.plan, i, std::filesystem::file_time_type::min());
@@ -202,6 +202,10 @@ void RunEngine::launch(std::size_t index) {
             rewritten_.push_back(index);
         }
     }
+    // The corpus as Tvr_A1 reads it: its print goes with the settings of
+    // step A once the stage has ended well.
+    if (r.stage->code == std::string_view("A1"))
+        corpusPrintAtA1_ = corpusPrint(fsx::join(corpus_, SansBlancs(request_.plan.FichierCorpus)));
     // The stage writes its console there in batch mode, replacing it: one
     // left by the stage before is not this one's.
     fsx::remove(fsx::join(prog_, tvr::protocol::kBatchOutput));
@@ -231,13 +235,19 @@ bool RunEngine::aloneFrom(char step) const {
     return std::none_of(earlierSteps_.begin(), earlierSteps_.end(), [step](char s) { return s >= step; });
 }
 
-std::string RunEngine::crossSortTreatment() const {
+std::string RunEngine::stepsCAndDTreatment() const {
     const std::string& c12 = request_.plan.C12;
-    if (c12.empty() || (c12[0] >= '1' && c12[0] <= '9')) return {};
+    if (c12.empty()) return {};
     const auto& table = stageTable();
     for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i)
         if (tvr::run_mark::stepOfStage(i) < 'C' && stageSelected(table[i], request_.plan)) return {};
     return summarySelector(c12);
+}
+
+std::string RunEngine::crossSortTreatment() const {
+    const std::string& c12 = request_.plan.C12;
+    if (c12.empty() || (c12[0] >= '1' && c12[0] <= '9')) return {};
+    return stepsCAndDTreatment();
 }
 
 std::string RunEngine::treatmentsStandOn() const {
@@ -262,9 +272,12 @@ tvr::run_mark::Interruption RunEngine::markWhileRunningAt(std::size_t index) con
     mark.stage = stage;
     mark.step = tvr::run_mark::stepOfStage(stage);
     mark.alone = aloneFrom(mark.step);
-    // A cross-sort of steps C and D alone mixes only its own files, unless
-    // an earlier run left those of every treatment, or of another one, mixed.
-    const std::string own = crossSortTreatment();
+    // A cross-sort of steps C and D alone mixes only its own files, and so
+    // do the stages of step C of a classification's run of steps C and D
+    // alone (each file they write bears its identifier), unless an earlier
+    // run left those of every treatment, or of another one, mixed.
+    const std::string crossSort = crossSortTreatment();
+    const std::string own = !crossSort.empty() ? crossSort : mark.step == 'C' ? stepsCAndDTreatment() : std::string();
     const bool ownOnly = !own.empty() && (!markFound_ || (!markFound_->treatment.empty() &&
                                                           tvr::run_mark::concerns(*markFound_, own)));
     mark.treatment = ownOnly ? own : std::string();
@@ -272,7 +285,7 @@ tvr::run_mark::Interruption RunEngine::markWhileRunningAt(std::size_t index) con
     // treatments stand on.
     if (mark.step <= 'B') mark.standsOn = treatmentsStandOn();
     if (ownOnly)
-        mark.alone = std::none_of(crossSortEarlierSteps_.begin(), crossSortEarlierSteps_.end(),
+        mark.alone = std::none_of(ownEarlierSteps_.begin(), ownEarlierSteps_.end(),
                                   [&mark](char s) { return s >= mark.step; });
     return mark;
 }
@@ -479,6 +492,13 @@ void RunEngine::afterMarker() {
     const std::vector<KeptResult> written = writtenSince(
         keptResults(corpus_, request_.plan, current_, std::filesystem::file_time_type::min()), stageBefore_);
     kept_.insert(kept_.end(), written.begin(), written.end());
+    // The last stage of an operation of steps A or B has made its results
+    // with the plan's settings, as the seals it just left name them.
+    const tvr::StageInfo& stage = *row().stage;
+    if ((stage.step == 'A' || stage.step == 'B') && !stage.operation.empty() &&
+        (current_ + 1 >= kLastStage || tvr::protocol::kStages[current_ + 1].operation != stage.operation) &&
+        !recordOperationMade(corpus_, request_.plan, stage.operation, corpusPrintAtA1_))
+        settingsRecordFailed_ = true;
     ++value_;
     observer_->progressChanged(value_, maximum_);
     next(current_ + 1);
@@ -490,6 +510,10 @@ void RunEngine::next(std::size_t from) {
         if (!analyseOk_) break;
         if (stageSelected(table[i], request_.plan)) {
             if (i == kStageC1) {
+                if (stepAIncomplete()) {
+                    refuseBeforeC1ForStepA();
+                    return;
+                }
                 if (auto outOfStep = stepBOutOfStep(corpus_, prog_, request_.plan)) {
                     refuseBeforeC1(*outOfStep);
                     return;
@@ -644,11 +668,12 @@ std::string RunEngine::analysisFolder() const {
 }
 
 void RunEngine::removeEarlierTreatments() {
-    // Only a run that changed the results of steps A or B made a new
-    // analysis; one that wrote them again byte for byte leaves every
-    // treatment current. After a run interrupted in those steps, the files
-    // before this one may be two runs' files: the treatments are compared
-    // with what the mark says they stood on, and go when it says nothing.
+    // Only a run that changed the results of steps A or B that a treatment
+    // reads made it one of another analysis; one that wrote them again byte
+    // for byte leaves it current. After a run interrupted in those steps,
+    // the files before this one may be two runs' files: the treatments are
+    // compared with what the mark says they stood on, and go when it says
+    // nothing.
     if (!stepsABBefore_) return;
     // With no earlier treatment in the folder (a first analysis) and no
     // cross-sort's mark to clear, there is nothing to do, and the results of
@@ -659,11 +684,15 @@ void RunEngine::removeEarlierTreatments() {
     // new analysis's.
     std::vector<std::string> written;
     for (const KeptResult& k : writtenSince(treatmentFilesNow(), treatmentsBefore_)) written.push_back(k.shown);
-    if (!crossSortMarked && earlierTreatmentFiles(analysisFolder(), summarySelector(request_.plan.C12), written).empty())
-        return;
-    if (treatmentsStillStand()) return;
-    treatmentsRemoved_ = true;
-    const RemovedTreatments removed = removeTreatments(analysisFolder(), summarySelector(request_.plan.C12), written);
+    const std::string own = summarySelector(request_.plan.C12);
+    if (!crossSortMarked && earlierTreatmentFiles(analysisFolder(), own, written).empty()) return;
+    const std::optional<std::vector<std::string>> standing = treatmentsStanding(written);
+    if (!standing) return;
+    // The marked cross-sort, when it does not stand, goes with its mark.
+    treatmentsRemoved_ = crossSortMarked && std::none_of(standing->begin(), standing->end(), [this](const std::string& id) {
+                             return tvr::run_mark::concerns(*markFound_, id);
+                         });
+    const RemovedTreatments removed = removeTreatments(analysisFolder(), own, written, *standing);
     if (removed.left.empty()) return;
     std::string names;
     for (const std::string& name : removed.left) names += (names.empty() ? "" : ", ") + name;
@@ -683,28 +712,46 @@ std::vector<KeptResult> RunEngine::treatmentFilesNow() const {
     return files;
 }
 
-bool RunEngine::treatmentsStillStand() const {
-    if (!stepsABBefore_) return true;
+std::optional<std::vector<std::string>> RunEngine::treatmentsStanding(const std::vector<std::string>& written) const {
+    const std::optional<std::vector<std::string>> every;
+    if (!stepsABBefore_) return every;
     std::string presentOnly;
     const std::string now =
         stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus), &presentOnly);
     if (markFound_ && markFound_->step <= 'B') {
         // A mark left before missing files counted by their seals holds
-        // the print of the files that were there.
+        // the print of the files that were there, all of them at once.
         const std::string standsOn = treatmentsStandOn();
-        return !standsOn.empty() && (standsOn == fingerprintPrint(now) || standsOn == fingerprintPrint(presentOnly));
+        const bool stand =
+            !standsOn.empty() && (standsOn == fingerprintPrint(now) || standsOn == fingerprintPrint(presentOnly));
+        return stand ? every : std::vector<std::string>{};
     }
-    if (*stepsABBefore_ == now) return true;
+    if (*stepsABBefore_ == now) return every;
     // The two prints also differ where a later stage rewrites an earlier
     // one's file (Tvr_B1 sorts "A3_DICB" again, which a run of step A alone
     // leaves as Tvr_A3 wrote it). The seals compare each file with what the
     // same stage wrote for the analysis before: while all are byte for byte
     // the same, this run made no new analysis.
     const fsx::FileRead table = fsx::read_file(fsx::join(corpus_, std::string(tvr::protocol::results::kSeals)));
-    if (!table.ok()) return false;
     const std::optional<io::seal::Table> seals =
-        io::seal::parse_table(table.bytes);
-    return seals && seals->same && !seals->previous.empty();
+        table.ok() ? io::seal::parse_table(table.bytes) : std::nullopt;
+    if (seals && seals->same && !seals->previous.empty()) return every;
+    // Else each treatment stands while the files it reads are as they were.
+    std::vector<std::string> standing;
+    for (const std::string& name : earlierTreatmentFiles(analysisFolder(), summarySelector(request_.plan.C12), written)) {
+        const std::string id = *treatmentOfFile(name);
+        if (std::find(standing.begin(), standing.end(), id) != standing.end()) continue;
+        if (fingerprintRead(*stepsABBefore_, id) == fingerprintRead(now, id)) standing.push_back(id);
+    }
+    return standing;
+}
+
+bool RunEngine::treatmentsStillStand() const {
+    std::vector<std::string> written;
+    for (const KeptResult& k : writtenSince(treatmentFilesNow(), treatmentsBefore_)) written.push_back(k.shown);
+    const std::optional<std::vector<std::string>> standing = treatmentsStanding(written);
+    return !standing ||
+           earlierTreatmentFiles(analysisFolder(), summarySelector(request_.plan.C12), written, *standing).empty();
 }
 
 void RunEngine::refuseBeforeC1(const StepBOutOfStep& outOfStep) {
@@ -726,6 +773,26 @@ void RunEngine::refuseBeforeC1(const StepBOutOfStep& outOfStep) {
         mark.message = outOfStep.message;
         if (auto fault = setMark(corpus_, mark)) outcome_.failureText += "\n" + *fault;
     }
+    state_ = State::Closing;
+    failureReported_ = true;
+    observer_->statusFailure(outcome_.failureText);
+    closing();
+}
+
+bool RunEngine::stepAIncomplete() const {
+    // A mark of step A that this run did not clear by running its stage
+    // again: no result of steps C and D would be offered beside it.
+    return markFound_ && markFound_->step == 'A' && !rewrittenByThisRun(markFound_->stage);
+}
+
+void RunEngine::refuseBeforeC1ForStepA() {
+    analyseOk_ = false;
+    // A stop whose cause must be changed first is said, not offered again.
+    outcome_.stepAAgain = !markFound_->stopped && markFound_->unreadable.empty();
+    outcome_.failureText = "### L'étape C n'a pas été lancée : l'étape A de l'analyse de ce corpus n'est pas "
+                           "complète, et aucun résultat des étapes C et D ne serait proposé.\n" +
+                           messageAnalyseInterrompue(corpus_, request_.plan);
+    outcome_.failedProgram = programName(stageTable()[kStageC1]);
     state_ = State::Closing;
     failureReported_ = true;
     observer_->statusFailure(outcome_.failureText);
@@ -894,6 +961,8 @@ void RunEngine::closing() {
         describeStop();
     }
     outcome_.notices = readNotices(prog_);
+    if (settingsRecordFailed_)
+        outcome_.notices.push_back(std::string(kSettingsRecordFailure));
     if (analyseOk_ && !cancelled_) {
         for (const std::string& name : stepAFilesGone()) {
             outcome_.notices.push_back("Le fichier " + name +

@@ -46,6 +46,10 @@ struct RunOutcome {
     bool stepBOutOfStep = false;
     bool stepBAgain = false;
     bool stepBUnknown = false;
+    // Stopped before Tvr_C1: an earlier run left step A incomplete, and no
+    // result of steps C and D would be offered (failureText says it); a
+    // run from step A mends it.
+    bool stepAAgain = false;
     bool reportKept = false;           // the run's report was appended to "&rapconv.tvr"
     // What the stages told the user of the run (a limit they applied),
     // UTF-8, one notice each.
@@ -162,9 +166,14 @@ private:
     // the results of the treatments of the former analysis (a failure of
     // the run when one cannot be removed).
     void removeEarlierTreatments();
-    // Whether the results of steps A and B are those that the treatments in
-    // the folder stand on (true when this run started no stage of them).
+    // Whether the results of steps A and B are those that every treatment in
+    // the folder stands on (true when this run started no stage of them).
     bool treatmentsStillStand() const;
+    // The treatments in the folder (identifiers) whose files of steps A and
+    // B read are as they were before this run changed any; nullopt when
+    // every treatment stands. `written`: the files of its own treatment
+    // that this run wrote.
+    std::optional<std::vector<std::string>> treatmentsStanding(const std::vector<std::string>& written) const;
     // The result files of the treatments in the analysis folder, and as they
     // lay when the run started: those of its own treatment that it wrote
     // are the new analysis's.
@@ -185,6 +194,10 @@ private:
     // Stops the run before Tvr_C1, which would cross tables of step B that
     // are not the plan's.
     void refuseBeforeC1(const StepBOutOfStep& outOfStep);
+    // The mark of an earlier run leaves step A incomplete and this run did
+    // not run its stage again: it stops before Tvr_C1 and says so.
+    bool stepAIncomplete() const;
+    void refuseBeforeC1ForStepA();
     // A failure met while closing: the run is no success.
     void failClosing(const std::string& text);
     void closing();
@@ -219,7 +232,9 @@ private:
     // of steps C and D alone, which writes only that treatment's files;
     // empty otherwise.
     std::string crossSortTreatment() const;
-    std::string crossSortEarlierSteps_;  // the steps of which its treatment has files
+    // The same for any treatment's run of steps C and D alone.
+    std::string stepsCAndDTreatment() const;
+    std::string ownEarlierSteps_;  // the steps of which that treatment has files
     // The stop named files of earlier steps that are not there, and none
     // there that is not this analysis's.
     bool earlierFilesMissingOnly_ = false;
@@ -254,6 +269,8 @@ private:
     // The result files that lay in the folders as the run started.
     std::vector<KeptResult> present_;
     std::optional<LostResults> lostAtStop_;  // what a stop found gone
+    std::string corpusPrintAtA1_;            // the corpus as Tvr_A1 read it
+    bool settingsRecordFailed_ = false;      // the record of the settings could not be written
 };
 
 }  // namespace runner

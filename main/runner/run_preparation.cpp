@@ -48,14 +48,21 @@ std::string controlFileFailure(std::string_view name, int error) {
 
 std::optional<std::string> corpusChangedSinceStepA(const PlanAnalyse& plan) {
     if (!anyStepSelected(plan) || (plan.EtapeA == 1 && plan.OperationA1 == 1)) return std::nullopt;
-    // "A1_STC" is written by Tvr_A1 as it reads the corpus.
-    std::error_code ec;
-    const auto read = std::filesystem::last_write_time(
-        fsx::resolve(fsx::join(corpusFolder(plan), "A1_STC")), ec);
-    if (ec) return std::nullopt;
-    const auto corpus = std::filesystem::last_write_time(
-        fsx::resolve(fsx::join(corpusFolder(plan), SansBlancs(plan.FichierCorpus))), ec);
-    if (ec || corpus <= read) return std::nullopt;
+    // The print of the corpus that step A read, kept with the settings of
+    // its results, tells by the bytes: a copy or a touch changes none.
+    if (const std::optional<bool> same = corpusReadByStepA(corpusFolder(plan), plan)) {
+        if (*same) return std::nullopt;
+    } else {
+        // An analysis whose step A left no print (made by an earlier
+        // version) is judged as it was then: "A1_STC" is written by Tvr_A1
+        // as it reads the corpus.
+        std::error_code ec;
+        const auto read = std::filesystem::last_write_time(fsx::resolve(fsx::join(corpusFolder(plan), "A1_STC")), ec);
+        if (ec) return std::nullopt;
+        const auto corpus = std::filesystem::last_write_time(
+            fsx::resolve(fsx::join(corpusFolder(plan), SansBlancs(plan.FichierCorpus))), ec);
+        if (ec || corpus <= read) return std::nullopt;
+    }
     return "Le corpus " + SansBlancs(plan.FichierCorpus) +
            " a été modifié depuis la dernière étape A de son analyse : cette analyse, qui ne lance pas "
            "l'étape A, en décrira le texte d'avant. Pour analyser le texte modifié, lancez l'analyse à "
@@ -95,6 +102,13 @@ Preparation PreparerAnalyse(const RunRequest& request) {
     if (auto fault = identifierFault(plan)) {
         p.messages.push_back("L'analyse n'est pas lancée. " + *fault +
                              "\n\nChangez l'identificateur dans « Analyse » → « Paramétrage ».");
+        return p;
+    }
+    // The dictionary set is a setting of step A: steps B to D on the tables
+    // of another set, under the name of the set active now, would mix two.
+    if (auto switched = dictionarySetChangedSinceStepA(request.dossierBase, plan)) {
+        p.messages.push_back(*switched);
+        p.dictionarySetSwitched = true;
         return p;
     }
     // Another run on this program folder would share its control files.
@@ -142,9 +156,7 @@ Preparation PreparerAnalyse(const RunRequest& request) {
     // The settings that this run gives the results of steps A and B, which a
     // later run of steps C and D alone compares with its plan's.
     if (p.canStart && !recordStepsABSettings(corpusFolder(plan), plan)) {
-        p.messages.push_back("Impossible d'écrire le fichier " + std::string(kStepsABSettings) +
-                             " du dossier d'analyse : une analyse ultérieure des seules étapes C et D ne "
-                             "pourra pas comparer ses réglages des étapes A et B à ceux de cette analyse.");
+        p.messages.push_back(std::string(kSettingsRecordFailure));
     }
     // The set that this run's step A reads, which a later run without step
     // A compares with the set active then.

@@ -26,14 +26,19 @@ bool anyStepSelected(const PlanAnalyse& plan);
 
 struct Preparation {
     bool canStart = false;
+    // Refused because the dictionary set active now is not the one that the
+    // analysis's last step A read (dictionarySetChangedSinceStepA, the
+    // message): a run from step A makes the analysis with it.
+    bool dictionarySetSwitched = false;
     int pasProgression = 0;
     // Messages for the user, in the order they arise (French, UTF-8).
     std::vector<std::string> messages;
 };
 
-// For a plan that does not run Tvr_A1: the corpus file was changed after
-// Tvr_A1 last read it (it is newer than "A1_STC"), so that the run's
-// results will describe the earlier text (French, UTF-8); else nothing.
+// For a plan that does not run Tvr_A1: the corpus file's bytes are not those
+// that Tvr_A1 last read (by the print its run left; for an analysis that
+// left none, the file is newer than "A1_STC"), so that the run's results
+// will describe the earlier text (French, UTF-8); else nothing.
 std::optional<std::string> corpusChangedSinceStepA(const PlanAnalyse& plan);
 
 // The dictionary set is a setting of step A: the file of the analysis
@@ -54,7 +59,10 @@ std::optional<std::string> dictionarySetChangedSinceStepA(const std::string& bas
 // (one the stages would cut, or a corpus named as a file of the analysis),
 // a plan file name that ErreurNomPlanEtapes refuses (Tvr_Fin would stop
 // the run at its end), an identifier that names no treatment the viewer
-// can show (identifierFault) and a program folder where another run holds the lock; else
+// can show (identifierFault), a plan without step A when the dictionary set
+// was switched since its analysis's last step A
+// (dictionarySetChangedSinceStepA) and a program folder where another run
+// holds the lock; else
 // takes the lock of the program folder (released at the end of the run, or
 // at once when the run does not start).
 // Writes "Tvr_verif", "Tvr_np", "Init.txt" (unless the request hands nothing

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -304,61 +305,125 @@ std::string settingValues(const OperationSettings& op, const PlanAnalyse& plan) 
     return text;
 }
 
-// The record: per operation, the settings of the run that the last record
-// prepared ("pending") and those with which its results were last made
-// ("made"); the record's own time is that of its last writing.
+// The record names the results of each operation by their content: per
+// operation, the settings of the run that made them and the seals (size and
+// hash, as the stages record them in "Tvr_sceaux") of its result files as
+// that run left them. The settings stand for the results while those seals
+// are the ones the folder's table gives now, whatever the files' times: a
+// copy, a move or a restored backup of the corpus folder reads as the
+// original, and results that another run made since are unknown. The line
+// "corpus" holds the print of the corpus that step A read.
+//
+// A record of the version before ("Tvr_reglages_AB" without the heading)
+// held, per operation, the settings that its last run prepared ("pending")
+// and those of the results made before it ("made"), told apart by file
+// times: both equal, or made before the record (the first run), they stand;
+// two that differ tell nothing.
+constexpr std::string_view kRecordHeading = "reglages 2";
+constexpr std::string_view kCorpusLine = "corpus";
+
 struct SettingsEntry {
-    std::string pending;
-    std::string made;
+    std::string settings;  // the values, blank-separated
+    std::string seals;     // "name:size:hash" blank-separated; empty in an older record
+    bool older = false;    // read from an older record
+    std::string pending;   // older record: the settings its last run prepared
 };
 struct SettingsRecord {
-    std::optional<std::filesystem::file_time_type> time;
+    bool found = false;
     std::map<std::string, SettingsEntry> entries;
+    std::string corpusPrint;  // "size:hash" of the corpus step A read, when known
 };
-
-std::optional<std::filesystem::file_time_type> modified(const std::string& path) {
-    std::error_code ec;
-    const auto time = std::filesystem::last_write_time(fsx::resolve(path), ec);
-    if (ec) return std::nullopt;
-    return time;
-}
 
 SettingsRecord readSettings(const std::string& analysis) {
     SettingsRecord record;
-    const std::string path = fsx::join(analysis, std::string(kStepsABSettings));
-    const fsx::FileRead read = fsx::read_file(path);
+    const fsx::FileRead read = fsx::read_file(fsx::join(analysis, std::string(kStepsABSettings)));
     if (!read.ok()) return record;
-    record.time = modified(path);
-    for (const std::string_view line : linesOf(read.bytes)) {
+    record.found = true;
+    const std::vector<std::string_view> lines = linesOf(read.bytes);
+    const bool older = lines.empty() || lines[0] != kRecordHeading;
+    for (std::size_t l = older ? 0 : 1; l < lines.size(); ++l) {
+        const std::string_view line = lines[l];
         const std::size_t tab1 = line.find('\t');
-        const std::size_t tab2 = tab1 == std::string_view::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab1 == std::string_view::npos) continue;
+        const std::string_view code = line.substr(0, tab1);
+        const std::size_t tab2 = line.find('\t', tab1 + 1);
+        const std::string_view second =
+            line.substr(tab1 + 1, tab2 == std::string_view::npos ? std::string_view::npos : tab2 - tab1 - 1);
+        const std::string_view third = tab2 == std::string_view::npos ? std::string_view() : line.substr(tab2 + 1);
+        if (!older && code == kCorpusLine) {
+            record.corpusPrint = std::string(second);
+            continue;
+        }
         if (tab2 == std::string_view::npos) continue;
-        record.entries[std::string(line.substr(0, tab1))] = {std::string(line.substr(tab1 + 1, tab2 - tab1 - 1)),
-                                                             std::string(line.substr(tab2 + 1))};
+        SettingsEntry& e = record.entries[std::string(code)];
+        e.older = older;
+        if (older) {
+            e.pending = std::string(second);
+            e.settings = std::string(third);
+        } else {
+            e.settings = std::string(second);
+            e.seals = std::string(third);
+        }
     }
     return record;
 }
 
-std::optional<std::filesystem::file_time_type> newestResult(const OperationSettings& op, const std::string& corpus,
-                                                            const std::string& analysis) {
-    std::optional<std::filesystem::file_time_type> newest;
-    for (const std::string& name : op.results) {
-        const auto time = modified(fsx::join(op.inAnalysisFolder ? analysis : corpus, name));
-        if (time && (!newest || *time > *newest)) newest = time;
-    }
-    return newest;
+// The seal table of the corpus folder as it is now; nullopt without one.
+std::optional<io::seal::Table> sealTable(const std::string& corpus) {
+    const fsx::FileRead table = fsx::read_file(fsx::join(corpus, std::string(tvr::protocol::results::kSeals)));
+    if (!table.ok()) return std::nullopt;
+    return io::seal::parse_table(table.bytes);
 }
 
-// The settings with which the operation's results there were made: those
-// the record prepared when a result was written since, else the earlier
-// ones; empty when unknown.
+std::string printOf(std::int64_t size, std::uint64_t hash) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld:%016llx", static_cast<long long>(size),
+                  static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// The content of the operation's results as the folder holds them now: each
+// by the seal its stage recorded (the same for a file copied, moved, touched
+// or gone since), else, in a folder without seals, by its bytes; a result
+// neither sealed nor there is left out. Empty when none is.
+std::string resultSeals(const OperationSettings& op, const std::string& corpus, const std::string& analysis,
+                        const std::optional<io::seal::Table>& seals) {
+    std::string text;
+    const std::string prefix = op.inAnalysisFolder ? fsx::file_name(analysis) + "/" : std::string();
+    for (const std::string& name : op.results) {
+        std::string print;
+        if (const io::seal::Entry* e = seals ? seals->find(prefix + name) : nullptr) {
+            print = printOf(e->size, e->hash);
+        } else {
+            std::int64_t size = 0;
+            std::uint64_t hash = 0;
+            const std::string path = fsx::join(op.inAnalysisFolder ? analysis : corpus, name);
+            if (!fsx::is_file(path)) continue;
+            print = io::seal::hash_file(fsx::resolve(path), size, hash) ? printOf(size, hash) : "illisible";
+        }
+        text += (text.empty() ? "" : " ") + name + ":" + print;
+    }
+    return text;
+}
+
+// The settings with which the operation's results there were made; empty
+// when nothing tells.
 std::string madeWith(const SettingsRecord& record, const OperationSettings& op, const std::string& corpus,
-                     const std::string& analysis) {
+                     const std::string& analysis, const std::optional<io::seal::Table>& seals) {
     const auto entry = record.entries.find(op.code);
     if (entry == record.entries.end()) return {};
-    if (entry->second.pending == entry->second.made || !record.time) return entry->second.made;
-    const auto result = newestResult(op, corpus, analysis);
-    return result && *result >= *record.time ? entry->second.pending : entry->second.made;
+    const SettingsEntry& e = entry->second;
+    if (e.older) {
+        if (e.settings.empty() || e.pending == e.settings) return e.pending;
+        return {};
+    }
+    return e.seals == resultSeals(op, corpus, analysis, seals) ? e.settings : std::string();
+}
+
+// Whether the operation has results there (present, or sealed as gone).
+bool hasResults(const OperationSettings& op, const std::string& corpus, const std::string& analysis,
+                const std::optional<io::seal::Table>& seals) {
+    return !resultSeals(op, corpus, analysis, seals).empty();
 }
 
 std::vector<int> numbers(const std::string& text) {
@@ -402,11 +467,12 @@ std::size_t settingsOutOfStep(const std::string& corpus, const std::string& anal
                               bool crossSort, std::vector<std::string>& causes, char& earliest) {
     std::string unknown;  // the operations whose settings nothing tells
     const SettingsRecord record = readSettings(analysis);
+    const std::optional<io::seal::Table> seals = sealTable(corpus);
     for (const OperationSettings& op : operationSettings()) {
         if (crossSort && !op.crossSortReads) continue;
-        const std::vector<int> made = numbers(madeWith(record, op, corpus, analysis));
+        const std::vector<int> made = numbers(madeWith(record, op, corpus, analysis, seals));
         if (made.size() != op.settings.size()) {
-            if (op.step == 'B' && newestResult(op, corpus, analysis))
+            if (op.step == 'B' && hasResults(op, corpus, analysis, seals))
                 unknown += (unknown.empty() ? "" : " et ") + settingCodes(op) + " (opération " + op.code + ")";
             continue;
         }
@@ -447,32 +513,113 @@ std::string analysisFolderOf(const std::string& corpus, const PlanAnalyse& plan)
 
 }  // namespace
 
-bool recordStepsABSettings(const std::string& corpus, const PlanAnalyse& plan) {
-    const std::string analysis = analysisFolderOf(corpus, plan);
-    // The first run of an analysis records too: Tvr_Debut would make the
-    // folder, and a later run without step B needs to know its settings.
-    if (!fsx::is_directory(analysis) && (!fsx::is_directory(corpus) || !fsx::make_directories(analysis)))
-        return true;
-    SettingsRecord record = readSettings(analysis);
-    std::string text;
+namespace {
+
+// The record's text: the heading, the line of the corpus, one line per
+// operation whose settings are known.
+std::string recordText(const SettingsRecord& record) {
+    std::string text = std::string(kRecordHeading) + "\r\n";
+    if (!record.corpusPrint.empty()) text += std::string(kCorpusLine) + "\t" + record.corpusPrint + "\r\n";
     for (const OperationSettings& op : operationSettings()) {
-        SettingsEntry entry;
-        if (const auto found = record.entries.find(op.code); found != record.entries.end()) {
-            entry = found->second;
-            entry.made = madeWith(record, op, corpus, analysis);
-        }
-        const int stepFlag = op.step == 'A' ? plan.EtapeA : plan.EtapeB;
-        if (stepFlag == 1 && plan.*(op.flag) == 1) entry.pending = settingValues(op, plan);
-        else entry.pending = entry.made;
-        if (entry.pending.empty() && entry.made.empty()) continue;
-        text += std::string(op.code) + "\t" + entry.pending + "\t" + entry.made + "\r\n";
+        const auto e = record.entries.find(op.code);
+        if (e == record.entries.end() || e->second.settings.empty()) continue;
+        text += std::string(op.code) + "\t" + e->second.settings + "\t" + e->second.seals + "\r\n";
     }
-    // A record that cannot be written is removed rather than left to speak
-    // of earlier runs.
+    return text;
+}
+
+// The record as it now reads: an older one's settings that still tell
+// something, bound to the results there now.
+SettingsRecord currentRecord(const std::string& corpus, const std::string& analysis) {
+    SettingsRecord record = readSettings(analysis);
+    const std::optional<io::seal::Table> seals = sealTable(corpus);
+    for (const OperationSettings& op : operationSettings()) {
+        const auto e = record.entries.find(op.code);
+        if (e == record.entries.end() || !e->second.older) continue;
+        const std::string made = madeWith(record, op, corpus, analysis, seals);
+        if (made.empty()) {
+            record.entries.erase(e);
+            continue;
+        }
+        e->second = SettingsEntry{made, resultSeals(op, corpus, analysis, seals)};
+    }
+    return record;
+}
+
+// Writes the record when its text changes; a record that cannot be written
+// is removed rather than left to speak of other results.
+bool writeRecord(const std::string& analysis, const SettingsRecord& record) {
     const std::string path = fsx::join(analysis, std::string(kStepsABSettings));
+    const std::string text = recordText(record);
+    if (const fsx::FileRead now = fsx::read_file(path); now.ok() && now.bytes == text) return true;
     if (fsx::replace_file(path, text)) return true;
     fsx::remove(path);
     return false;
+}
+
+bool runsStepsAB(const PlanAnalyse& plan) {
+    for (const OperationSettings& op : operationSettings())
+        if ((op.step == 'A' ? plan.EtapeA : plan.EtapeB) == 1 && plan.*(op.flag) == 1) return true;
+    return false;
+}
+
+}  // namespace
+
+bool recordStepsABSettings(const std::string& corpus, const PlanAnalyse& plan) {
+    // A run of steps C and D alone changes no result of steps A and B, nor
+    // the record: one refused leaves it as it was.
+    if (!runsStepsAB(plan)) return true;
+    const std::string analysis = analysisFolderOf(corpus, plan);
+    // The first run of an analysis makes the folder (Tvr_Debut would), so
+    // that what the run fails to write is told before it starts.
+    if (!fsx::is_directory(analysis) && (!fsx::is_directory(corpus) || !fsx::make_directories(analysis)))
+        return true;
+    return writeRecord(analysis, currentRecord(corpus, analysis));
+}
+
+bool recordOperationMade(const std::string& corpus, const PlanAnalyse& plan, std::string_view operation,
+                         const std::string& corpusPrint) {
+    const std::string analysis = analysisFolderOf(corpus, plan);
+    if (!fsx::is_directory(analysis)) return true;
+    SettingsRecord record = currentRecord(corpus, analysis);
+    const std::optional<io::seal::Table> seals = sealTable(corpus);
+    for (const OperationSettings& op : operationSettings()) {
+        if (op.code != operation) continue;
+        record.entries[op.code] = SettingsEntry{settingValues(op, plan), resultSeals(op, corpus, analysis, seals)};
+        if (op.step == 'A' && std::string_view(op.code) == "A1") record.corpusPrint = corpusPrint;
+    }
+    return writeRecord(analysis, record);
+}
+
+std::string corpusPrint(const std::string& corpusFile) {
+    std::int64_t size = 0;
+    std::uint64_t hash = 0;
+    if (!fsx::is_file(corpusFile) || !io::seal::hash_file(fsx::resolve(corpusFile), size, hash)) return {};
+    return printOf(size, hash);
+}
+
+std::optional<bool> corpusReadByStepA(const std::string& corpus, const PlanAnalyse& plan) {
+    // Step A is the corpus folder's, whichever analysis's plan ran it: the
+    // record of the plan's analysis first, then the others'. A print counts
+    // only as that of the step A whose results lie there.
+    const OperationSettings& a1 = operationSettings().front();
+    const std::optional<io::seal::Table> seals = sealTable(corpus);
+    const std::string own = analysisFolderOf(corpus, plan);
+    std::vector<std::string> analyses = {own};
+    for (char d = '0'; d <= '9'; ++d) {
+        const std::string other = fsx::join(corpus, std::string(tvr::protocol::kAnalysisMark) + d);
+        if (!fsx::same_name_ignoring_case(other, own) && fsx::is_directory(other)) analyses.push_back(other);
+    }
+    const std::string now = resultSeals(a1, corpus, own, seals);
+    for (const std::string& analysis : analyses) {
+        const SettingsRecord record = readSettings(analysis);
+        const auto entry = record.entries.find(a1.code);
+        if (record.corpusPrint.empty() || entry == record.entries.end() || entry->second.older ||
+            entry->second.seals != now)
+            continue;
+        return corpusPrint(fsx::join(corpus, SansBlancs(plan.FichierCorpus))) == record.corpusPrint;
+    }
+    return std::nullopt;
 }
 
 namespace {

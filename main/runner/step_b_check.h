@@ -14,9 +14,14 @@
 namespace runner {
 
 // The record, in the analysis folder, of the settings of steps A and B with
-// which each operation of those steps last ran there (written by Tavelor,
-// read by it alone).
+// which the results of each operation of those steps there were made
+// (written by Tavelor, read by it alone).
 inline constexpr std::string_view kStepsABSettings = "Tvr_reglages_AB";
+
+// Said when the record cannot be written.
+inline constexpr std::string_view kSettingsRecordFailure =
+    "Impossible d'écrire le fichier Tvr_reglages_AB du dossier d'analyse : une analyse ultérieure des seules "
+    "étapes C et D ne pourra pas comparer ses réglages des étapes A et B à ceux de cette analyse.";
 
 // The last line of the message when a run from step B mends it.
 inline constexpr std::string_view kRunStepBAgain = "Relancez l'analyse à partir de l'étape B.";
@@ -31,6 +36,31 @@ struct StepBOutOfStep {
     // the record): the tables may be the plan's as well.
     bool settingsUnknown = false;
 };
+
+// The record names the results by their content: an operation's settings
+// stand while the seals of its result files (as "Tvr_sceaux" holds them)
+// are those its run left, whatever the files' times; results made since by
+// a run that did not note them have settings that nothing tells.
+// Before a run that runs an operation of steps A or B: writes the record in
+// its current form (an older record's settings that still tell something
+// kept), so that a record that cannot be written is told before the run.
+// False then (the record is removed). A run of steps C and D alone leaves
+// the record as it is.
+bool recordStepsABSettings(const std::string& corpusFolder, const PlanAnalyse& plan);
+
+// After the last stage of `operation` ("A1", "A2", "A3", "B1", "B3") ended
+// well in a run of `plan`: its results are made with the plan's settings.
+// For "A1", `corpusPrint` is the print of the corpus as the stage read it.
+// False when the record cannot be written (it is then removed).
+bool recordOperationMade(const std::string& corpusFolder, const PlanAnalyse& plan, std::string_view operation,
+                         const std::string& corpusPrint = {});
+
+// The print (size and hash) of a corpus file; empty when it cannot be read.
+std::string corpusPrint(const std::string& corpusFile);
+
+// Whether the corpus's bytes are those the last step A of the plan's
+// analysis read, as the record tells it; nullopt when nothing tells.
+std::optional<bool> corpusReadByStepA(const std::string& corpusFolder, const PlanAnalyse& plan);
 
 // For a plan whose identifier is a classification ("121", "111"): each
 // table that it crosses ("B2_donn.", "B2_nuce." and "B3_rcdh." of its
@@ -48,15 +78,7 @@ struct StepBOutOfStep {
 // The trace is read as its last run of each operation wrote it.
 // In both cases every setting of steps A and B that the tables depend on
 // (A11 to B17, B31 and B32; the unit lengths above) must be the one with
-// which its operation last made the results there (recordStepsABSettings).
-// Before a run: records, in the analysis folder of `plan`, the settings of
-// the operations of steps A and B that the run selects, as those with which
-// their results will be made. An operation's settings count once its result
-// file is newer than the record (the operation ran after it); until then
-// those of its run before stand. False when the record cannot be written
-// (it is then removed).
-bool recordStepsABSettings(const std::string& corpusFolder, const PlanAnalyse& plan);
-
+// which its operation made the results there (recordOperationMade).
 std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpusFolder, const std::string& programFolder,
                                              const PlanAnalyse& plan);
 

@@ -47,7 +47,8 @@ std::optional<std::string> treatmentOfFile(std::string_view name) {
 }
 
 std::vector<std::string> earlierTreatmentFiles(const std::string& analysisFolder, const std::string& kept,
-                                               const std::vector<std::string>& written) {
+                                               const std::vector<std::string>& written,
+                                               const std::vector<std::string>& standing) {
     std::vector<std::string> stale;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(fsx::resolve(analysisFolder), ec), end; !ec && it != end;
@@ -56,6 +57,9 @@ std::vector<std::string> earlierTreatmentFiles(const std::string& analysisFolder
         const std::string name = it->path().filename().string();
         const std::optional<std::string> treatment = treatmentOfFile(name);
         if (!treatment || !it->is_regular_file(ignored)) continue;
+        if (std::any_of(standing.begin(), standing.end(),
+                        [&treatment](const std::string& id) { return fsx::same_name_ignoring_case(id, *treatment); }))
+            continue;
         if (!kept.empty() && fsx::same_name_ignoring_case(*treatment, kept) &&
             std::any_of(written.begin(), written.end(),
                         [&name](const std::string& w) { return fsx::same_name_ignoring_case(w, name); }))
@@ -122,10 +126,10 @@ void forgetTreatment(const std::string& analysisFolder, const std::string& id) {
 }  // namespace
 
 RemovedTreatments removeTreatments(const std::string& analysisFolder, const std::string& kept,
-                                   const std::vector<std::string>& written) {
+                                   const std::vector<std::string>& written, const std::vector<std::string>& standing) {
     RemovedTreatments out;
     std::map<std::string, bool> whollyRemoved;  // treatment: every file of it removed
-    for (const std::string& name : earlierTreatmentFiles(analysisFolder, kept, written)) {
+    for (const std::string& name : earlierTreatmentFiles(analysisFolder, kept, written, standing)) {
         const bool removed = fsx::remove(fsx::join(analysisFolder, name));
         (removed ? out.removed : out.left).push_back(name);
         // The run's own treatment stays named, whatever files it did not write.
@@ -265,6 +269,32 @@ PlanAnalyse planForTheViewer(const PlanAnalyse& given) {
             return offered;
         }
     return plan;
+}
+
+std::string fingerprintRead(const std::string& fingerprint, std::string_view treatment) {
+    const auto digit = [](char c) { return c >= '1' && c <= '9'; };
+    // The tables of step B that the treatment crosses: the first two table
+    // digits of a classification's identifier.
+    std::string crossed;
+    if (treatment.size() >= 2 && digit(treatment[0]) && digit(treatment[1])) crossed = treatment.substr(0, 2);
+    std::string read;
+    std::size_t at = 0;
+    while (at < fingerprint.size()) {
+        std::size_t end = fingerprint.find('\n', at);
+        end = end == std::string::npos ? fingerprint.size() : end + 1;
+        const std::string_view line(fingerprint.data() + at, end - at);
+        at = end;
+        std::string_view name = line.substr(0, line.find('\t'));
+        if (name.rfind("&&/", 0) == 0) name.remove_prefix(3);
+        bool table = false;
+        for (const std::string_view prefix : {"B2_donn.", "B2_nuce.", "B3_cdh.", "B3_rcdh."})
+            if (name.size() == prefix.size() + 1 && fsx::same_name_ignoring_case(name.substr(0, prefix.size()), prefix) &&
+                digit(name.back()))
+                table = true;
+        if (table && crossed.find(name.back()) == std::string::npos) continue;
+        read += line;
+    }
+    return read;
 }
 
 std::string fingerprintPrint(const std::string& fingerprint) {

@@ -32,11 +32,14 @@ struct RemovedTreatments {
     std::vector<std::string> removed;  // names
     std::vector<std::string> left;     // names that could not be removed
 };
+// The treatments of `standing` (identifiers, case ignored) keep every file.
 RemovedTreatments removeTreatments(const std::string& analysisFolder, const std::string& kept = {},
-                                   const std::vector<std::string>& written = {});
+                                   const std::vector<std::string>& written = {},
+                                   const std::vector<std::string>& standing = {});
 // The names of the files that removeTreatments would remove.
 std::vector<std::string> earlierTreatmentFiles(const std::string& analysisFolder, const std::string& kept = {},
-                                               const std::vector<std::string>& written = {});
+                                               const std::vector<std::string>& written = {},
+                                               const std::vector<std::string>& standing = {});
 
 // The results of steps A and B as they lie in the corpus folder (the corpus
 // file `corpusFile`, the sorted dictionary and the tree that names the
@@ -51,6 +54,12 @@ std::vector<std::string> earlierTreatmentFiles(const std::string& analysisFolder
 // made of.
 std::string stepsABFingerprint(const std::string& corpusFolder, const std::string& analysisFolder,
                                std::string_view corpusFile, std::string* presentOnly = nullptr);
+// The lines of such a text that name the files the treatment `treatment`
+// reads (its identifier, "121", "$lieu_"): every file of steps A and B but
+// the tables of step B that it does not cross ("B2_donn.", "B2_nuce.",
+// "B3_cdh.", "B3_rcdh." of another digit; a cross-sort crosses none). The
+// treatment stands while these lines are the same.
+std::string fingerprintRead(const std::string& fingerprint, std::string_view treatment);
 // A short print of such a text (16 hexadecimal digits), kept in the mark of
 // an interrupted run.
 std::string fingerprintPrint(const std::string& fingerprint);

@@ -855,39 +855,42 @@ void Tform1::MontrerTriCroise(bool complet) {
 void Tform1::PreparerAnalyse() {
     // The run uses the set active now, which the confirmation showed.
     LangueActive();
+    const runner::Preparation p = runner::PreparerAnalyse(session_.runRequest());
     // The dictionary set is a setting of step A: a run without step A after
     // a switch is named before it runs, and step A is offered, as a changed
     // setting of step B is.
-    if (const std::optional<std::string> change =
-            runner::dictionarySetChangedSinceStepA(session_.DossierBase, session_.PlanAnalyse)) {
-        std::string texte = *change;
-        const std::size_t conseil = texte.find(" Relancez l'analyse à partir de l'étape A");
-        if (conseil != std::string::npos) texte.erase(conseil);
-        texte += "\n\nVoulez-vous relancer l'analyse à partir de l'étape A ?";
-        if (dialogs().message(this, QMessageBox::Question, u8(kTitreTavelor), u8(texte),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
-            return;
-        ::PlanAnalyse& plan = session_.PlanAnalyse;
-        plan.EtapeA = plan.EtapeB = 1;
-        plan.OperationA1 = plan.OperationA2 = plan.OperationA3 = 1;
-        plan.OperationB1 = plan.OperationB2 = plan.OperationB3 = 1;
-        if (EnregistrerPlan(plan.CheminPlan, plan).etat != EtatEcriture::Ok) {
-            ShowMessage(u8("Problème rencontré lors de l'enregistrement du plan d'analyse"));
-            return;
-        }
-        MontrerForm8();
+    if (p.dictionarySetSwitched) {
+        offrirEtapeA(p.messages.front());
         return;
     }
     session_.AnalyseOk = true;
     Form34->hide();
     Button1->hide();
-    const runner::Preparation p = runner::PreparerAnalyse(session_.runRequest());
     session_.PasProgression = p.pasProgression;
     for (const std::string& message : p.messages) ShowMessage(u8(message));
     if (!p.canStart) return;
     showMinimized();
     session_.AnalyseDemandee = true;
     Form9->show();
+}
+
+void Tform1::offrirEtapeA(std::string texte) {
+    // The question takes the place of the advice that ends the message.
+    const std::size_t conseil = texte.rfind("Relancez l'analyse à partir de l'étape A");
+    if (conseil != std::string::npos) texte.erase(conseil > 0 ? conseil - 1 : conseil);
+    texte += "\n\nVoulez-vous relancer l'analyse à partir de l'étape A ?";
+    if (dialogs().message(this, QMessageBox::Question, u8(kTitreTavelor), u8(texte),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
+        return;
+    ::PlanAnalyse& plan = session_.PlanAnalyse;
+    plan.EtapeA = plan.EtapeB = 1;
+    plan.OperationA1 = plan.OperationA2 = plan.OperationA3 = 1;
+    plan.OperationB1 = plan.OperationB2 = plan.OperationB3 = 1;
+    if (EnregistrerPlan(plan.CheminPlan, plan).etat != EtatEcriture::Ok) {
+        ShowMessage(u8("Problème rencontré lors de l'enregistrement du plan d'analyse"));
+        return;
+    }
+    MontrerForm8();
 }
 
 void Tform1::finDeLAnalyse(const runner::RunOutcome& resultatDuLanceur) {
@@ -908,6 +911,10 @@ void Tform1::finDeLAnalyse(const runner::RunOutcome& resultatDuLanceur) {
     }
     if (resultat.stepBOutOfStep) {
         offrirEtapeB(resultat);
+        return;
+    }
+    if (resultat.stepAAgain) {
+        offrirEtapeA(resultat.failureText);
         return;
     }
     if (resultat.menus.interrompue) direAnalyseInterrompue();

@@ -142,6 +142,10 @@ private:
     // plan's: says why and, when the plan's step B makes them, offers to run
     // the analysis again from step B.
     void offrirEtapeB(const runner::RunOutcome& resultat);
+    // A run refused for a dictionary set switched since step A, or stopped
+    // before step C on an incomplete step A: offers a run from step A
+    // (`texte`: the refusal, its advice last).
+    void offrirEtapeA(std::string texte);
     void montrerInfosCorpus();
     void copierCles();
     // The language items of "Choix des dictionnaires" and their languages.

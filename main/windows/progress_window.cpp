@@ -147,9 +147,10 @@ void TForm9::LancerEtapes() {
         // caption, as the window under it does.
         resterDevant(false);
         session_.AnalyseOk = false;
-        // Tables of step B out of step: the main window says it once the run
-        // has ended, with its offer to run step B again.
-        if (runner_->outcome().stepBOutOfStep) return;
+        // Tables of step B out of step, step A incomplete: the main window
+        // says it once the run has ended, with its offer to run that step
+        // again.
+        if (runner_->outcome().stepBOutOfStep || runner_->outcome().stepAAgain) return;
         // A stage's stop, or a stage that could not end: the run has failed.
         dialogs().message(this, QMessageBox::Critical, u8(kTitreTavelor), texte, QMessageBox::Ok, QMessageBox::Ok);
     });

@@ -733,3 +733,202 @@ TEST(Treatments, ATableTheLastStepBNeverMadeIsSaidBeforeTheRun) {
         EXPECT_GE(mark->step, 'C') << outcome.failureText;
     }
 }
+
+namespace {
+
+// The analysis folder as a copy leaves it that keeps no file times: every
+// file written anew in name order ("rsync -r", "cp" file by file in sorted
+// order), each with the time of its writing or, with `scramble`, a time of
+// its own days apart.
+void copyInNameOrder(const std::filesystem::path& from, const std::filesystem::path& to, bool scramble) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(from))
+        if (e.is_regular_file()) files.push_back(fs::relative(e.path(), from));
+    std::sort(files.begin(), files.end());
+    const auto now = fs::file_time_type::clock::now();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        fs::create_directories((to / files[i]).parent_path());
+        fs::copy_file(from / files[i], to / files[i]);
+        if (scramble) fs::last_write_time(to / files[i], now - std::chrono::hours(24) * static_cast<int>((i * 7) % 5));
+    }
+}
+
+std::string settingsRecord(const std::string& corpusFolder) {
+    std::ifstream in(corpusFolder + "&&_0/Tvr_reglages_AB", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// A standard analysis and a cross-sort, copied by a copy that keeps no file
+// times: steps C and D alone run on the copy as on the original, with the
+// same results; the corpus, byte for byte the one step A read, is not said
+// changed; a run refused for a setting changed names it as the original
+// would and leaves the record as it was.
+TEST(Treatments, ACopyThatKeepsNoTimesRunsItsStepsCAndDAsTheOriginal) {
+    namespace fs = std::filesystem;
+    for (const bool scramble : {false, true}) {
+        SCOPED_TRACE(scramble ? "times scrambled" : "times of the copy");
+        e2e::InstallTree tree;
+        PlanAnalyse plan;
+        standardAndCrossSort(tree, plan);
+        if (HasFatalFailure()) return;
+        steps_c_and_d(plan);
+        ASSERT_TRUE(run(tree, plan).analyseOk);
+        const std::map<std::string, std::string> classification = treatmentFiles(tree, "121");
+        const std::map<std::string, std::string> crossSort = treatmentFiles(tree, "$lieu_");
+        const std::string record = settingsRecord(tree.corpusFolder());
+
+        const fs::path from = fs::path(tree.corpusFolder()).parent_path();
+        const fs::path to = from.parent_path() / "copie";
+        copyInNameOrder(from, to, scramble);
+        const std::string folder = to.string() + "/";
+        plan.DossierCorpus = folder;
+        plan.CheminCorpus = folder + plan.FichierCorpus;
+        EXPECT_FALSE(runner::corpusChangedSinceStepA(plan));
+
+        runner::RunOutcome outcome = run(tree, plan);
+        ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+        EXPECT_TRUE(started(outcome, "Tvr_C1"));
+        EXPECT_FALSE(tvr::run_mark::read(folder));
+        EXPECT_TRUE(treatmentFiles(folder, "121") == classification) << "the original's bytes";
+        EXPECT_EQ(offeredWhole(folder), (std::vector<std::string>{"121", "$lieu_"}));
+        EXPECT_EQ(settingsRecord(folder), record);
+
+        // A setting changed: named, as on the original; the record stays.
+        plan.B16 = 15;
+        outcome = run(tree, plan);
+        EXPECT_FALSE(outcome.analyseOk);
+        EXPECT_TRUE(outcome.stepBOutOfStep);
+        EXPECT_FALSE(outcome.stepBUnknown) << outcome.failureText;
+        EXPECT_NE(outcome.failureText.find("B16 (nombre d'occurrences par u.c.e.) : 0"), std::string::npos)
+            << outcome.failureText;
+        EXPECT_EQ(settingsRecord(folder), record);
+        plan.B16 = 0;
+        // A cross-sort's run runs as well, and the record still stands.
+        PlanTriCroise(plan, true, "*lieu_");
+        plan.CodeTraitement = "v";
+        outcome = run(tree, plan);
+        ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+        EXPECT_TRUE(treatmentFiles(folder, "$lieu_") == crossSort);
+        EXPECT_EQ(settingsRecord(folder), record);
+
+        // Other bytes in the corpus are said.
+        std::string edited = survey_corpus();
+        edited.replace(edited.find("*lieu_a"), 7, "*lieu_b");
+        std::ofstream(folder + "corpus.txt", std::ios::binary) << edited;
+        fs::last_write_time(folder + "corpus.txt", fs::file_time_type::clock::now() - std::chrono::hours(200));
+        EXPECT_TRUE(runner::corpusChangedSinceStepA(plan));
+    }
+}
+
+// Step B offered for a table that the last step B did not make: its run
+// writes again, byte for byte, every file that 121 and the cross-sort read,
+// and both stay, files and all, beside 131. A change of B22 then makes
+// table 2 anew: 121, which crosses it, goes with its index entries; the
+// cross-sort and 131, which do not read it, stay.
+TEST(Treatments, AStepBRunKeepsEachTreatmentWhoseFilesItWritesTheSame) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan;
+    standardAndCrossSort(tree, plan);
+    if (HasFatalFailure()) return;
+    const std::map<std::string, std::string> classification = treatmentFiles(tree, "121");
+    const std::map<std::string, std::string> crossSort = treatmentFiles(tree, "$lieu_");
+    const std::string variables = tree.read(tree.analysisFile("variables.txt"));
+
+    plan.B23 = 3;
+    plan.TablesCDH[2] = 1;
+    plan.C12 = "131";
+    steps_c_and_d(plan);
+    runner::RunOutcome outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.stepBOutOfStep) << outcome.failureText;
+    ASSERT_TRUE(outcome.stepBAgain);
+    plan.EtapeB = 1;
+    outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_TRUE(treatmentFiles(tree, "121") == classification) << "121's files as they were";
+    EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort) << "the cross-sort's files as they were";
+    EXPECT_EQ(tree.read(tree.analysisFile("variables.txt")), variables);
+    EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"121", "131", "$lieu_"}));
+    const std::map<std::string, std::string> made131 = treatmentFiles(tree, "131");
+
+    plan.B22 = 40;
+    outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_TRUE(treatmentFiles(tree, "121").empty());
+    EXPECT_FALSE(tree.exists(tree.corpusFile("&&_base/B_cdh.121")));
+    EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort);
+    EXPECT_EQ(tree.read(tree.analysisFile("variables.txt")), variables);
+    EXPECT_EQ(treatmentFiles(tree, "131").size(), made131.size());
+    EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"131", "$lieu_"}));
+}
+
+// Steps C and D of 121 stopped in Tvr_C1 on a table of step B that is gone:
+// the stop withholds 121, which reads it, and not the cross-sort, which
+// reads none of it; the run from step B that it advises offers both again.
+TEST(Treatments, AStopOnAMissingTableWithholdsOnlyTheTreatmentsThatReadIt) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan;
+    standardAndCrossSort(tree, plan);
+    if (HasFatalFailure()) return;
+    const std::map<std::string, std::string> crossSort = treatmentFiles(tree, "$lieu_");
+    std::filesystem::remove(tree.corpusFolder() + "&&_0/B3_rcdh.1");
+    steps_c_and_d(plan);
+    runner::RunOutcome outcome = run(tree, plan);
+    ASSERT_FALSE(outcome.analyseOk);
+    EXPECT_EQ(outcome.started.back(), "Tvr_C1") << outcome.failureText;
+    const auto mark = tvr::run_mark::read(tree.corpusFolder());
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->step, 'C');
+    EXPECT_EQ(mark->treatment, "121");
+    EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"$lieu_"}));
+    EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort);
+
+    PlanStandard(plan);
+    plan.EtapeA = 0;
+    outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
+    EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"121", "$lieu_"}));
+    EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort);
+}
+
+// Tavelor killed in Tvr_A21: a cross-sort's steps C and D then do not run
+// to results that nothing would offer; the run says that step A is
+// incomplete and offers it, and the run from step A offers every treatment.
+TEST(Treatments, StepsCAndDAfterAKillInStepASayItAndOfferStepA) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan;
+    standardAndCrossSort(tree, plan);
+    if (HasFatalFailure()) return;
+    const std::map<std::string, std::string> crossSort = treatmentFiles(tree, "$lieu_");
+    interruptIn(tree, plan, "Tvr_A21", "kill");
+    if (HasFatalFailure()) return;
+
+    PlanAnalyse crossing = plan;
+    PlanTriCroise(crossing, true, "*lieu_");
+    crossing.CodeTraitement = "v";
+    runner::RunOutcome outcome = run(tree, crossing);
+    EXPECT_FALSE(outcome.analyseOk);
+    EXPECT_FALSE(started(outcome, "Tvr_C1")) << outcome.failureText;
+    EXPECT_TRUE(outcome.stepAAgain);
+    EXPECT_FALSE(outcome.stepBOutOfStep);
+    EXPECT_NE(outcome.failureText.find("l'\xC3\xA9tape A de l'analyse de ce corpus n'est pas compl\xC3\xA8te"),
+              std::string::npos)
+        << outcome.failureText;
+    EXPECT_NE(outcome.failureText.find("\xC3\xA9tape A"), std::string::npos) << outcome.failureText;
+    const auto mark = tvr::run_mark::read(tree.corpusFolder());
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->step, 'A');
+    EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort);
+
+    // The offer taken: step A, then the plan's steps.
+    crossing.EtapeA = crossing.EtapeB = 1;
+    crossing.OperationA1 = crossing.OperationA2 = crossing.OperationA3 = 1;
+    crossing.OperationB1 = crossing.OperationB2 = crossing.OperationB3 = 1;
+    outcome = run(tree, crossing);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
+    EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"121", "$lieu_"}));
+}

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "main/runner/run_lock.h"
+#include "main/runner/step_b_check.h"
 #include "main/runner/treatment_identifier.h"
 
 #include "tests/support/temp_folder.h"
@@ -120,9 +122,60 @@ TEST_F(Preparer, ADictionarySwitchSinceStepAIsToldBeforeARunWithoutIt) {
                              "Relancez l'analyse à partir de l'étape A"})
         EXPECT_NE(said->find(part), std::string::npos) << part << "\n" << *said;
     EXPECT_FALSE(dictionarySetChangedSinceStepA(request.dossierBase, request.plan));
+    // The runner's preparation refuses the run without step A, saying it,
+    // and writes nothing: a run prepared without the window is told too.
+    std::filesystem::remove(tmp.path("base/Tvr/Prog/Tvr_verif"));
+    RunRequest withoutA = request;
+    withoutA.plan = sansA;
+    const Preparation p = PreparerAnalyse(withoutA);
+    EXPECT_FALSE(p.canStart);
+    EXPECT_TRUE(p.dictionarySetSwitched);
+    ASSERT_EQ(p.messages.size(), 1u);
+    EXPECT_EQ(p.messages.front(), *said);
+    EXPECT_FALSE(tmp.exists("base/Tvr/Prog/Tvr_verif"));
+    EXPECT_FALSE(lockProgramFolder(programFolder(request.dossierBase))) << "no lock left held";
+    unlockProgramFolder(programFolder(request.dossierBase));
+    // With step A it runs.
+    const Preparation withA = PreparerAnalyse(request);
+    EXPECT_TRUE(withA.canStart);
+    EXPECT_FALSE(withA.dictionarySetSwitched);
+    unlockProgramFolder(programFolder(request.dossierBase));
     // An analysis whose step A left no record tells nothing.
     std::filesystem::remove(tmp.path("corpus 100%/&&_0/Tvr_dictionnaires_A"));
     EXPECT_FALSE(dictionarySetChangedSinceStepA(request.dossierBase, sansA));
+}
+
+// "Le corpus … a été modifié" is said by the corpus's bytes, as step A read
+// them: a copy or a touch that changes no byte says nothing, whatever the
+// times; other bytes are said. An analysis whose step A left no print is
+// judged by the times, as before.
+TEST_F(Preparer, ACorpusIsSaidChangedByItsBytesAlone) {
+    namespace fs = std::filesystem;
+    const std::string corpus = tmp.write("corpus 100%/essai.txt", "**** *a_1\r\ntexte\r\n");
+    const std::string stc = tmp.write("corpus 100%/A1_STC", "segments\r\n");
+    PlanAnalyse sansA = request.plan;
+    sansA.EtapeA = 0;
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(stc, now - std::chrono::hours(2));
+    fs::last_write_time(corpus, now);
+    ASSERT_TRUE(corpusChangedSinceStepA(sansA)) << "no print: the times";
+    // The run of Tvr_A1 notes the corpus it read.
+    ASSERT_TRUE(recordOperationMade(request.plan.DossierCorpus, request.plan, "A1", corpusPrint(corpus)));
+    EXPECT_FALSE(corpusChangedSinceStepA(sansA)) << "newer, the same bytes";
+    fs::last_write_time(corpus, now + std::chrono::hours(5));
+    EXPECT_FALSE(corpusChangedSinceStepA(sansA));
+    tmp.write("corpus 100%/essai.txt", "**** *a_2\r\ntexte\r\n");
+    fs::last_write_time(corpus, now - std::chrono::hours(5));
+    const std::optional<std::string> said = corpusChangedSinceStepA(sansA);
+    ASSERT_TRUE(said) << "older, other bytes";
+    EXPECT_EQ(said->find("Le corpus essai.txt a \xC3\xA9t\xC3\xA9 modifi\xC3\xA9 depuis la derni\xC3\xA8re \xC3\xA9tape A"), 0u)
+        << *said;
+    // A plan of another analysis of the corpus reads the same print.
+    PlanAnalyse other = sansA;
+    other.B11 = 1;
+    EXPECT_TRUE(corpusChangedSinceStepA(other));
+    tmp.write("corpus 100%/essai.txt", "**** *a_1\r\ntexte\r\n");
+    EXPECT_FALSE(corpusChangedSinceStepA(other));
 }
 
 // A headless run leaves the viewer's hand-over to the window: what the

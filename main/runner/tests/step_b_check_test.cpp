@@ -4,6 +4,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,28 +31,41 @@ struct Table {
     int uce;
 };
 
+// A run that makes the results of the operations `ops` of steps A and B
+// with the settings of `plan` notes them as each operation ends.
+void madeBy(const PlanAnalyse& plan, std::initializer_list<const char*> ops = {"A1", "A2", "A3", "B1", "B3"}) {
+    for (const char* op : ops) EXPECT_TRUE(recordOperationMade(plan.DossierCorpus, plan, op)) << op;
+}
+
 // The standard plan of "essai.pl" on the corpus folder "c/", whose analysis
 // folder holds the tables given and "B1_dim" with 12 u.c.e., and whose trace
-// holds the lines given. Its settings recorded as a run records them before
-// it writes its results, or, for an analysis made before the record, not.
+// holds the lines given. The run that made the results noted its settings
+// (noted as the first check comes, once the test has written them), or,
+// for an analysis made before the record, not.
 class Folder {
 public:
-    explicit Folder(bool recorded = true) {
+    explicit Folder(bool recorded = true) : recorded_(recorded) {
         PlanStandard(plan);
         plan.DossierCorpus = tmp.folder("c");
         plan.FichierPlan = "essai.pl";
         std::filesystem::create_directories(tmp.path("c"));
-        if (recorded) {
-            EXPECT_TRUE(recordStepsABSettings(plan.DossierCorpus, plan));
-        }
         tvr::testing::writeB1Dim(tmp.path("c/&&_0"), 12);
+        made_ = plan;
     }
     void table(const Table& t) { tvr::testing::writeStepBTable(tmp.path("c/&&_0"), t.digit, t.length, t.units, t.uce); }
     void trace(const std::vector<std::string>& lines) { tmp.write_lines("prog/TVR_t_essai.pl", lines); }
-    std::optional<StepBOutOfStep> check() const { return stepBOutOfStep(plan.DossierCorpus, tmp.path("prog"), plan); }
+    std::optional<StepBOutOfStep> check() {
+        if (recorded_) madeBy(made_);
+        recorded_ = false;
+        return stepBOutOfStep(plan.DossierCorpus, tmp.path("prog"), plan);
+    }
 
     tvr::testing::TempFolder tmp;
     PlanAnalyse plan;
+
+private:
+    bool recorded_;
+    PlanAnalyse made_;
 };
 
 TEST(StepBOutOfStep, NamesEveryTableThatIsNotThePlansOwn) {
@@ -198,23 +213,14 @@ TEST(StepBOutOfStep, EverySettingThatTheTablesDependOnIsChecked) {
          true},
         {"a cross-sort, B31", [](PlanAnalyse& p) { p.C12 = "*lieu_"; p.B31 = 12; }, nullptr, nullptr, true},
     };
-    const auto later = [](Folder& f, const char* name) {
-        const std::filesystem::path record = f.tmp.path("c/&&_0/Tvr_reglages_AB");
-        std::filesystem::last_write_time(f.tmp.path(name),
-                                         std::filesystem::last_write_time(record) + std::chrono::seconds(1));
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Folder f;
         f.table({'1', 23, 6, 12});
         f.table({'2', 26, 5, 12});
         f.trace({kTraceMean, kTraceB2Run, traceTable('1', 23, 6), traceTable('2', 26, 5), kTraceB3Run});
-        // The run of steps A and B: recorded as it starts, its results
-        // written after.
-        ASSERT_TRUE(recordStepsABSettings(f.plan.DossierCorpus, f.plan));
+        // The run of steps A and B that made the results.
         for (const char* name : {"c/A1_STC", "c/A2_DICO", "c/A3_is"}) f.tmp.write(name, "x");
-        for (const char* name : {"c/A1_STC", "c/A2_DICO", "c/A3_is", "c/&&_0/B1_dim", "c/&&_0/B3_rcdh.1"})
-            later(f, name);
         if (c.change) c.change(f.plan);
         const std::optional<StepBOutOfStep> out = f.check();
         if (!c.said) {
@@ -232,19 +238,17 @@ TEST(StepBOutOfStep, EverySettingThatTheTablesDependOnIsChecked) {
             EXPECT_NE(out->message.find("\n- " + std::string(c.box)), std::string::npos) << out->message;
         }
         // Run again from the step named: the settings are the plan's.
-        PlanAnalyse again = f.plan;
-        again.EtapeC = again.EtapeD = 0;
-        if (!c.runStepBAgain) again.EtapeA = 1;
-        ASSERT_TRUE(recordStepsABSettings(f.plan.DossierCorpus, again));
-        for (const char* name : {"c/A1_STC", "c/A2_DICO", "c/A3_is", "c/&&_0/B1_dim", "c/&&_0/B3_rcdh.1"})
-            later(f, name);
+        if (c.runStepBAgain) madeBy(f.plan, {"B1", "B3"});
+        else madeBy(f.plan);
         EXPECT_FALSE(f.check());
     }
 }
 
-// A run recorded but stopped before an operation ran leaves that
-// operation's results made with the settings of its run before; and a
-// folder whose runs recorded nothing (made before the record) has settings
+// The settings stand for the results that their run made, named by their
+// content: a run prepared but stopped before an operation ran leaves that
+// operation's results with the settings of its run before; results that a
+// run made without noting them (Tavelor killed as the stage ended), and a
+// folder whose runs noted nothing (made before the record), have settings
 // that nothing tells: only a run of step B makes its tables known.
 TEST(StepBOutOfStep, TheSettingsOfARunThatDidNotReachAnOperationAreNotItsResults) {
     Folder f(false);
@@ -267,37 +271,119 @@ TEST(StepBOutOfStep, TheSettingsOfARunThatDidNotReachAnOperationAreNotItsResults
             << out->message;
     };
     unknown("an analysis made before the record");
-    const std::filesystem::path record = f.tmp.path("c/&&_0/Tvr_reglages_AB");
-    // A run of steps C and D alone leaves them unknown.
+    // A run of steps C and D alone writes no record.
     PlanAnalyse cd = f.plan;
     cd.EtapeA = cd.EtapeB = 0;
     ASSERT_TRUE(recordStepsABSettings(cd.DossierCorpus, cd));
+    EXPECT_FALSE(f.tmp.exists("c/&&_0/Tvr_reglages_AB"));
     unknown("a run of steps C and D since");
     ASSERT_TRUE(recordStepsABSettings(f.plan.DossierCorpus, f.plan));
-    // Nothing of the run's written: its settings are not those of the files.
-    unknown("a run of step B recorded, nothing written");
-    for (const char* name : {"c/&&_0/B1_dim", "c/&&_0/B3_rcdh.1", "c/&&_0/B3_rcdh.2"})
-        std::filesystem::last_write_time(f.tmp.path(name),
-                                         std::filesystem::last_write_time(record) + std::chrono::seconds(1));
+    unknown("a run of step B prepared, nothing made");
+    madeBy(f.plan, {"B1", "B3"});
     ASSERT_FALSE(f.check());
     // The next run asks for 20 and stops before Tvr_B1: the tables stay those of 15.
     f.plan.B16 = 20;
-    std::filesystem::last_write_time(f.tmp.path("c/&&_0/B1_dim"),
-                                     std::filesystem::last_write_time(record) + std::chrono::seconds(1));
     ASSERT_TRUE(recordStepsABSettings(f.plan.DossierCorpus, f.plan));
-    std::filesystem::last_write_time(f.tmp.path("c/&&_0/B1_dim"),
-                                     std::filesystem::last_write_time(record) - std::chrono::seconds(5));
-    const std::optional<StepBOutOfStep> out = f.check();
+    std::optional<StepBOutOfStep> out = f.check();
     ASSERT_TRUE(out);
     EXPECT_NE(out->message.find("B16 (nombre d'occurrences par u.c.e.) : 15 \xC3\xA0 la derni\xC3\xA8re "
                                 "\xC3\xA9tape B, le plan en demande 20"),
               std::string::npos)
         << out->message;
-    // A run of steps C and D alone records nothing of steps A and B.
+    // A run of steps C and D alone, refused, changes nothing of the record.
+    const std::string record = f.tmp.read("c/&&_0/Tvr_reglages_AB");
     cd = f.plan;
     cd.EtapeA = cd.EtapeB = 0;
     ASSERT_TRUE(recordStepsABSettings(cd.DossierCorpus, cd));
     EXPECT_TRUE(f.check());
+    EXPECT_EQ(f.tmp.read("c/&&_0/Tvr_reglages_AB"), record);
+    // Tvr_B3 wrote other tables and nothing noted them: nothing tells.
+    f.table({'1', 23, 7, 12});
+    unknown("tables made since without a note");
+}
+
+// The record names the results by their content, never by the files'
+// times: the folder copied file by file in name order with new times (as
+// "rsync -r" or "cp -r" leave it), or its files touched, reads as the
+// original.
+TEST(StepBOutOfStep, ACopiedOrTouchedFolderReadsAsTheOriginal) {
+    namespace fs = std::filesystem;
+    Folder f;
+    f.table({'1', 23, 6, 12});
+    f.table({'2', 26, 5, 12});
+    for (const char* name : {"c/A1_STC", "c/A2_DICO", "c/A3_is"}) f.tmp.write(name, "x");
+    ASSERT_FALSE(f.check());
+    f.plan.B16 = 15;
+    const std::optional<StepBOutOfStep> original = f.check();
+    ASSERT_TRUE(original);
+    ASSERT_FALSE(original->settingsUnknown);
+
+    // The copy: every file in name order, each time set to a time of its own.
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(f.tmp.path("c")))
+        if (e.is_regular_file()) files.push_back(fs::relative(e.path(), f.tmp.path("c")));
+    std::sort(files.begin(), files.end());
+    const auto now = fs::file_time_type::clock::now();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const fs::path to = fs::path(f.tmp.path("copie")) / files[i];
+        fs::create_directories(to.parent_path());
+        fs::copy_file(fs::path(f.tmp.path("c")) / files[i], to);
+        // The record first, the results later or earlier.
+        fs::last_write_time(to, now - std::chrono::hours(3) * static_cast<int>(i % 3));
+    }
+    PlanAnalyse copied = f.plan;
+    copied.DossierCorpus = f.tmp.folder("copie");
+    const auto checkOf = [&](const PlanAnalyse& p) { return stepBOutOfStep(p.DossierCorpus, f.tmp.path("prog"), p); };
+    std::optional<StepBOutOfStep> out = checkOf(copied);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->message, original->message);
+    copied.B16 = 0;
+    EXPECT_FALSE(checkOf(copied)) << checkOf(copied)->message;
+    // Touched: the same.
+    for (const fs::path& name : files)
+        fs::last_write_time(fs::path(f.tmp.path("copie")) / name, now + std::chrono::hours(1));
+    fs::last_write_time(f.tmp.path("copie/&&_0/Tvr_reglages_AB"), now + std::chrono::hours(2));
+    EXPECT_FALSE(checkOf(copied));
+}
+
+// A record of the version before: per operation the settings its last run
+// prepared and those of the results before it. Both equal, or nothing
+// before (the first run), they stand; two that differ tell nothing, since
+// only the files' times told them apart. The next run of step A or B
+// writes it in the current form, keeping what it told.
+TEST(StepBOutOfStep, AnOlderRecordTellsWhatItsColumnsAgreeOn) {
+    struct Case {
+        const char* what;
+        const char* b1;  // the line of operation B1
+        bool unknown;
+    };
+    const Case cases[] = {
+        {"both columns the same", "B1\t0 4 0 1 1 0 1\t0 4 0 1 1 0 1", false},
+        {"the first run", "B1\t0 4 0 1 1 0 1\t", false},
+        {"a change of B16 since", "B1\t0 4 0 1 1 15 1\t0 4 0 1 1 0 1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder f(false);
+        f.table({'1', 23, 6, 12});
+        f.table({'2', 26, 5, 12});
+        f.tmp.write("c/&&_0/Tvr_reglages_AB", std::string(c.b1) + "\r\nB3\t10 4\t10 4\r\n");
+        const auto said = [&f] {
+            const std::optional<StepBOutOfStep> out = f.check();
+            return out ? out->message : std::string();
+        };
+        const std::string first = said();
+        EXPECT_EQ(first.find("rien ne dit") != std::string::npos, c.unknown) << first;
+        if (!c.unknown) {
+            EXPECT_EQ(first, "");
+        }
+        // A run of step A converts it and says the same of step B.
+        PlanAnalyse a = f.plan;
+        a.EtapeB = a.EtapeC = a.EtapeD = 0;
+        ASSERT_TRUE(recordStepsABSettings(a.DossierCorpus, a));
+        EXPECT_EQ(f.tmp.read("c/&&_0/Tvr_reglages_AB").rfind("reglages 2\r\n", 0), 0u);
+        EXPECT_EQ(said(), first);
+    }
 }
 
 // An analysis made before the record: what nothing tells is said as such,
