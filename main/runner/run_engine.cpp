@@ -676,20 +676,17 @@ void RunEngine::removeEarlierTreatments() {
     // nothing.
     if (!stepsABBefore_) return;
     // With no earlier treatment in the folder (a first analysis) and no
-    // cross-sort's mark to clear, there is nothing to do, and the results of
+    // treatment's mark to clear, there is nothing to do, and the results of
     // steps A and B, several times as large as the corpus, need not be read
     // again.
-    const bool crossSortMarked = markFound_ && !markFound_->treatment.empty();
-    // This run's own treatment, as far as its stages wrote it again, is the
-    // new analysis's.
-    std::vector<std::string> written;
-    for (const KeptResult& k : writtenSince(treatmentFilesNow(), treatmentsBefore_)) written.push_back(k.shown);
+    const bool treatmentMarked = markFound_ && !markFound_->treatment.empty();
+    const std::vector<std::string> written = ownTreatmentWritten();
     const std::string own = summarySelector(request_.plan.C12);
-    if (!crossSortMarked && earlierTreatmentFiles(analysisFolder(), own, written).empty()) return;
+    if (!treatmentMarked && earlierTreatmentFiles(analysisFolder(), own, written).empty()) return;
     const std::optional<std::vector<std::string>> standing = treatmentsStanding(written);
     if (!standing) return;
-    // The marked cross-sort, when it does not stand, goes with its mark.
-    treatmentsRemoved_ = crossSortMarked && std::none_of(standing->begin(), standing->end(), [this](const std::string& id) {
+    // The marked treatment, when it does not stand, goes with its mark.
+    treatmentsRemoved_ = treatmentMarked && std::none_of(standing->begin(), standing->end(), [this](const std::string& id) {
                              return tvr::run_mark::concerns(*markFound_, id);
                          });
     const RemovedTreatments removed = removeTreatments(analysisFolder(), own, written, *standing);
@@ -746,9 +743,16 @@ std::optional<std::vector<std::string>> RunEngine::treatmentsStanding(const std:
     return standing;
 }
 
-bool RunEngine::treatmentsStillStand() const {
+std::vector<std::string> RunEngine::ownTreatmentWritten() const {
+    // This run's own treatment, as far as its stages wrote it again, is the
+    // new analysis's.
     std::vector<std::string> written;
     for (const KeptResult& k : writtenSince(treatmentFilesNow(), treatmentsBefore_)) written.push_back(k.shown);
+    return written;
+}
+
+bool RunEngine::treatmentsStillStand() const {
+    const std::vector<std::string> written = ownTreatmentWritten();
     const std::optional<std::vector<std::string>> standing = treatmentsStanding(written);
     return !standing ||
            earlierTreatmentFiles(analysisFolder(), summarySelector(request_.plan.C12), written, *standing).empty();

@@ -178,6 +178,8 @@ private:
     // lay when the run started: those of its own treatment that it wrote
     // are the new analysis's.
     std::vector<KeptResult> treatmentFilesNow() const;
+    // The files of its own treatment that this run wrote (names).
+    std::vector<std::string> ownTreatmentWritten() const;
     FileStamps treatmentsBefore_;
     std::optional<std::string> stepsABBefore_;  // stepsABFingerprint before the first stage of A or B
     // The print of the results of steps A and B that the treatments in the

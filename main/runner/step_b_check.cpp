@@ -515,6 +515,13 @@ std::string analysisFolderOf(const std::string& corpus, const PlanAnalyse& plan)
 
 namespace {
 
+SettingsEntry madeEntry(std::string settings, std::string seals) {
+    SettingsEntry e;
+    e.settings = std::move(settings);
+    e.seals = std::move(seals);
+    return e;
+}
+
 // The record's text: the heading, the line of the corpus, one line per
 // operation whose settings are known.
 std::string recordText(const SettingsRecord& record) {
@@ -541,7 +548,7 @@ SettingsRecord currentRecord(const std::string& corpus, const std::string& analy
             record.entries.erase(e);
             continue;
         }
-        e->second = SettingsEntry{made, resultSeals(op, corpus, analysis, seals)};
+        e->second = madeEntry(made, resultSeals(op, corpus, analysis, seals));
     }
     return record;
 }
@@ -585,7 +592,7 @@ bool recordOperationMade(const std::string& corpus, const PlanAnalyse& plan, std
     const std::optional<io::seal::Table> seals = sealTable(corpus);
     for (const OperationSettings& op : operationSettings()) {
         if (op.code != operation) continue;
-        record.entries[op.code] = SettingsEntry{settingValues(op, plan), resultSeals(op, corpus, analysis, seals)};
+        record.entries[op.code] = madeEntry(settingValues(op, plan), resultSeals(op, corpus, analysis, seals));
         if (op.step == 'A' && std::string_view(op.code) == "A1") record.corpusPrint = corpusPrint;
     }
     return writeRecord(analysis, record);

@@ -754,6 +754,26 @@ void copyInNameOrder(const std::filesystem::path& from, const std::filesystem::p
     }
 }
 
+// Whether the files of a run in the corpus folder `to` are those a run in
+// `from` wrote, but the folder that some of them name (in listings that
+// wrap it over two lines).
+bool sameButTheFolder(const std::map<std::string, std::string>& copied, std::map<std::string, std::string> original,
+                      const std::string& from, const std::string& to) {
+    const auto unwrapped = [](std::string bytes) {
+        for (std::size_t at = bytes.find("\r\n "); at != std::string::npos; at = bytes.find("\r\n ", at))
+            bytes.erase(at, 3);
+        return bytes;
+    };
+    std::map<std::string, std::string> copy;
+    for (const auto& [name, bytes] : copied) copy[name] = unwrapped(bytes);
+    for (auto& [name, bytes] : original) {
+        bytes = unwrapped(bytes);
+        for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size()))
+            bytes.replace(at, from.size(), to);
+    }
+    return copy == original;
+}
+
 std::string settingsRecord(const std::string& corpusFolder) {
     std::ifstream in(corpusFolder + "&&_0/Tvr_reglages_AB", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -781,7 +801,10 @@ TEST(Treatments, ACopyThatKeepsNoTimesRunsItsStepsCAndDAsTheOriginal) {
         const std::string record = settingsRecord(tree.corpusFolder());
 
         const fs::path from = fs::path(tree.corpusFolder()).parent_path();
-        const fs::path to = from.parent_path() / "copie";
+        // A name as long as the original's: listings that name their folder
+        // wrap it at the same place.
+        const fs::path to = from.parent_path() / "double";
+        ASSERT_EQ(to.filename().string().size(), from.filename().string().size());
         copyInNameOrder(from, to, scramble);
         const std::string folder = to.string() + "/";
         plan.DossierCorpus = folder;
@@ -792,7 +815,8 @@ TEST(Treatments, ACopyThatKeepsNoTimesRunsItsStepsCAndDAsTheOriginal) {
         ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
         EXPECT_TRUE(started(outcome, "Tvr_C1"));
         EXPECT_FALSE(tvr::run_mark::read(folder));
-        EXPECT_TRUE(treatmentFiles(folder, "121") == classification) << "the original's bytes";
+        EXPECT_TRUE(sameButTheFolder(treatmentFiles(folder, "121"), classification, tree.corpusFolder(), folder))
+            << "the original's bytes, but the folder they name";
         EXPECT_EQ(offeredWhole(folder), (std::vector<std::string>{"121", "$lieu_"}));
         EXPECT_EQ(settingsRecord(folder), record);
 
@@ -811,7 +835,7 @@ TEST(Treatments, ACopyThatKeepsNoTimesRunsItsStepsCAndDAsTheOriginal) {
         plan.CodeTraitement = "v";
         outcome = run(tree, plan);
         ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
-        EXPECT_TRUE(treatmentFiles(folder, "$lieu_") == crossSort);
+        EXPECT_TRUE(sameButTheFolder(treatmentFiles(folder, "$lieu_"), crossSort, tree.corpusFolder(), folder));
         EXPECT_EQ(settingsRecord(folder), record);
 
         // Other bytes in the corpus are said.

@@ -297,9 +297,15 @@ TEST(StepBOutOfStep, TheSettingsOfARunThatDidNotReachAnOperationAreNotItsResults
     ASSERT_TRUE(recordStepsABSettings(cd.DossierCorpus, cd));
     EXPECT_TRUE(f.check());
     EXPECT_EQ(f.tmp.read("c/&&_0/Tvr_reglages_AB"), record);
-    // Tvr_B3 wrote other tables and nothing noted them: nothing tells.
-    f.table({'1', 23, 7, 12});
-    unknown("tables made since without a note");
+    // Tvr_B3 classified the tables again and nothing noted it: nothing
+    // tells its settings.
+    f.tmp.write("c/&&_0/B3_rcdh.2", f.tmp.read("c/&&_0/B3_rcdh.2") + " ");
+    out = f.check();
+    ASSERT_TRUE(out);
+    EXPECT_NE(out->message.find("\n- B31, B32 (op\xC3\xA9ration B3) : la derni\xC3\xA8re \xC3\xA9tape B ne les a pas "
+                                "not\xC3\xA9s"),
+              std::string::npos)
+        << out->message;
 }
 
 // The record names the results by their content, never by the files'

@@ -146,12 +146,11 @@ protected:
 
     std::string corpus(const std::string& nom) const { return tree->corpusFolder() + nom; }
 
-    // The settings that a run of steps A and B records as it starts, before
-    // its stages write the results.
+    // The settings that a run of steps A and B notes as each of its
+    // operations ends, once its stages wrote their results.
     void noterReglagesAB() const {
-        PlanAnalyse ab = plan;
-        ab.EtapeA = ab.EtapeB = 1;
-        ASSERT_TRUE(runner::recordStepsABSettings(ab.DossierCorpus, ab));
+        for (const char* operation : {"A1", "A2", "A3", "B1", "B3"})
+            ASSERT_TRUE(runner::recordOperationMade(plan.DossierCorpus, plan, operation)) << operation;
     }
     std::string prog(const std::string& nom) const { return tree->prog() + "/" + nom; }
 
@@ -590,11 +589,11 @@ TEST_F(RunUi, StepsCAndDOnAnotherRunsTablesStopBeforeC1AndOfferStepB) {
     // The plan's last step B made the first table alone (a simple
     // classification); the second lies there from an earlier run.
     ouvrirPlan([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
-    noterReglagesAB();
     const std::string analyse = corpus("&&_0");
     tvr::testing::writeStepBTable(analyse, '1', 23, 6, 12);
     tvr::testing::writeStepBTable(analyse, '2', 26, 5, 12);
     tvr::testing::writeB1Dim(analyse, 12);
+    noterReglagesAB();
     const std::vector<std::string> trace = {tvr::testing::kTraceMean, tvr::testing::kTraceB2Run,
                                             tvr::testing::traceTable('1', 23, 6), tvr::testing::kTraceB3Run};
     struct Cas {
@@ -708,7 +707,7 @@ TEST_F(RunUi, ASettingOfStepBChangedSinceItsTablesStopsStepsCAndDAlone) {
     action("AnalyserleCorpus1")->trigger();
     ASSERT_TRUE(lancerEtAttendre());
     ASSERT_TRUE(session->AnalyseOk) << texte(dialogues->messages().join('|'));
-    // What the run's stages wrote, after the record of its settings.
+    // What the run's stages wrote, and the settings noted with it.
     const std::string analyse = corpus("&&_0");
     tvr::testing::writeStepBTable(analyse, '1', 23, 6, 12);
     tvr::testing::writeStepBTable(analyse, '2', 26, 5, 12);
@@ -718,9 +717,7 @@ TEST_F(RunUi, ASettingOfStepBChangedSinceItsTablesStopsStepsCAndDAlone) {
                                           tvr::testing::traceTable('2', 26, 5) + "\r\n" +
                                           tvr::testing::kTraceB3Run + "\r\n");
     for (const char* nom : {"A1_STC", "A2_DICO", "A3_is"}) writeFile(corpus(nom), "x");
-    const auto apres = fs::last_write_time(corpus("&&_0/Tvr_reglages_AB")) + std::chrono::seconds(1);
-    for (const char* nom : {"A1_STC", "A2_DICO", "A3_is", "&&_0/B1_dim", "&&_0/B3_rcdh.1", "&&_0/B3_rcdh.2"})
-        fs::last_write_time(corpus(nom), apres);
+    noterReglagesAB();
 
     action("Paramtrage1")->trigger();
     auto* Form5 = findWindow<TForm5>("Form5");
