@@ -203,6 +203,17 @@ std::string shownTreatment(const Interruption& mark) {
     return cp1252::to_utf8(shown);
 }
 
+// A classification's run of steps C and D alone marks its own treatment
+// too ("121"): it is named as the forms name it ("1.2.1").
+bool classificationMark(const Interruption& mark) {
+    return !mark.treatment.empty() && mark.treatment[0] >= '1' && mark.treatment[0] <= '9';
+}
+std::string dottedTreatment(const Interruption& mark) {
+    std::string shown;
+    for (std::size_t i = 0; i < mark.treatment.size() && i < 3; ++i) shown += (i ? "." : "") + mark.treatment.substr(i, 1);
+    return shown;
+}
+
 std::string unreadableMark(const Interruption& mark) {
     return "Le fichier « " + std::string(protocol::results::kIncompleteRun) +
            " » de ce corpus, qui marque une analyse interrompue, ne peut pas être lu (" + mark.unreadable + ")";
@@ -351,6 +362,13 @@ std::string interruptedSentence(const Interruption& mark) {
     if (!mark.unreadable.empty()) return unreadableMark(mark) + " : la dernière analyse a pu être interrompue.";
     const std::string step(1, mark.step);
     if (!mark.treatment.empty()) {
+        if (classificationMark(mark)) {
+            const std::string which = "La classification " + dottedTreatment(mark) + " de ce corpus ";
+            if (mark.stopped)
+                return which + "s'est arrêtée pendant l'étape " + step + " sur ce message :\n" +
+                       endOfSentence(mark.message);
+            return which + "a été interrompue pendant l'étape " + step + ".";
+        }
         const std::string which = "Le tri-croisé « " + shownTreatment(mark) + " » de ce corpus ";
         if (mark.stopped)
             return which + "s'est arrêté pendant l'étape " + step + " sur ce message :\n" + endOfSentence(mark.message);
@@ -369,7 +387,9 @@ std::string restartSentence(const Interruption& mark, const SmallCorpusFacts& fa
     // A cross-sort's run left the other treatments as they were: nothing
     // else is to be run again.
     if (mark.unreadable.empty() && !mark.treatment.empty())
-        return std::string(mark.stopped ? "" : "Relancez ce tri-croisé pour avoir ses résultats ; ") +
+        return std::string(mark.stopped               ? ""
+                           : classificationMark(mark) ? "Relancez cette classification pour avoir ses résultats ; "
+                                                      : "Relancez ce tri-croisé pour avoir ses résultats ; ") +
                (mark.stopped ? "Les" : "les") + " autres traitements de ce corpus restent proposés.";
     if (!mark.unreadable.empty())
         return "Remplacez ce fichier par un fichier lisible, ou relancez l'analyse à partir de l'étape " + step + ".";
@@ -392,10 +412,13 @@ std::string interruptedResultsNotice(const Interruption& mark) {
     if (!mark.unreadable.empty())
         return unreadableMark(mark) + " : ces résultats " + resultsState(mark) + ". " + restartSentence(mark);
     if (!mark.treatment.empty())
-        return "Ces résultats proviennent d'un tri-croisé " +
-               std::string(mark.stopped ? "arrêté pendant l'étape " + std::string(1, mark.step) +
+        return std::string(classificationMark(mark) ? "Ces résultats proviennent d'une classification "
+                                                    : "Ces résultats proviennent d'un tri-croisé ") +
+               std::string(mark.stopped ? (classificationMark(mark) ? "arrêtée" : "arrêté") +
+                                              std::string(" pendant l'étape ") + std::string(1, mark.step) +
                                               " sur ce message : « " + mark.message + " »"
-                                        : "interrompu pendant l'étape " + std::string(1, mark.step)) +
+                                        : (classificationMark(mark) ? "interrompue" : "interrompu") +
+                                              std::string(" pendant l'étape ") + std::string(1, mark.step)) +
                " : ils " + resultsState(mark) + ". " + restartSentence(mark);
     const std::string how = mark.stopped ? "arrêtée pendant l'étape " + std::string(1, mark.step) + " sur ce message : « " +
                                                mark.message + " »"

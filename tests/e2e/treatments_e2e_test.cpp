@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "main/params/param_simple.h"
+#include "main/runner/run_end.h"
 #include "main/runner/run_lock.h"
 #include "main/runner/run_preparation.h"
 #include "main/windows/rules/cross_sort.h"
@@ -907,6 +908,10 @@ TEST(Treatments, AStopOnAMissingTableWithholdsOnlyTheTreatmentsThatReadIt) {
     EXPECT_EQ(mark->step, 'C');
     EXPECT_EQ(mark->treatment, "121");
     EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"$lieu_"}));
+    const std::string said = runner::messageAnalyseInterrompue(tree.corpusFolder(), plan);
+    EXPECT_EQ(said.find("La classification 1.2.1 de ce corpus s'est arr\xC3\xAAt\xC3\xA9" "e pendant l'\xC3\xA9tape C"),
+              0u)
+        << said;
     EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort);
 
     PlanStandard(plan);

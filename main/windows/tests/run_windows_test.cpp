@@ -19,6 +19,8 @@
 #include "main/windows/run_confirmation.h"
 #include "main/windows/session.h"
 #include "main/runner/step_b_check.h"
+#include "stages/common/protocol.h"
+#include "stages/common/run_mark.h"
 #include "main/testing/tavelor_in_tree.h"
 #include "tests/support/temp_folder.h"
 #include "widgets/testing/window_testing.h"
@@ -693,6 +695,45 @@ TEST_F(RunUi, StepsCAndDOnAnAnalysisMadeBeforeItsSettingsWereRecordedOfferStepB)
             ASSERT_TRUE(Form8->isVisible());
             EXPECT_EQ(session->PlanAnalyse.EtapeB, 1);
             EXPECT_NE(readFile(plan.CheminPlan).find("ET 0 1 1 1"), std::string::npos);
+            Form8->Button2Click();
+        }
+    }
+}
+
+// A run interrupted in Tvr_A21 left step A incomplete: steps C and D alone
+// stop before Tvr_C1, say it and offer step A, as a table of step B is
+// offered; "Non" runs nothing, "Oui" ticks steps A and B and asks for the
+// run again.
+TEST_F(RunUi, StepsCAndDAfterAnInterruptedStepAOfferStepA) {
+    ouvrirPlan([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
+    if (Form8->isVisible()) Form8->Button2Click();
+    const std::size_t a21 =
+        static_cast<std::size_t>(tvr::protocol::find_stage("A21") - tvr::protocol::kStages.data());
+    for (const QMessageBox::StandardButton reponse : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(reponse);
+        ASSERT_TRUE(tvr::run_mark::write(tree->corpusFolder(), a21));
+        fs::remove(prog("fake_log.txt"));
+        action("AnalyserleCorpus1")->trigger();
+        ASSERT_TRUE(Form8->isVisible());
+        dialogues->effacer();
+        dialogues->repondre(reponse);
+        ASSERT_TRUE(lancerEtAttendre());
+        EXPECT_EQ(tree->startedPrograms(), (Programmes{"Tvr_Debut"}));
+        ASSERT_EQ(dialogues->messages().size(), 1) << texte(dialogues->messages().join('|'));
+        const std::string dit = texte(dialogues->messages()[0]);
+        for (const char* mot : {"### L'étape C n'a pas été lancée : l'étape A de l'analyse de ce corpus n'est pas "
+                                "complète",
+                                "interrompue pendant l'étape A",
+                                "Voulez-vous relancer l'analyse à partir de l'étape A ?"})
+            EXPECT_NE(dit.find(mot), std::string::npos) << mot << "\n" << dit;
+        EXPECT_EQ(dit.find("Relancez l'analyse à partir de l'étape A"), std::string::npos) << dit;
+        EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Question);
+        if (reponse == QMessageBox::No) {
+            EXPECT_FALSE(Form8->isVisible());
+            EXPECT_EQ(session->PlanAnalyse.EtapeA, 0);
+        } else {
+            ASSERT_TRUE(Form8->isVisible());
+            EXPECT_NE(readFile(plan.CheminPlan).find("ET 1 1 1 1"), std::string::npos);
             Form8->Button2Click();
         }
     }
