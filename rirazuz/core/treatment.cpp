@@ -287,9 +287,8 @@ std::string texteTailleCorpus(std::int64_t octets) {
 
 std::string texteEnteteCorpus(const TraitementOuvert& t) {
     const std::optional<std::int64_t> taille = fileSize(t.dossierAnalyse + t.fichierCorpus);
-    const std::optional<std::uint32_t> date = dateFichier(t.fichierProfils);
     return "Corpus : " + t.fichierCorpus + "; taille : " + (taille ? texteTailleCorpus(*taille) : "?") +
-           "; analyse faite le : " + texteDateLong(date.value_or(t.dateProfils));
+           "; analyse faite le : " + texteDateLong(dateTraitement(t.dossierResultats, t.identifiant));
 }
 
 std::string texteDendroParDefaut() {
@@ -334,7 +333,7 @@ TextesResume textesResume(const TraitementOuvert& t) {
         case Genre::Tous:
             break;
     }
-    r.date = "Du " + texteDateLong(dateFichier(t.fichierProfils).value_or(t.dateProfils));
+    r.date = "Du " + texteDateLong(dateTraitement(t.dossierResultats, t.identifiant));
     r.pourcentage = t.textePourcentage;
     return r;
 }

@@ -4,6 +4,7 @@
 // lies there.
 #pragma once
 
+#include "file_dates.h"
 #include "stages/common/run_mark.h"
 
 #include <array>
@@ -81,8 +82,10 @@ std::vector<LigneTraitement> ScannerTraitements(const std::string& dossierResult
 
 // One row of a treatment: reads its counts and date; nullopt when its
 // profile file does not exist.
+// It is dated by the run that made it (DatesDesRuns; read from the folder
+// when not given).
 std::optional<LigneTraitement> lireTraitement(const std::string& dossierResultats, Genre genre,
-                                              const std::string& identifiant);
+                                              const std::string& identifiant, const DatesDesRuns* dates = nullptr);
 
 // The percentage text of the classified u.c.e., with the two decimals of
 // the synthesis page and the report (single precision, rounded half away

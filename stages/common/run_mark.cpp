@@ -174,7 +174,25 @@ bool runGoingOn(const std::string& corpusFolder) {
     return tenu;
 }
 
-bool stepWhole(const std::optional<Interruption>& mark, char step) { return !mark || step < mark->step; }
+std::optional<char> stepNamedIn(std::string_view message) {
+    std::optional<char> earliest;
+    for (const std::string_view asks : {"elancez l'analyse à partir de l'étape ", "elancez l'analyse depuis l'étape ",
+                                        "elancez-la à partir de l'étape ", "elancez-la depuis l'étape "})
+        for (std::size_t at = message.find(asks); at != std::string_view::npos; at = message.find(asks, at + 1)) {
+            const std::size_t letter = at + asks.size();
+            if (letter >= message.size() || message[letter] < 'A' || message[letter] > 'D') continue;
+            if (!earliest || message[letter] < *earliest) earliest = message[letter];
+        }
+    return earliest;
+}
+
+char firstStepNotWhole(const Interruption& mark) {
+    if (!mark.unreadable.empty() || !mark.stopped) return mark.step;
+    const std::optional<char> named = stepNamedIn(mark.message);
+    return named ? std::min(*named, mark.step) : mark.step;
+}
+
+bool stepWhole(const std::optional<Interruption>& mark, char step) { return !mark || step < firstStepNotWhole(*mark); }
 
 char stepOfFile(std::string_view name) {
     if (name.size() < 2) return 0;
@@ -364,24 +382,34 @@ std::string interruptedSentence(const Interruption& mark) {
 
 std::string restartSentence(const Interruption& mark) { return restartSentence(mark, SmallCorpusFacts{}); }
 
+char restartStep(const Interruption& mark, const SmallCorpusFacts& facts) {
+    if (mark.unreadable.empty() && mark.stopped)
+        if (const std::optional<SmallCorpusAdvice> small = smallCorpusAdvice(mark.message, facts))
+            return std::min(small->from, mark.step);
+    return firstStepNotWhole(mark);
+}
+
 std::string restartSentence(const Interruption& mark, const SmallCorpusFacts& facts) {
-    const std::string step(1, mark.step);
+    const std::string step(1, restartStep(mark, facts));
+    const bool named = mark.unreadable.empty() && mark.stopped && stepNamedIn(mark.message).has_value();
     // A cross-sort's run left the other treatments as they were: nothing
-    // else is to be run again.
-    if (mark.unreadable.empty() && !mark.treatment.empty())
+    // else is to be run again, unless its stop found a result of an
+    // earlier step missing or not this analysis's.
+    if (mark.unreadable.empty() && !mark.treatment.empty()) {
+        if (named) return "Relancez l'analyse à partir de l'étape " + step + ", puis ce tri-croisé.";
         return std::string(mark.stopped ? "" : "Relancez ce tri-croisé pour avoir ses résultats ; ") +
                (mark.stopped ? "Les" : "les") + " autres traitements de ce corpus restent proposés.";
+    }
     if (!mark.unreadable.empty())
         return "Remplacez ce fichier par un fichier lisible, ou relancez l'analyse à partir de l'étape " + step + ".";
     if (!mark.stopped) return "Relancez l'analyse à partir de l'étape " + step + ".";
     if (const std::optional<SmallCorpusAdvice> small = smallCorpusAdvice(mark.message, facts)) return small->text;
     // A stop whose message asks only for a run from an earlier step (a file
-    // damaged or another analysis's) leaves nothing to change.
-    for (const std::string_view advice : {"elancez l'analyse depuis l'étape ", "elancez l'analyse à partir de l'étape "})
-        if (mark.message.find(advice) != std::string::npos) return "Relancez l'analyse à partir de l'étape " + step + ".";
+    // missing, damaged or another analysis's) leaves nothing to change.
+    if (named) return "Relancez l'analyse à partir de l'étape " + step + ".";
     // A changed corpus is read again from its first stage.
     return "Changez ce que demande ce message, puis relancez l'analyse à partir de l'étape " + step +
-           (mark.step == 'A' ? "." : " (de l'étape A si vous changez le corpus).");
+           (step == "A" ? "." : " (de l'étape A si vous changez le corpus).");
 }
 
 std::string resultsState(const Interruption& mark) {

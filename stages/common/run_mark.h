@@ -89,6 +89,15 @@ bool runGoingOn(const std::string& corpusFolder);
 // folder). It waits a moment for a viewer that is asking.
 int holdAnalysis(const std::string& corpusFolder);
 
+// The step that a stop's message asks to run the analysis again from
+// ("Relancez l'analyse à partir de l'étape A", "… depuis l'étape B",
+// "Relancez-la à partir de l'étape A"), the earliest when it names several;
+// nullopt when it names none (UTF-8, as the mark holds it).
+std::optional<char> stepNamedIn(std::string_view message);
+// The earliest step whose results the mark leaves not whole: the marked
+// stage's, or the earlier one that the stop's message asks to run again
+// from (a file of that step is missing or not this analysis's).
+char firstStepNotWhole(const Interruption& mark);
 // Whether the results of `step` ('A' to 'D') are whole.
 bool stepWhole(const std::optional<Interruption>& mark, char step);
 // The step of a result file by its name ('A' to 'D'), 0 for a name of no
@@ -129,6 +138,10 @@ struct SmallCorpusAdvice {
     char from = 'B';
 };
 std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, const SmallCorpusFacts& facts);
+// The step to run the analysis again from: the one that every program's
+// sentence names (Tavelor's message, the viewer's list and views, the
+// editor's summary), so that following any of them mends the stop.
+char restartStep(const Interruption& mark, const SmallCorpusFacts& facts = {});
 // restartSentence, with what is known of the run that stopped.
 std::string restartSentence(const Interruption& mark, const SmallCorpusFacts& facts);
 // What the results of the marked step and later ones may be: "peuvent

@@ -364,4 +364,54 @@ TEST(RunMark, AStopThatAsksOnlyForARunAgainIsToldToRunAgain) {
     }
 }
 
+// A stop of a later stage whose message asks for a run from an earlier step
+// (a file of that step missing or not this analysis's): every sentence
+// names that step, and only the steps before it are whole.
+TEST(RunMark, TheStepThatTheStopNamesIsTheOneToRunAgainEverywhere) {
+    struct Case {
+        const char* message;
+        std::size_t stage;
+        char step;         // of the mark
+        char runAgain;     // the step every sentence names
+    };
+    const Case cases[] = {
+        {"### ARRET DU PROGRAMME ###\n### D1: Le fichier A2_DICO est introuvable\n### 1 fichier de résultats a "
+         "disparu du dossier du corpus /c/ pendant l'analyse (A2_DICO) : l'analyse n'est pas complète. Relancez-la "
+         "à partir de l'étape A.",
+         14, 'D', 'A'},
+        {"### C1: Fichier introuvable : /c/&&_0/B3_rcdh.1 ; relancez l'analyse depuis l'étape B", 9, 'C', 'B'},
+        {"### C2: Fichier d'une autre analyse : /c/&&_0/B1_DICB ; relancez l'analyse depuis l'étape B et relancez "
+         "l'analyse depuis l'étape A",
+         10, 'C', 'A'},
+        {"### D1: Fichier introuvable : /c/&&_0/C2_TUCI.121 ; relancez l'analyse depuis l'étape C", 14, 'D', 'C'},
+        {"### A1: Ligne étoilée vide !", 2, 'A', 'A'},
+        {"### C1: Pas de partition possible !", 9, 'C', 'B'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        tvr::run_mark::Interruption mark(c.stage, c.step);
+        mark.stopped = true;
+        mark.message = c.message;
+        EXPECT_EQ(tvr::run_mark::restartStep(mark), c.runAgain);
+        const std::string again = std::string("à partir de l'étape ") + c.runAgain;
+        for (const std::string& said : {tvr::run_mark::restartSentence(mark), tvr::run_mark::interruptedResultsNotice(mark)}) {
+            EXPECT_NE(said.find(again), std::string::npos) << said;
+            for (char other = 'A'; other <= 'D'; ++other) {
+                if (other == c.runAgain) continue;
+                EXPECT_EQ(said.find(std::string("à partir de l'étape ") + other), std::string::npos) << said;
+            }
+        }
+        // Only the steps before it are offered (a too-small corpus's stop
+        // leaves the steps before the stopped one whole).
+        const char notWhole = std::string_view(c.message).find("partition") != std::string_view::npos ? c.step : c.runAgain;
+        EXPECT_EQ(tvr::run_mark::firstStepNotWhole(mark), notWhole);
+        for (char step = 'A'; step <= 'D'; ++step)
+            EXPECT_EQ(tvr::run_mark::stepWhole(mark, step), step < notWhole) << step;
+    }
+    // An interruption without a stop: the marked step.
+    tvr::run_mark::Interruption killed(14, 'D');
+    EXPECT_EQ(tvr::run_mark::restartStep(killed), 'D');
+    EXPECT_TRUE(tvr::run_mark::stepWhole(killed, 'C'));
+}
+
 }  // namespace
