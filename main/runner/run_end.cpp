@@ -431,23 +431,7 @@ std::string interruptedMessage(const std::string& corpus, const PlanAnalyse* pla
 }  // namespace
 
 tvr::run_mark::SmallCorpusFacts smallCorpusFacts(const std::string& corpus, const PlanAnalyse& plan) {
-    tvr::run_mark::SmallCorpusFacts facts;
-    facts.b12 = plan.B12;
-    const std::string& c12 = plan.C12;
-    if (c12.size() >= 2 && c12[0] >= '1' && c12[0] <= '8' && c12[1] >= '1' && c12[1] <= '8')
-        facts.doubleClassification = c12[0] != c12[1];
-    // "B1_dim": "(7i6)", the sixth number the u.c.e. that step B retained.
-    const std::string analysis = fsx::join(corpus, std::string(tvr::protocol::kAnalysisMark) +
-                                                       std::to_string(plan.B11).back());
-    const fsx::FileRead dim = fsx::read_file(fsx::join(analysis, "B1_dim"));
-    if (dim.ok() && dim.bytes.size() >= 36) {
-        const std::string field = dim.bytes.substr(30, 6);
-        const std::size_t digits = field.find_first_not_of(' ');
-        if (digits != std::string::npos &&
-            field.find_first_not_of("0123456789", digits) == std::string::npos)
-            facts.uce = std::stoi(field.substr(digits));
-    }
-    return facts;
+    return tvr::run_mark::smallCorpusFactsOf(corpus, plan);
 }
 
 std::string messageAnalyseInterrompue(const std::string& corpus) { return interruptedMessage(corpus, nullptr); }

@@ -113,7 +113,9 @@ std::vector<std::string_view> fichiersDeVue(Commande c) {
 std::string avisInterruption(const TraitementOuvert& t, Commande c) {
     if (!t.interruption || !tvr::run_mark::concerns(*t.interruption, t.identifiant)) return {};
     for (std::string_view f : fichiersDeVue(c))
-        if (!tvr::run_mark::fileWhole(t.interruption, f)) return tvr::run_mark::interruptedResultsNotice(*t.interruption);
+        if (!tvr::run_mark::fileWhole(t.interruption, f))
+            return tvr::run_mark::interruptedResultsNotice(
+                *t.interruption, tvr::run_mark::smallCorpusFactsOf(t.dossierAnalyse, t.fichierPlan));
     return {};
 }
 

@@ -189,11 +189,12 @@ bool traitementEntier(const std::optional<tvr::run_mark::Interruption>& mark, co
     return tvr::run_mark::stepWhole(mark, 'C') || !tvr::run_mark::concerns(*mark, identifiant);
 }
 
-std::string messageAnalyseInterrompue(const tvr::run_mark::Interruption& mark) {
+std::string messageAnalyseInterrompue(const tvr::run_mark::Interruption& mark,
+                                      const tvr::run_mark::SmallCorpusFacts& facts) {
     // The step to run again from is Tavelor's and the editor's: a stop
     // that found an earlier step's file missing names that step.
     return tvr::run_mark::interruptedSentence(mark) + " Ses résultats " + tvr::run_mark::resultsState(mark) +
-           " et ne sont pas proposés.\n" + tvr::run_mark::restartSentence(mark) + " L'analyse se relance depuis Tavelor.";
+           " et ne sont pas proposés.\n" + tvr::run_mark::restartSentence(mark, facts) + " L'analyse se relance depuis Tavelor.";
 }
 
 std::string messageAnalyseEnCours() {

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "plan/plan.h"
+
 namespace tvr::run_mark {
 
 struct Interruption {
@@ -128,7 +130,15 @@ struct SmallCorpusFacts {
     std::optional<int> b12;
     std::optional<bool> doubleClassification;
     std::optional<int> uce;
+    std::optional<int> b21, b22;  // the unit lengths of the first two tables
+    std::optional<int> a12;       // 3: the lines of the text are the u.c.e.
 };
+// The facts of the analysis in `corpusFolder` made with `plan`: its B12 and
+// kind of classification, and the u.c.e. that its step B retained. Every
+// program weighs the advice with them, so that all say the same.
+SmallCorpusFacts smallCorpusFactsOf(const std::string& corpusFolder, const PlanAnalyse& plan);
+// The same with the plan file `planFile` (none known when it cannot be read).
+SmallCorpusFacts smallCorpusFactsOf(const std::string& corpusFolder, const std::string& planFile);
 // The advice for such a stop: its text, the settings it tells to change
 // (code and value as the forms take them; none when no setting helps) and
 // the step to run again from.
@@ -150,6 +160,6 @@ std::string restartSentence(const Interruption& mark, const SmallCorpusFacts& fa
 std::string resultsState(const Interruption& mark);
 // Said in a view or summary of results of an interrupted step: "Ces
 // résultats proviennent d'une analyse interrompue pendant l'étape C : ..."
-std::string interruptedResultsNotice(const Interruption& mark);
+std::string interruptedResultsNotice(const Interruption& mark, const SmallCorpusFacts& facts = {});
 
 }  // namespace tvr::run_mark

@@ -240,6 +240,9 @@ TEST(RunMark, AStopForACorpusTooSmallToClassifySaysWhatMayHelp) {
     const Facts b12High{9, true, 300};
     const Facts simple{4, false, 300};
     const Facts fewUce{4, true, 7};
+    const Facts automaticLengths{4, true, 300, 2, 2, 0};
+    const Facts uceLength{4, false, 300, 1, 0, 0};
+    const Facts linesAsUce{4, true, 300, 2, 2, 3};
     struct Case {
         const char* message;
         Facts facts;
@@ -253,12 +256,16 @@ TEST(RunMark, AStopForACorpusTooSmallToClassifySaysWhatMayHelp) {
         {"### B1: Pas de mot analysé !", b12High, {{"B12", "4"}}, "Le plan lui donne 9 : B12 = 4", 'B'},
         {"### B3: Moins de dix racines !", standard, {}, "plus de dix formes pleines", 'A'},
         {"### B3: Moins de dix racines !", b12High, {{"B12", "4"}}, "B12 = 4 en analyse davantage", 'B'},
-        {"### B2 : moins de 10 u.c. !", standard, {}, "ni la longueur des u.c. (B21 et B22)", 'A'},
+        {"### B2 : moins de 10 u.c. !", automaticLengths, {{"C12", "111"}, {"B21", "1"}, {"B22", "0"}},
+         "avec une longueur de 1, chaque u.c.e. d'au moins deux formes analysées différentes fait une u.c.", 'B'},
+        {"### B2 : moins de 10 u.c. !", uceLength, {}, "les u.c. ont déjà la longueur d'une u.c.e. (B21 = 1)", 'A'},
         {"### B2 : moins de 10 u.c. !", fewUce, {}, "l'étape B n'a retenu que 7 u.c.e.", 'A'},
         {"### B2 : moins de 10 u.c. !", b12High, {{"B12", "4"}}, "que le plan met à 9 : B12 = 4", 'B'},
         {"### B2: Aucune uc à analyser!!", standard, {}, "Aucun réglage des formulaires n'y aide", 'A'},
         {"### B2: Aucune uce à analyser!!", standard, {}, "Aucun réglage des formulaires n'y aide", 'A'},
-        {"### B1: CDD0: - de 10 u.c.e.!", standard, {}, "plus de textes", 'A'},
+        {"### B1: CDD0: - de 10 u.c.e.!", standard, {}, "au moins 10 textes, ou des textes plus longs", 'A'},
+        {"### B1: Moins de 5 u.c.e. !", standard, {}, "« Prendre les lignes du texte comme u.c.e. »", 'A'},
+        {"### B1: Moins de 5 u.c.e. !", linesAsUce, {}, "le nombre d'occurrences par u.c.e. (B16) n'en donne pas", 'A'},
         {"### B3: Moins de quatre u.c. !", standard, {}, "plus de textes", 'A'},
         {"### C1: Pas de partition conseillée !", standard, {{"C12", "111"}, {"B21", "1"}, {"B22", "0"}},
          "une classification simple (identificateur 111", 'B'},
