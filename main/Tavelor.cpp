@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
         fenetre.show();
         return QApplication::exec();
     } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, QString::fromLatin1(kTitreApplication), QString::fromUtf8(e.what()));
+        QMessageBox::critical(nullptr, QString::fromUtf8(kTitreTavelor), QString::fromUtf8(e.what()));
         return 1;
     }
 }

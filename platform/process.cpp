@@ -61,7 +61,7 @@ bool Process::start(const std::string& program, const std::vector<std::string>& 
     // relative name is the caller's.
     if (!outputFile.empty()) {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
-                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
+                                         O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, 0644);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     }
     if (!workdir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workdir.c_str());

@@ -36,7 +36,8 @@ public:
     // in the folder `workdir` (the current folder when empty). Input is the
     // caller's; so is output, unless `outputFile` names a file, to which the
     // program's standard output and error are then appended (the file is
-    // created when absent). False when the program could not be started;
+    // created when absent; a symbolic link in its place is never followed:
+    // the start then fails). False when the program could not be started;
     // error() then says why.
     bool start(const std::string& program, const std::vector<std::string>& args = {},
                const std::string& workdir = {}, const std::string& outputFile = {});

@@ -125,11 +125,12 @@ std::optional<std::vector<std::string>> TAnalyse::lireResultat(const std::string
     return lignes;
 }
 
-std::string phraseEtapesEntieres(const tvr::run_mark::Interruption& marque) {
+std::string phraseEtapesEntieres(const tvr::run_mark::Interruption& marque,
+                                 const tvr::run_mark::SmallCorpusFacts& faits) {
     std::vector<char> entieres;
     for (const char etape : {'A', 'B', 'C', 'D'})
         if (tvr::run_mark::stepWhole(marque, etape)) entieres.push_back(etape);
-    const std::string relancer = tvr::run_mark::restartSentence(marque);
+    const std::string relancer = tvr::run_mark::restartSentence(marque, faits);
     if (entieres.empty())
         return "Aucune étape de cette analyse n'est entière : le résumé n'en montre aucun résultat. " + relancer;
     std::string liste;
@@ -186,9 +187,10 @@ void TAnalyse::Creer() {
     interruption = tvr::run_mark::read(dossierAnalyse);
     // Another treatment's cross-sort left this one's files as they were.
     if (interruption && !tvr::run_mark::concerns(*interruption, identifiant)) interruption.reset();
+    if (interruption) faitsInterruption = tvr::run_mark::smallCorpusFactsOf(dossierAnalyse, fichierPlan);
     if (interruption)
         messages.push_back({tvr::run_mark::interruptedSentence(*interruption) + "\n" +
-                                phraseEtapesEntieres(*interruption),
+                                phraseEtapesEntieres(*interruption, faitsInterruption),
                             "Analyse interrompue", true});
     lireVocabulaire();
     if (!identifiantSur(identifiant)) {

@@ -119,6 +119,8 @@ public:
     // The mark of the corpus folder's last run, when it was interrupted:
     // the files of its step and later ones are not read.
     std::optional<tvr::run_mark::Interruption> interruption;
+    // What the plan tells of a run stopped for the size of its corpus.
+    tvr::run_mark::SmallCorpusFacts faitsInterruption;
 
     // From the plan.
     bool planLu = false;
@@ -172,7 +174,8 @@ private:
 
 // What the summary of an interrupted run shows: the steps it holds whole,
 // and from which step to run the analysis again (UTF-8).
-std::string phraseEtapesEntieres(const tvr::run_mark::Interruption& marque);
+std::string phraseEtapesEntieres(const tvr::run_mark::Interruption& marque,
+                                 const tvr::run_mark::SmallCorpusFacts& faits = {});
 
 // The class number of a class code: "A"-"Z" 1-26, "a"-"z" 27-52, "0"-"9"
 // 53-62; 0 for any other character.

@@ -384,7 +384,7 @@ void creationrapport(const TAnalyse& a, RichSink& s) {
         s.gras(true);
         s.taille(11);
         s.inserer("\n\t\t" + tvr::run_mark::interruptedSentence(*a.interruption) + "\n\t\t" +
-                  phraseEtapesEntieres(*a.interruption) + "\n\n");
+                  phraseEtapesEntieres(*a.interruption, a.faitsInterruption) + "\n\n");
         s.gras(false);
         s.couleur(Couleur::Noir);
     }

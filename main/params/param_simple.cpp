@@ -126,33 +126,24 @@ std::optional<Refus> AppliquerControlesSimples(const ControlesSimples& c, PlanAn
     }
 
     if (c.etapeB && c.classification != Classification::Aucune) {
-        // Every value of steps B, C and D goes back to the standard plan,
-        // which is the double classification; the simple ones differ by the
-        // first table alone.
-        PlanAnalyse s = p;
-        PlanStandard(s);
-        const PlanAnalyse garde = p;
-        p = s;
-        p.OperationA1 = garde.OperationA1;
-        p.A11 = garde.A11;
-        p.A12 = garde.A12;
-        p.A13 = garde.A13;
-        p.OperationA2 = garde.OperationA2;
-        p.A21 = garde.A21;
-        p.A22 = garde.A22;
-        p.OperationA3 = garde.OperationA3;
-        p.A31 = garde.A31;
-        p.A32 = garde.A32;
-        p.A33 = garde.A33;
-        p.EtapeA = garde.EtapeA;
-        if (c.classification != Classification::CD) {
-            p.B21 = c.classification == Classification::CSI ? 3000 : 1;
-            p.B22 = 0;
-            p.TablesCDH[1] = 0;
-            p.C12 = "111";
-            p.CodeTraitement = "s";
-            if (c.classification == Classification::CSI) p.C21 = "3.8";
+        // The kind of classification sets what it is made of: the unit
+        // lengths of the first two tables, which of them are classified, the
+        // processing code and, for the simple one on the u.c.i., its
+        // chi-square. Every other setting of steps B to D, which this form
+        // does not show (C11 set in the expert form), stays as the plan
+        // has it; "Initialiser" brings back the standard plan's. A kind
+        // that the plan has already keeps its unit lengths as they are.
+        if (ClassificationDuPlan(p, Classification::Aucune) != c.classification) {
+            PlanAnalyse s;
+            PlanStandard(s);
+            const bool simple = c.classification != Classification::CD;
+            p.B21 = !simple ? s.B21 : c.classification == Classification::CSI ? 3000 : 1;
+            p.B22 = simple ? 0 : s.B22;
+            p.TablesCDH[0] = 1;
+            p.TablesCDH[1] = simple ? 0 : 1;
+            p.C21 = c.classification == Classification::CSI ? "3.8" : s.C21;
         }
+        p.CodeTraitement = c.classification == Classification::CD ? "d" : "s";
     }
 
     p.C12 = cp1252::from_utf8(IdentifiantSansBlancs(c.c12));

@@ -22,9 +22,10 @@ inline constexpr int kNombreEtapes = 4;
 inline constexpr int kNombreOperations = 14;
 inline constexpr int kNombreParametres = 46;
 
-// Captions of the question boxes and of the plain messages.
+// Captions of the question boxes and of the plain messages: the windows'
+// title.
 inline constexpr const char* kTitreQuestion = "Tavelor 4.6 Scolvane";
-inline constexpr const char* kTitreMessage = "Tavelor46";
+inline constexpr const char* kTitreMessage = kTitreQuestion;
 
 inline constexpr const char* kQuestionEnregistrer =
     "Voulez-vous enregistrer les modifications du plan d'analyse ?";

@@ -1,5 +1,6 @@
 #include "run_end.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,6 +113,34 @@ std::string failureWithoutStatus(const std::string& prog, std::string_view progr
                "le fichier " + std::string(tvr::protocol::kVerif) + " du dossier des programmes n'est pas modifiable (" +
                fsx::error_reason(errno) + ")";
     return "### " + std::string(program) + " : le programme a signalé un échec sans laisser de message";
+}
+
+bool startStageLog(const std::string& path) { return fsx::replace_file_unflushed(path, {}); }
+
+void keepStageLogOwn(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) startStageLog(path);
+        return;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_nlink > 1) startStageLog(path);
+}
+
+bool appendToStageLog(const std::string& path, std::string_view bytes) {
+    keepStageLogOwn(path);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0 && ok;
 }
 
 void deleteReport(const std::string& corpus) {
@@ -402,23 +431,7 @@ std::string interruptedMessage(const std::string& corpus, const PlanAnalyse* pla
 }  // namespace
 
 tvr::run_mark::SmallCorpusFacts smallCorpusFacts(const std::string& corpus, const PlanAnalyse& plan) {
-    tvr::run_mark::SmallCorpusFacts facts;
-    facts.b12 = plan.B12;
-    const std::string& c12 = plan.C12;
-    if (c12.size() >= 2 && c12[0] >= '1' && c12[0] <= '8' && c12[1] >= '1' && c12[1] <= '8')
-        facts.doubleClassification = c12[0] != c12[1];
-    // "B1_dim": "(7i6)", the sixth number the u.c.e. that step B retained.
-    const std::string analysis = fsx::join(corpus, std::string(tvr::protocol::kAnalysisMark) +
-                                                       std::to_string(plan.B11).back());
-    const fsx::FileRead dim = fsx::read_file(fsx::join(analysis, "B1_dim"));
-    if (dim.ok() && dim.bytes.size() >= 36) {
-        const std::string field = dim.bytes.substr(30, 6);
-        const std::size_t digits = field.find_first_not_of(' ');
-        if (digits != std::string::npos &&
-            field.find_first_not_of("0123456789", digits) == std::string::npos)
-            facts.uce = std::stoi(field.substr(digits));
-    }
-    return facts;
+    return tvr::run_mark::smallCorpusFactsOf(corpus, plan);
 }
 
 std::string messageAnalyseInterrompue(const std::string& corpus) { return interruptedMessage(corpus, nullptr); }
@@ -437,13 +450,16 @@ std::string interruptedMessage(const std::string& corpus, const PlanAnalyse* pla
         plan ? smallCorpusFacts(corpus, *plan) : tvr::run_mark::SmallCorpusFacts{};
     const std::string state = tvr::run_mark::resultsState(*mark);
     std::string offered;
-    if (!mark->treatment.empty() && mark->unreadable.empty()) {
+    // Offered are the steps before the one to run again from, which the
+    // last sentence names.
+    const char notWhole = tvr::run_mark::firstStepNotWhole(*mark);
+    if (!mark->treatment.empty() && mark->unreadable.empty() && notWhole >= 'C') {
         offered = mark->step == 'C' ? "Ses résultats ne sont pas proposés : ils " + state + "."
                                     : "Ses résultats de l'étape D " + state + ".";
         return tvr::run_mark::interruptedSentence(*mark) + "\n" + offered + "\n" +
                tvr::run_mark::restartSentence(*mark, facts);
     }
-    switch (mark->step) {
+    switch (notWhole) {
         case 'A':
             offered = "Ses résultats ne sont pas proposés : ils " + state + ".";
             break;

@@ -37,6 +37,18 @@ std::vector<std::string> readNotices(const std::string& programFolder);
 // reason "Tvr_verif" could not be written, else that it left no message.
 std::string failureWithoutStatus(const std::string& programFolder, std::string_view program);
 
+// The run's log of the stages' output: written in a file of its own, never
+// through a symbolic link nor into a file with other names (a hard-linked
+// copy) in its place, which is replaced by a file of its own (what it led
+// to keeps its bytes), as the result files are.
+// Starts the log empty; false when it cannot be written.
+bool startStageLog(const std::string& path);
+// Before a stage's output goes to the log by its name: anything but a
+// regular file of its own in its place is replaced by an empty log.
+void keepStageLogOwn(const std::string& path);
+// Appends `bytes` to the log, never through a link planted meanwhile.
+bool appendToStageLog(const std::string& path, std::string_view bytes);
+
 // Deletes the analysis report "Rapport" of the corpus folder when it exists.
 void deleteReport(const std::string& corpusFolder);
 

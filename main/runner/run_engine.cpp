@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "launch_commands.h"
 #include "platform/cp1252.h"
@@ -148,7 +149,7 @@ void RunEngine::start() {
     if (fsx::is_file(keys))
         kept_.push_back({kStageA3, std::string(tvr::protocol::results::kKeyList), keys});
     // A fresh log for this run; the stages append to it.
-    { std::ofstream(stageLogPath(), std::ios::binary | std::ios::trunc); }
+    startStageLog(stageLogPath());
     observer_->progressChanged(value_, maximum_);
     launch(kFirstStage);
 }
@@ -214,6 +215,7 @@ void RunEngine::launch(std::size_t index) {
     stageBefore_ = index == kFirstStage || index == kLastStage
                        ? FileStamps{}
                        : stampsOf(keptResults(corpus_, request_.plan, index, std::filesystem::file_time_type::min()));
+    keepStageLogOwn(stageLogPath());
     if (!process_.start(path, prog_, stageLogPath(), programFolderLockHandle(prog_))) {
         failStage(
             "### " + programName(r) + " : le programme n'a pas pu être lancé (" + process_.error() + ")");
@@ -293,20 +295,9 @@ tvr::run_mark::Interruption RunEngine::markWhileRunningAt(std::size_t index) con
 namespace {
 
 // The earliest step that a text advises to run the analysis again from
-// ("relancez l'analyse depuis l'étape B"); 0 when it advises none.
-char stepAdvised(const std::string& text) {
-    char earliest = 0;
-    for (const std::string_view advice :
-         {"elancez l'analyse depuis l'étape ", "elancez l'analyse à partir de l'étape ", "elancez-la à partir de l'étape "}) {
-        for (std::size_t at = text.find(advice); at != std::string::npos; at = text.find(advice, at + 1)) {
-            const std::size_t step = at + advice.size();
-            if (step < text.size() && text[step] >= 'A' && text[step] <= 'D' &&
-                (earliest == 0 || text[step] < earliest))
-                earliest = text[step];
-        }
-    }
-    return earliest;
-}
+// ("relancez l'analyse depuis l'étape B"), as every program reads it; 0
+// when it advises none.
+char stepAdvised(const std::string& text) { return tvr::run_mark::stepNamedIn(text).value_or(0); }
 
 }  // namespace
 
@@ -460,19 +451,14 @@ void RunEngine::recordTime() {
 void RunEngine::appendStageOutput() {
     std::ifstream in(fsx::resolve(fsx::join(prog_, tvr::protocol::kBatchOutput)), std::ios::binary);
     if (!in) return;
-    std::ofstream log(stageLogPath(), std::ios::binary | std::ios::app);
-    char block[65536];
-    char last = '\n';
-    while (in.read(block, sizeof block) || in.gcount() > 0) {
-        log.write(block, in.gcount());
-        last = block[in.gcount() - 1];
-    }
-    if (last != '\n') log << '\n';
+    std::string output{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!output.empty() && output.back() != '\n') output += '\n';
+    appendToStageLog(stageLogPath(), output);
 }
 
 void RunEngine::appendToLog(const std::string& line) {
     // After the stage's own output, on a line of its own.
-    std::ofstream(stageLogPath(), std::ios::binary | std::ios::app) << line << "\n";
+    appendToStageLog(stageLogPath(), line + "\n");
 }
 
 void RunEngine::afterMarker() {

@@ -175,7 +175,7 @@ void TForm6::LireA3Tri() {
     listes_ = ::LireA3Tri(session_.corpusFolder() + "A3_Tri", &raison).value_or(ListesTri{});
     // Over this window, which the main window's box would cover.
     if (!raison.empty())
-        dialogs().information(this, QString::fromLatin1(kTitreApplication),
+        dialogs().information(this, QString::fromUtf8(kTitreTavelor),
                               u8("Le fichier « A3_Tri » ne peut pas être lu (" + raison + ") : les listes restent vides."));
 }
 

@@ -7,5 +7,5 @@
 #include <QApplication>
 
 void ShowMessage(const QString& texte) {
-    dialogs().information(QApplication::activeWindow(), QString::fromLatin1(kTitreApplication), texte);
+    dialogs().information(QApplication::activeWindow(), QString::fromUtf8(kTitreTavelor), texte);
 }

@@ -3,10 +3,11 @@
 
 #include <QString>
 
-// The window title and the title of the plain messages (the application's
-// title).
+// The title of the windows and of every message box: one name for the
+// program wherever the user reads it beside its windows.
 inline const char* const kTitreTavelor = "Tavelor 4.6 Scolvane";
+// The application's short name (task bar, settings).
 inline const char* const kTitreApplication = "Tavelor46";
 
-// A plain message with the application's title over the active window.
+// A plain message with the windows' title over the active window.
 void ShowMessage(const QString& texte);

@@ -143,7 +143,7 @@ bool TForm12::event(QEvent* event) {
 void TForm12::FormActivate() {
     const auto liste = LireListePlans(session_.DossierProgrammes() + "/Analyses.txt");
     if (!liste) {
-        dialogs().information(this, QString::fromLatin1(kTitreApplication),
+        dialogs().information(this, QString::fromUtf8(kTitreTavelor),
                               QString::fromUtf8("Impossible d'ouvrir la liste des plans d'analyse"));
         close();
         return;

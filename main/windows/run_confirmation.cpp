@@ -97,7 +97,7 @@ void TForm8::Button1Click() {
     // A run needs the open plan's corpus folder: without it the stages would
     // write beside the programs.
     if (!PlanOuvert(session_.PlanAnalyse)) {
-        dialogs().information(this, u8(kTitreApplication), u8(kMessageLancementSansPlan));
+        dialogs().information(this, u8(kTitreTavelor), u8(kMessageLancementSansPlan));
         return;
     }
     emit runConfirmed();

@@ -221,7 +221,7 @@ ChargementGraphiques ChargerGraphiques(const TraitementOuvert& t,
     if (c.erreur && c.erreur->genre == ErreurGraphiques::Fichier && c.erreur->fichier.empty())
         c.erreur->fichier = cheminProfils;
     if (!c.donnees) return c;
-    c.donnees->dateProfils = dateFichier(cheminProfils).value_or(0);
+    c.donnees->dateProfils = dateTraitement(t.dossierResultats, t.identifiant);
     // The counts of a damaged table or unit list would make wrong pies (an
     // empty table would say the corpus has no variables): none is drawn.
     std::optional<std::size_t> nbUci =

@@ -234,6 +234,19 @@ int rangRecherche(const std::vector<EntreeDictionnaire>& liste, ColonneDictionna
     return static_cast<int>(liste.size()) - 1;
 }
 
+bool rechercheTrouvee(const std::vector<EntreeDictionnaire>& liste, ColonneDictionnaire colonne,
+                      std::string_view texte) {
+    if (texte.empty()) return true;
+    return std::any_of(liste.begin(), liste.end(), [&](const EntreeDictionnaire& e) {
+        return std::string_view(cleDeTri(e, colonne)).substr(0, texte.size()) == texte;
+    });
+}
+
+std::string messageRechercheSansResultat(std::string_view texte) {
+    return "Aucune forme de ce dictionnaire ne commence par « " + std::string(texte) +
+           " » : aucun concordancier n'est ouvert.";
+}
+
 std::string celluleTexte(std::string_view champ) { return "     " + std::string(champ); }
 
 std::string celluleEffectif(std::string_view effectif) {

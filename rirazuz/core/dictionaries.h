@@ -85,6 +85,15 @@ void TrierDictionnaire(std::vector<EntreeDictionnaire>& liste, ColonneDictionnai
 int rangRecherche(const std::vector<EntreeDictionnaire>& liste, ColonneDictionnaire colonne,
                   std::string_view texte);
 
+// Whether "Chercher" finds the search text in that column: an entry's text
+// begins with it (always true for an empty text, which looks for the row
+// chosen). The search as the user types selects the nearest entry even when
+// none begins with the text: that row is not what was looked for.
+bool rechercheTrouvee(const std::vector<EntreeDictionnaire>& liste, ColonneDictionnaire colonne,
+                      std::string_view texte);
+// What "Chercher" says when no entry begins with the text (UTF-8).
+std::string messageRechercheSansResultat(std::string_view texteUtf8);
+
 // Cell texts of the grids: five blanks and the field; a count has each of
 // its blanks doubled so that numbers stay aligned.
 std::string celluleTexte(std::string_view champ);

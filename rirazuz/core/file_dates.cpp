@@ -1,8 +1,14 @@
 #include "file_dates.h"
 
-#include "platform/files.h"
+#include "result_names.h"
+#include "text_lines.h"
 
+#include "platform/files.h"
+#include "stages/common/protocol.h"
+
+#include <array>
 #include <cstdio>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace rirazuz {
@@ -29,7 +35,95 @@ std::string twoDigits(int v) {
     return b;
 }
 
+// The numbers of "17/12/26" or "01:30:12" (fields of two columns, a
+// leading blank for a single digit); nullopt when there are not three.
+std::optional<std::array<int, 3>> troisNombres(std::string_view texte, char separateur) {
+    std::array<int, 3> n{};
+    std::size_t at = 0;
+    for (int k = 0; k < 3; ++k) {
+        while (at < texte.size() && texte[at] == ' ') ++at;
+        const std::size_t debut = at;
+        while (at < texte.size() && texte[at] >= '0' && texte[at] <= '9') ++at;
+        if (at == debut || at - debut > 4) return std::nullopt;
+        n[static_cast<std::size_t>(k)] = std::stoi(std::string(texte.substr(debut, at - debut)));
+        if (k < 2) {
+            if (at >= texte.size() || texte[at] != separateur) return std::nullopt;
+            ++at;
+        }
+    }
+    return n;
+}
+
+// The date of a run's plan and date line, as a FAT date; nullopt when it
+// does not read as one.
+std::optional<std::uint32_t> dateDeLigne(std::string_view ligne) {
+    const std::size_t date = ligne.find("Date :");
+    const std::size_t heure = ligne.find("Heure :");
+    if (date == std::string_view::npos || heure == std::string_view::npos || heure < date) return std::nullopt;
+    const auto j = troisNombres(ligne.substr(date + 6, heure - date - 6), '/');
+    const auto h = troisNombres(ligne.substr(heure + 7), ':');
+    if (!j || !h) return std::nullopt;
+    const int jour = (*j)[0], mois = (*j)[1], heures = (*h)[0], minutes = (*h)[1], secondes = (*h)[2];
+    if (jour < 1 || jour > 31 || mois < 1 || mois > 12 || heures > 23 || minutes > 59 || secondes > 59)
+        return std::nullopt;
+    // A two-digit year: the FAT dates begin in 1980.
+    const int annee = (*j)[2] < 100 ? ((*j)[2] < 80 ? 2000 : 1900) + (*j)[2] : (*j)[2];
+    return dateFat(annee, mois, jour, heures, minutes, secondes);
+}
+
 }  // namespace
+
+DatesDesRuns::DatesDesRuns(const std::string& dossierResultats) {
+    std::string corpus = dossierResultats;
+    while (!corpus.empty() && corpus.back() == '/') corpus.pop_back();
+    corpus = fsx::parent(corpus);
+    const std::optional<std::string> octets =
+        readBytes(fsx::join(corpus, std::string(tvr::protocol::results::kReportRuns)));
+    if (!octets) return;
+    // Runs in file order: a later run of a treatment dates it.
+    std::optional<std::uint32_t> date;
+    std::string identifiant;
+    bool profils = false;
+    const auto finDuRun = [&] {
+        if (date && profils && !identifiant.empty()) dates_[identifiant] = *date;
+        date.reset();
+        identifiant.clear();
+        profils = false;
+    };
+    bool dansRun = false;
+    for (const std::string& ligne : splitLines(*octets)) {
+        if (ligne.find("* Logiciel TAVELOR (") != std::string::npos) {
+            finDuRun();
+            dansRun = true;
+            continue;
+        }
+        if (!dansRun) continue;
+        if (!date && ligne.find("Plan de l'analyse :") != std::string::npos) {
+            date = dateDeLigne(ligne);
+        } else if (identifiant.empty() && columns(ligne, 2, 4) == "C1 ") {
+            const std::string_view id = trimBlanks(columnsFrom(ligne, 11));
+            identifiant = std::string(id.substr(0, id.find(' ')));
+            if (!identifiant.empty() && identifiant[0] == '*') identifiant[0] = '$';
+        } else if (ligne.find("C2: profil des classes") != std::string::npos) {
+            profils = true;
+        }
+    }
+    finDuRun();
+}
+
+std::optional<std::uint32_t> DatesDesRuns::date(const std::string& suffixe) const {
+    const auto it = dates_.find(suffixe);
+    if (it == dates_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::uint32_t dateTraitement(const std::string& dossierResultats, const std::string& suffixe,
+                             const DatesDesRuns* dates) {
+    const std::optional<std::uint32_t> duRun =
+        dates ? dates->date(suffixe) : DatesDesRuns(dossierResultats).date(suffixe);
+    if (duRun) return *duRun;
+    return dateFichier(dossierResultats + std::string(noms::kProfils) + suffixe).value_or(0);
+}
 
 std::uint32_t dateFat(int annee, int mois, int jour, int heure, int minute, int seconde) {
     if (annee < 1980) return (1u << 21) | (1u << 16);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,31 @@ std::uint32_t dateFat(std::time_t t);  // local time
 
 // The last modification of a file found ignoring case, as a FAT date.
 std::optional<std::uint32_t> dateFichier(const std::string& path);
+
+// The dates that the runs of an analysis recorded: each run's report, kept
+// in "&rapconv.tvr" of the corpus folder, opens with its plan, date and time
+// ("Plan de l'analyse :essai.pl ; Date : 17/12/26; Heure : 01:30:12") and
+// lists the plan, whose "C1" line names its treatment. A treatment is dated
+// by the last run that wrote its class profiles (its report holds the
+// section "C2: profil des classes"): a copy of the folder, a restored backup
+// or a file touched since keeps that date, where a file's time would be the
+// copy's.
+class DatesDesRuns {
+public:
+    // `dossierResultats`: the results folder "&&_0/" of the corpus folder.
+    explicit DatesDesRuns(const std::string& dossierResultats);
+    // The date of the treatment of result suffix `suffixe` ("121", "$doc_");
+    // nullopt when no kept report names it.
+    std::optional<std::uint32_t> date(const std::string& suffixe) const;
+
+private:
+    std::map<std::string, std::uint32_t> dates_;
+};
+
+// The date of a treatment as the viewer shows it: its run's, else (a folder
+// whose reports were not kept) the time of its profile file.
+std::uint32_t dateTraitement(const std::string& dossierResultats, const std::string& suffixe,
+                             const DatesDesRuns* dates = nullptr);
 
 struct DateHeure {
     int annee = 1980, mois = 1, jour = 1, heure = 0, minute = 0, seconde = 0;

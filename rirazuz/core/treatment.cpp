@@ -113,7 +113,9 @@ std::vector<std::string_view> fichiersDeVue(Commande c) {
 std::string avisInterruption(const TraitementOuvert& t, Commande c) {
     if (!t.interruption || !tvr::run_mark::concerns(*t.interruption, t.identifiant)) return {};
     for (std::string_view f : fichiersDeVue(c))
-        if (!tvr::run_mark::fileWhole(t.interruption, f)) return tvr::run_mark::interruptedResultsNotice(*t.interruption);
+        if (!tvr::run_mark::fileWhole(t.interruption, f))
+            return tvr::run_mark::interruptedResultsNotice(
+                *t.interruption, tvr::run_mark::smallCorpusFactsOf(t.dossierAnalyse, t.fichierPlan));
     return {};
 }
 
@@ -287,9 +289,8 @@ std::string texteTailleCorpus(std::int64_t octets) {
 
 std::string texteEnteteCorpus(const TraitementOuvert& t) {
     const std::optional<std::int64_t> taille = fileSize(t.dossierAnalyse + t.fichierCorpus);
-    const std::optional<std::uint32_t> date = dateFichier(t.fichierProfils);
     return "Corpus : " + t.fichierCorpus + "; taille : " + (taille ? texteTailleCorpus(*taille) : "?") +
-           "; analyse faite le : " + texteDateLong(date.value_or(t.dateProfils));
+           "; analyse faite le : " + texteDateLong(dateTraitement(t.dossierResultats, t.identifiant));
 }
 
 std::string texteDendroParDefaut() {
@@ -334,7 +335,7 @@ TextesResume textesResume(const TraitementOuvert& t) {
         case Genre::Tous:
             break;
     }
-    r.date = "Du " + texteDateLong(dateFichier(t.fichierProfils).value_or(t.dateProfils));
+    r.date = "Du " + texteDateLong(dateTraitement(t.dossierResultats, t.identifiant));
     r.pourcentage = t.textePourcentage;
     return r;
 }

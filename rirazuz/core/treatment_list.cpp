@@ -125,7 +125,7 @@ std::string textePourcentage(long long classees, long long total) {
 }
 
 std::optional<LigneTraitement> lireTraitement(const std::string& dossierResultats, Genre genre,
-                                              const std::string& identifiant) {
+                                              const std::string& identifiant, const DatesDesRuns* dates) {
     const std::string profils = dossierResultats + std::string(noms::kProfils) + identifiant;
     // A profile file there but unreadable (a FIFO, a link loop) still makes
     // a row: its opening names it with its reason.
@@ -133,7 +133,7 @@ std::optional<LigneTraitement> lireTraitement(const std::string& dossierResultat
     LigneTraitement l;
     l.genre = genre;
     l.identifiant = identifiant;
-    l.dateProfils = dateFichier(profils).value_or(0);
+    l.dateProfils = dateTraitement(dossierResultats, identifiant, dates);
 
     // The table of u.c.e. by class: the u.c.e. recorded are the second
     // 12-column field of its first line.
@@ -189,10 +189,12 @@ bool traitementEntier(const std::optional<tvr::run_mark::Interruption>& mark, co
     return tvr::run_mark::stepWhole(mark, 'C') || !tvr::run_mark::concerns(*mark, identifiant);
 }
 
-std::string messageAnalyseInterrompue(const tvr::run_mark::Interruption& mark) {
-    return tvr::run_mark::interruptedSentence(mark) +
-           " Ses résultats sont incomplets et ne sont pas proposés.\nRelancez l'analyse à partir de l'étape " +
-           std::string(1, mark.step) + " depuis Tavelor.";
+std::string messageAnalyseInterrompue(const tvr::run_mark::Interruption& mark,
+                                      const tvr::run_mark::SmallCorpusFacts& facts) {
+    // The step to run again from is Tavelor's and the editor's: a stop
+    // that found an earlier step's file missing names that step.
+    return tvr::run_mark::interruptedSentence(mark) + " Ses résultats " + tvr::run_mark::resultsState(mark) +
+           " et ne sont pas proposés.\n" + tvr::run_mark::restartSentence(mark, facts) + " L'analyse se relance depuis Tavelor.";
 }
 
 std::string messageAnalyseEnCours() {
@@ -207,6 +209,7 @@ std::string avisAnalyseEnCours() {
 std::vector<LigneTraitement> ScannerTraitements(const std::string& dossierResultats, Genre genre,
                                                 const std::string& identifiantInitial) {
     std::vector<LigneTraitement> lignes;
+    const DatesDesRuns dates(dossierResultats);
     const auto scanner = [&](Genre g) {
         std::vector<std::string> ids;
         if (estClassificationGenre(g)) {
@@ -218,7 +221,7 @@ std::vector<LigneTraitement> ScannerTraitements(const std::string& dossierResult
         }
         const std::string initial = suffixeResultats(identifiantInitial);
         for (const std::string& id : ids) {
-            std::optional<LigneTraitement> l = lireTraitement(dossierResultats, g, id);
+            std::optional<LigneTraitement> l = lireTraitement(dossierResultats, g, id, &dates);
             if (!l) continue;
             l->cocheeAvance = id == identifiantInitial || id == initial;
             lignes.push_back(std::move(*l));

@@ -4,6 +4,7 @@
 // lies there.
 #pragma once
 
+#include "file_dates.h"
 #include "stages/common/run_mark.h"
 
 #include <array>
@@ -65,8 +66,11 @@ bool classificationEntiere(const std::optional<tvr::run_mark::Interruption>& mar
 // The same for one treatment (its result suffix): a cross-sort's mark keeps
 // only that cross-sort from the list.
 bool traitementEntier(const std::optional<tvr::run_mark::Interruption>& mark, const std::string& identifiant);
-// The list's box when the classification itself is not whole (UTF-8).
-std::string messageAnalyseInterrompue(const tvr::run_mark::Interruption& mark);
+// The list's box when the classification itself is not whole (UTF-8); the
+// advice for a corpus too small to classify weighs `facts` (those of the
+// plan that init.txt names), as Tavelor's does.
+std::string messageAnalyseInterrompue(const tvr::run_mark::Interruption& mark,
+                                      const tvr::run_mark::SmallCorpusFacts& facts = {});
 // The same box while a run still holds the program folder: its mark names
 // the stage under way, not an interruption (UTF-8).
 std::string messageAnalyseEnCours();
@@ -81,8 +85,10 @@ std::vector<LigneTraitement> ScannerTraitements(const std::string& dossierResult
 
 // One row of a treatment: reads its counts and date; nullopt when its
 // profile file does not exist.
+// It is dated by the run that made it (DatesDesRuns; read from the folder
+// when not given).
 std::optional<LigneTraitement> lireTraitement(const std::string& dossierResultats, Genre genre,
-                                              const std::string& identifiant);
+                                              const std::string& identifiant, const DatesDesRuns* dates = nullptr);
 
 // The percentage text of the classified u.c.e., with the two decimals of
 // the synthesis page and the report (single precision, rounded half away

@@ -174,7 +174,25 @@ bool runGoingOn(const std::string& corpusFolder) {
     return tenu;
 }
 
-bool stepWhole(const std::optional<Interruption>& mark, char step) { return !mark || step < mark->step; }
+std::optional<char> stepNamedIn(std::string_view message) {
+    std::optional<char> earliest;
+    for (const std::string_view asks : {"elancez l'analyse à partir de l'étape ", "elancez l'analyse depuis l'étape ",
+                                        "elancez-la à partir de l'étape ", "elancez-la depuis l'étape "})
+        for (std::size_t at = message.find(asks); at != std::string_view::npos; at = message.find(asks, at + 1)) {
+            const std::size_t letter = at + asks.size();
+            if (letter >= message.size() || message[letter] < 'A' || message[letter] > 'D') continue;
+            if (!earliest || message[letter] < *earliest) earliest = message[letter];
+        }
+    return earliest;
+}
+
+char firstStepNotWhole(const Interruption& mark) {
+    if (!mark.unreadable.empty() || !mark.stopped) return mark.step;
+    const std::optional<char> named = stepNamedIn(mark.message);
+    return named ? std::min(*named, mark.step) : mark.step;
+}
+
+bool stepWhole(const std::optional<Interruption>& mark, char step) { return !mark || step < firstStepNotWhole(*mark); }
 
 char stepOfFile(std::string_view name) {
     if (name.size() < 2) return 0;
@@ -238,13 +256,14 @@ std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, con
     // does not have it already; elsewhere it says that no setting helps and
     // what the corpus needs. The forms keep B12 and B32 at 4 or more, the
     // plan standard's value.
-    enum class Kind { Forms, Roots, Units, TooFewUce, Partition };
+    enum class Kind { Forms, Roots, Uce, Units, TooFewUce, Partition };
     struct Small {
         std::string_view stop;
         Kind kind;
     };
     static constexpr Small kStops[] = {
-        {"B1: Pas de mot analysé", Kind::Forms},        {"B1: CDD0: - de 10 u.c.e.", Kind::TooFewUce},
+        {"B1: Pas de mot analysé", Kind::Forms},        {"B1: CDD0: - de 10 u.c.e.", Kind::Uce},
+        {"B1: Moins de 5 u.c.e.", Kind::Uce},
         {"B2: Aucune uc à analyser", Kind::Units},     {"B2: Aucune uce à analyser", Kind::Units},
         {"B2 : moins de 10 u.c.", Kind::Units},         {"B3: Moins de dix racines", Kind::Roots},
         {"B3: Moins de quatre u.c.", Kind::TooFewUce}, {"C1: Pas de partition conseillée", Kind::Partition},
@@ -286,9 +305,26 @@ std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, con
             }
             break;
         }
+        case Kind::Uce:
+            // Measured: B16 from 1 to 10 leaves one text of eight sentences
+            // in 2 u.c.e.; the same sentences one per line, with the lines
+            // as u.c.e., give 12.
+            said += "Tvr_B1 fait les u.c.e. de segments entiers du texte (une phrase, ou une vingtaine de mots), "
+                    "sans mêler deux textes (u.c.i.), et il lui en faut au moins 10 ; le nombre d'occurrences "
+                    "par u.c.e. (B16) n'en donne pas davantage. ";
+            needs = "il faut au corpus au moins 10 textes, ou des textes plus longs";
+            if (!facts.a12 || *facts.a12 != 3)
+                needs += " (si vos textes sont écrits une phrase ou un paragraphe par ligne, « Prendre les lignes "
+                         "du texte comme u.c.e. » du paramétrage simplifié, A12 = 3 à l'étape A, fait aussi une "
+                         "u.c.e. de chaque ligne)";
+            break;
         case Kind::Units: {
             said += "Tvr_B2 ne garde que les u.c. d'au moins deux formes analysées différentes, sans mêler deux "
                     "u.c.i. (textes), et il lui en faut 10 par tableau. ";
+            // Measured: 25 short English texts give 9 u.c. with the
+            // automatic length (10 words), 10 with one u.c. per u.c.e.
+            const bool longUnits = (facts.b21 && *facts.b21 != 1) || (facts.b22 && *facts.b22 > 1) ||
+                                   !facts.b21 || !facts.b22;
             if (facts.b12 && *facts.b12 > kLowestB12) {
                 // Forms too rare for the plan's threshold leave the units
                 // with fewer than two analysed forms.
@@ -303,11 +339,21 @@ std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, con
                         " u.c.e., et même une u.c. par u.c.e. n'en donnerait pas 10 ; il faut au corpus plus de "
                         "textes, ou des textes plus longs, qui aient chacun au moins deux formes pleines "
                         "fréquentes";
+            } else if (longUnits) {
+                said += "Une u.c. réunit les u.c.e. d'un texte jusqu'à la longueur B21 (B22 pour le second "
+                        "tableau ; 2 : calculée, souvent une dizaine de mots analysés) : avec une longueur de 1, "
+                        "chaque u.c.e. d'au moins deux formes analysées différentes fait une u.c., le plus grand "
+                        "nombre que le corpus puisse donner. La classification simple sur les u.c.e. "
+                        "(identificateur 111, « Classification simple sur les unités de contexte élémentaires "
+                        "(u.c.e.) » du paramétrage simplifié : B21 = 1, B22 = 0) est le réglage qui peut aider. ";
+                advice.changes.push_back({"C12", "111"});
+                advice.changes.push_back({"B21", "1"});
+                advice.changes.push_back({"B22", "0"});
+                advice.from = 'B';
             } else {
-                needs = "le nombre d'u.c. dépend de ce que chaque texte a de formes analysées, que ni la "
-                        "longueur des u.c. (B21 et B22) ni la classification simple n'augmentent quand les textes "
-                        "sont courts ; il faut au corpus plus de textes, ou des textes plus longs, qui aient "
-                        "chacun au moins deux formes pleines fréquentes";
+                needs = "les u.c. ont déjà la longueur d'une u.c.e. (B21 = 1) : il n'y a pas 10 u.c.e. d'au moins "
+                        "deux formes analysées différentes ; il faut au corpus plus de textes, ou des textes plus "
+                        "longs, qui aient chacun au moins deux formes pleines fréquentes";
             }
             break;
         }
@@ -352,6 +398,34 @@ std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, con
     return advice;
 }
 
+SmallCorpusFacts smallCorpusFactsOf(const std::string& corpus, const PlanAnalyse& plan) {
+    SmallCorpusFacts facts;
+    facts.a12 = plan.A12;
+    facts.b12 = plan.B12;
+    facts.b21 = plan.B21;
+    facts.b22 = plan.B22;
+    const std::string& c12 = plan.C12;
+    if (c12.size() >= 2 && c12[0] >= '1' && c12[0] <= '8' && c12[1] >= '1' && c12[1] <= '8')
+        facts.doubleClassification = c12[0] != c12[1];
+    // "B1_dim": "(7i6)", the sixth number the u.c.e. that step B retained.
+    const std::string analysis =
+        fsx::join(corpus, std::string(protocol::kAnalysisMark) + std::to_string(plan.B11).back());
+    const fsx::FileRead dim = fsx::read_file(fsx::join(analysis, "B1_dim"));
+    if (dim.ok() && dim.bytes.size() >= 36) {
+        const std::string field = dim.bytes.substr(30, 6);
+        const std::size_t digits = field.find_first_not_of(' ');
+        if (digits != std::string::npos && field.find_first_not_of("0123456789", digits) == std::string::npos)
+            facts.uce = std::stoi(field.substr(digits));
+    }
+    return facts;
+}
+
+SmallCorpusFacts smallCorpusFactsOf(const std::string& corpus, const std::string& planFile) {
+    PlanAnalyse plan;
+    if (planFile.empty() || LirePlanFichier(planFile, plan).etat != EtatLecture::Ok) return {};
+    return smallCorpusFactsOf(corpus, plan);
+}
+
 std::optional<std::string> tooSmallToClassify(std::string_view message) {
     const std::optional<SmallCorpusAdvice> advice = smallCorpusAdvice(message, SmallCorpusFacts{});
     if (!advice) return std::nullopt;
@@ -382,35 +456,48 @@ std::string interruptedSentence(const Interruption& mark) {
 
 std::string restartSentence(const Interruption& mark) { return restartSentence(mark, SmallCorpusFacts{}); }
 
+char restartStep(const Interruption& mark, const SmallCorpusFacts& facts) {
+    if (mark.unreadable.empty() && mark.stopped)
+        if (const std::optional<SmallCorpusAdvice> small = smallCorpusAdvice(mark.message, facts))
+            return std::min(small->from, mark.step);
+    return firstStepNotWhole(mark);
+}
+
 std::string restartSentence(const Interruption& mark, const SmallCorpusFacts& facts) {
-    const std::string step(1, mark.step);
+    const std::string step(1, restartStep(mark, facts));
+    const bool named = mark.unreadable.empty() && mark.stopped && stepNamedIn(mark.message).has_value();
     // A cross-sort's run left the other treatments as they were: nothing
-    // else is to be run again.
-    if (mark.unreadable.empty() && !mark.treatment.empty())
+    // else is to be run again, unless its stop found a result of an
+    // earlier step missing or not this analysis's. A classification is made
+    // again by that run itself; a cross-sort is set up apart and run after.
+    if (mark.unreadable.empty() && !mark.treatment.empty()) {
+        if (named)
+            return "Relancez l'analyse à partir de l'étape " + step +
+                   (classificationMark(mark) ? std::string(".") : std::string(", puis ce tri-croisé."));
         return std::string(mark.stopped               ? ""
                            : classificationMark(mark) ? "Relancez cette classification pour avoir ses résultats ; "
                                                       : "Relancez ce tri-croisé pour avoir ses résultats ; ") +
                (mark.stopped ? "Les" : "les") + " autres traitements de ce corpus restent proposés.";
+    }
     if (!mark.unreadable.empty())
         return "Remplacez ce fichier par un fichier lisible, ou relancez l'analyse à partir de l'étape " + step + ".";
     if (!mark.stopped) return "Relancez l'analyse à partir de l'étape " + step + ".";
     if (const std::optional<SmallCorpusAdvice> small = smallCorpusAdvice(mark.message, facts)) return small->text;
     // A stop whose message asks only for a run from an earlier step (a file
-    // damaged or another analysis's) leaves nothing to change.
-    for (const std::string_view advice : {"elancez l'analyse depuis l'étape ", "elancez l'analyse à partir de l'étape "})
-        if (mark.message.find(advice) != std::string::npos) return "Relancez l'analyse à partir de l'étape " + step + ".";
+    // missing, damaged or another analysis's) leaves nothing to change.
+    if (named) return "Relancez l'analyse à partir de l'étape " + step + ".";
     // A changed corpus is read again from its first stage.
     return "Changez ce que demande ce message, puis relancez l'analyse à partir de l'étape " + step +
-           (mark.step == 'A' ? "." : " (de l'étape A si vous changez le corpus).");
+           (step == "A" ? "." : " (de l'étape A si vous changez le corpus).");
 }
 
 std::string resultsState(const Interruption& mark) {
     return mark.alone ? "sont incomplets" : "peuvent mêler deux analyses";
 }
 
-std::string interruptedResultsNotice(const Interruption& mark) {
+std::string interruptedResultsNotice(const Interruption& mark, const SmallCorpusFacts& facts) {
     if (!mark.unreadable.empty())
-        return unreadableMark(mark) + " : ces résultats " + resultsState(mark) + ". " + restartSentence(mark);
+        return unreadableMark(mark) + " : ces résultats " + resultsState(mark) + ". " + restartSentence(mark, facts);
     if (!mark.treatment.empty())
         return std::string(classificationMark(mark) ? "Ces résultats proviennent d'une classification "
                                                     : "Ces résultats proviennent d'un tri-croisé ") +
@@ -419,12 +506,12 @@ std::string interruptedResultsNotice(const Interruption& mark) {
                                               " sur ce message : « " + mark.message + " »"
                                         : (classificationMark(mark) ? "interrompue" : "interrompu") +
                                               std::string(" pendant l'étape ") + std::string(1, mark.step)) +
-               " : ils " + resultsState(mark) + ". " + restartSentence(mark);
+               " : ils " + resultsState(mark) + ". " + restartSentence(mark, facts);
     const std::string how = mark.stopped ? "arrêtée pendant l'étape " + std::string(1, mark.step) + " sur ce message : « " +
                                                mark.message + " »"
                                          : "interrompue pendant l'étape " + std::string(1, mark.step);
     return "Ces résultats proviennent d'une analyse " + how + " : ils " + resultsState(mark) + ". " +
-           restartSentence(mark);
+           restartSentence(mark, facts);
 }
 
 }  // namespace tvr::run_mark

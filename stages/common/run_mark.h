@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "plan/plan.h"
+
 namespace tvr::run_mark {
 
 struct Interruption {
@@ -89,6 +91,15 @@ bool runGoingOn(const std::string& corpusFolder);
 // folder). It waits a moment for a viewer that is asking.
 int holdAnalysis(const std::string& corpusFolder);
 
+// The step that a stop's message asks to run the analysis again from
+// ("Relancez l'analyse à partir de l'étape A", "… depuis l'étape B",
+// "Relancez-la à partir de l'étape A"), the earliest when it names several;
+// nullopt when it names none (UTF-8, as the mark holds it).
+std::optional<char> stepNamedIn(std::string_view message);
+// The earliest step whose results the mark leaves not whole: the marked
+// stage's, or the earlier one that the stop's message asks to run again
+// from (a file of that step is missing or not this analysis's).
+char firstStepNotWhole(const Interruption& mark);
 // Whether the results of `step` ('A' to 'D') are whole.
 bool stepWhole(const std::optional<Interruption>& mark, char step);
 // The step of a result file by its name ('A' to 'D'), 0 for a name of no
@@ -119,7 +130,15 @@ struct SmallCorpusFacts {
     std::optional<int> b12;
     std::optional<bool> doubleClassification;
     std::optional<int> uce;
+    std::optional<int> b21, b22;  // the unit lengths of the first two tables
+    std::optional<int> a12;       // 3: the lines of the text are the u.c.e.
 };
+// The facts of the analysis in `corpusFolder` made with `plan`: its B12 and
+// kind of classification, and the u.c.e. that its step B retained. Every
+// program weighs the advice with them, so that all say the same.
+SmallCorpusFacts smallCorpusFactsOf(const std::string& corpusFolder, const PlanAnalyse& plan);
+// The same with the plan file `planFile` (none known when it cannot be read).
+SmallCorpusFacts smallCorpusFactsOf(const std::string& corpusFolder, const std::string& planFile);
 // The advice for such a stop: its text, the settings it tells to change
 // (code and value as the forms take them; none when no setting helps) and
 // the step to run again from.
@@ -129,6 +148,10 @@ struct SmallCorpusAdvice {
     char from = 'B';
 };
 std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, const SmallCorpusFacts& facts);
+// The step to run the analysis again from: the one that every program's
+// sentence names (Tavelor's message, the viewer's list and views, the
+// editor's summary), so that following any of them mends the stop.
+char restartStep(const Interruption& mark, const SmallCorpusFacts& facts = {});
 // restartSentence, with what is known of the run that stopped.
 std::string restartSentence(const Interruption& mark, const SmallCorpusFacts& facts);
 // What the results of the marked step and later ones may be: "peuvent
@@ -137,6 +160,6 @@ std::string restartSentence(const Interruption& mark, const SmallCorpusFacts& fa
 std::string resultsState(const Interruption& mark);
 // Said in a view or summary of results of an interrupted step: "Ces
 // résultats proviennent d'une analyse interrompue pendant l'étape C : ..."
-std::string interruptedResultsNotice(const Interruption& mark);
+std::string interruptedResultsNotice(const Interruption& mark, const SmallCorpusFacts& facts = {});
 
 }  // namespace tvr::run_mark

@@ -17,10 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include "editor/core/analysis_summary.h"
 #include "main/runner/analysis_folder.h"
 #include "main/runner/run_engine.h"
 #include "main/runner/run_preparation.h"
 #include "plan/plan.h"
+#include "rirazuz/core/treatment_list.h"
+#include "stages/common/run_mark.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/viewer_results.h"
 
@@ -532,6 +535,47 @@ void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.what; }
 
 class MissingInputs : public testing::TestWithParam<MissingCase> {};
 
+// What every program says of the stopped run names the step its stop
+// names, and offers only the steps before it: Tavelor's message (and
+// tavelor-batch's), the viewer's list of treatments and its views, and the
+// editor's summary. Following any of them mends the stop.
+void expectEverySentenceNames(const FixtureCopy& copy, char runAgain) {
+    const std::string folder = copy.corpus.string() + "/";
+    const auto mark = tvr::run_mark::read(folder);
+    ASSERT_TRUE(mark.has_value());
+    redigel::TAnalyse summary;
+    summary.fichierPlan = (copy.prog / "standard.pl").string();
+    summary.identifiant = "121";
+    summary.Creer();
+    std::string editor;
+    for (const redigel::MessageFichier& m : summary.messages)
+        if (m.titre == "Analyse interrompue") editor = m.texte;
+    const std::pair<const char*, std::string> said[] = {
+        {"Tavelor", runner::messageAnalyseInterrompue(folder)},
+        {"Rirazuz", rirazuz::messageAnalyseInterrompue(*mark)},
+        {"vues de Rirazuz", tvr::run_mark::interruptedResultsNotice(*mark)},
+        {"Redigel", editor},
+    };
+    const std::string again = std::string("à partir de l'étape ") + runAgain + ".";
+    for (const auto& [who, text] : said) {
+        SCOPED_TRACE(who);
+        EXPECT_NE(text.find(again), std::string::npos) << text;
+        for (char other = 'A'; other <= 'D'; ++other) {
+            if (other == runAgain) continue;
+            EXPECT_EQ(text.find(std::string("à partir de l'étape ") + other), std::string::npos) << text;
+        }
+    }
+    // Offered: the steps before it, and they alone.
+    const std::string tavelor = runner::messageAnalyseInterrompue(folder);
+    const char* const offered[] = {"Ses résultats ne sont pas proposés", "Seuls les résultats de l'étape A sont",
+                                   "Seuls les résultats des étapes A et B sont",
+                                   "Seuls les résultats des étapes A à C sont"};
+    EXPECT_NE(tavelor.find(offered[runAgain - 'A']), std::string::npos) << tavelor;
+    for (char step = 'A'; step <= 'D'; ++step) EXPECT_EQ(tvr::run_mark::stepWhole(mark, step), step < runAgain) << step;
+    EXPECT_EQ(runner::resultMenus(folder).resultats, runAgain > 'A');
+    EXPECT_EQ(rirazuz::classificationEntiere(mark), runAgain > 'C');
+}
+
 TEST_P(MissingInputs, TheStopNamesTheFileAndTheStepThatWritesIt) {
     const MissingCase& c = GetParam();
     FixtureCopy copy(true);
@@ -553,6 +597,7 @@ TEST_P(MissingInputs, TheStopNamesTheFileAndTheStepThatWritesIt) {
         EXPECT_FALSE(before[i].empty()) << c.kept[i];
         EXPECT_EQ(readAll(copy.corpus / c.kept[i]), before[i]) << c.kept[i];
     }
+    expectEverySentenceNames(copy, c.runAgain);
 
     const runner::RunOutcome mended = copy.run(std::string(1, c.runAgain));
     EXPECT_TRUE(mended.analyseOk) << mended.failedProgram << ": " << mended.failureText;

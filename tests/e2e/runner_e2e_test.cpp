@@ -154,6 +154,29 @@ TEST_F(RunInTree, EachRunStartsAFreshLog) {
     EXPECT_EQ(log.find("ancien"), std::string::npos) << log;
 }
 
+// A link or a hard-linked copy planted in the log's place: the run writes a
+// log of its own, and the file it led to keeps its bytes.
+TEST_F(RunInTree, TheLogIsNeverWrittenThroughALink) {
+    for (const bool symbolic : {true, false}) {
+        SCOPED_TRACE(symbolic ? "lien symbolique" : "lien physique");
+        const std::string outside = tree.path(symbolic ? "dehors.txt" : "copie.txt");
+        std::ofstream(outside, std::ios::binary) << "à garder\n";
+        const std::string log = tree.path("base/Tvr/Prog/" + std::string(runner::kStageLog));
+        std::filesystem::remove(log);
+        if (symbolic)
+            std::filesystem::create_symlink(outside, log);
+        else
+            std::filesystem::create_hard_link(outside, log);
+        const runner::RunOutcome outcome = run(plan([](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; }));
+        EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
+        EXPECT_EQ(tree.read(symbolic ? "dehors.txt" : "copie.txt"), "à garder\n");
+        EXPECT_FALSE(std::filesystem::is_symlink(log));
+        EXPECT_EQ(std::filesystem::hard_link_count(log), 1u);
+        const std::string written = tree.read("base/Tvr/Prog/" + std::string(runner::kStageLog));
+        EXPECT_NE(written.find("Tvr_A1 : sortie standard\n"), std::string::npos) << written;
+    }
+}
+
 TEST_F(RunInTree, OperationD4StartsIndexThenD4) {
     const runner::RunOutcome outcome = run(plan([](PlanAnalyse& p) { p.OperationD4 = p.OperationD5 = 1; }));
     EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;

@@ -574,6 +574,13 @@ TEST(RunnerReads, TheAdviceForACorpusTooSmallToClassifyMendsItsStopOrSaysNothing
         "Je reste par habitude."};
     std::string shortAnswers;
     for (int i = 0; i < 20; ++i) shortAnswers += "**** *q_" + std::to_string(i + 1) + "\n" + answers[i] + "\n";
+    // Three texts of three sentences: fewer than 5 u.c.e.
+    std::string threeTexts;
+    for (int i = 0; i < 3; ++i) {
+        threeTexts += "**** *t_" + std::to_string(i + 1) + "\n";
+        for (int k = 0; k < 3; ++k) threeTexts += std::string(answers[(i * 3 + k) % 20]) + " ";
+        threeTexts += "Le travail et le salaire comptent.\n";
+    }
     struct Case {
         const char* what;
         std::string corpus;
@@ -582,6 +589,7 @@ TEST(RunnerReads, TheAdviceForACorpusTooSmallToClassifyMendsItsStopOrSaysNothing
     const Case cases[] = {
         {"300 textes d'un mot", oneWord, nullptr},
         {"20 réponses courtes", shortAnswers, nullptr},
+        {"3 textes de trois phrases", threeTexts, nullptr},
         {"small_fr.txt", e2e::InstallTree::sampleCorpus("small_fr.txt"), nullptr},
         {"small_fr.txt, B12 = 30", e2e::InstallTree::sampleCorpus("small_fr.txt"),
          [](PlanAnalyse& p) { p.B12 = 30; }},

@@ -68,29 +68,29 @@ TEST(FormeSimpleTransfert, EachKindOfClassification) {
         const char* code;
         const char* c21;
     };
+    // From a plan of no kind (B21 = 5, B22 = 0): the kind's rows are set.
     const Cas cas[] = {
-        {C::CD, 2, 2, {1, 1, 0, 0, 0, 0, 0, 0}, "d", "0"},
-        {C::CSI, 3000, 0, {1, 0, 0, 0, 0, 0, 0, 0}, "s", "3.8"},
-        {C::CSE, 1, 0, {1, 0, 0, 0, 0, 0, 0, 0}, "s", "0"},
+        {C::CD, 2, 2, {1, 1, 1, 0, 0, 0, 0, 0}, "d", "0"},
+        {C::CSI, 3000, 0, {1, 0, 1, 0, 0, 0, 0, 0}, "s", "3.8"},
+        {C::CSE, 1, 0, {1, 0, 1, 0, 0, 0, 0, 0}, "s", "0"},
     };
     for (const auto& k : cas) {
         PlanAnalyse p = particulier();
+        p.C12 = "121";  // a classification's: no cross-sort's settings to take back
+        p.CodeTraitement = "d";
+        p.C11 = 5;
+        const PlanAnalyse avant = p;
         ControlesSimples c = controles(k.kind);
         c.c12 = "125";  // typed after the click: kept
         c.b16 = "30";
         ASSERT_FALSE(AppliquerControlesSimples(c, p));
 
-        // Steps B to D: the standard plan but for the kind's rows and the
-        // controls' own values.
-        PlanAnalyse attendu = standard();
-        attendu.A11 = 2;
-        attendu.A13 = 1;
-        attendu.A31 = 7;
-        attendu.A33 = 40;
-        attendu.OperationA1 = 0;  // not checked: left as it was
-        attendu.OperationA2 = 1;
-        attendu.OperationA3 = 0;
+        // The kind's rows and the controls' own values; every other
+        // setting of steps B to D, which the form does not show, as the
+        // plan had it (B12, B23, B31, C11, C35, D31, D42...).
+        PlanAnalyse attendu = avant;
         attendu.A12 = 0;
+        attendu.OperationA2 = 1;
         attendu.A21 = 3;
         attendu.A22 = 0;
         attendu.B21 = k.b21;
@@ -100,7 +100,35 @@ TEST(FormeSimpleTransfert, EachKindOfClassification) {
         attendu.C21 = k.c21;
         attendu.C12 = "125";
         attendu.B16 = 30;
+        attendu.EtapeA = attendu.EtapeB = attendu.EtapeC = attendu.EtapeD = 1;
+        attendu.OperationD1 = attendu.OperationD2 = attendu.OperationD3 = 1;
+        attendu.OperationD4 = attendu.OperationD5 = 0;
         EXPECT_EQ(p, attendu) << static_cast<int>(k.kind);
+    }
+}
+
+// The kind that the plan has already: its unit lengths and chi-square stay.
+TEST(FormeSimpleTransfert, TheSameKindKeepsItsLengths) {
+    struct Cas {
+        C kind;
+        int b21, b22;
+        const char* c21;
+    };
+    const Cas cas[] = {{C::CD, 3, 7, "2.5"}, {C::CSI, 3000, 0, "5"}, {C::CSE, 1, 0, "2.5"}};
+    for (const auto& k : cas) {
+        PlanAnalyse p = standard();
+        p.B21 = k.b21;
+        p.B22 = k.b22;
+        p.C21 = k.c21;
+        p.C11 = 5;
+        p.TablesCDH[1] = k.b22 != 0 ? 1 : 0;
+        const PlanAnalyse avant = p;
+        ASSERT_FALSE(AppliquerControlesSimples(controles(k.kind), p));
+        EXPECT_EQ(p.B21, avant.B21);
+        EXPECT_EQ(p.B22, avant.B22);
+        EXPECT_EQ(p.C21, avant.C21);
+        EXPECT_EQ(p.TablesCDH, avant.TablesCDH);
+        EXPECT_EQ(p.C11, 5);
     }
 }
 

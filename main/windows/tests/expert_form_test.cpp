@@ -176,7 +176,7 @@ TEST_F(FormeExpert, TypedTextToMessageAndValuePutBack) {
         if (c.quitter) {
             EXPECT_EQ(QApplication::focusWidget() == champ(c.nom), *c.message != 0) << c.nom;
         }
-        for (const auto& a : dialogues->appels) EXPECT_EQ(a.titre, "Tavelor46");
+        for (const auto& a : dialogues->appels) EXPECT_EQ(a.titre, "Tavelor 4.6 Scolvane");
     }
     // The plan changes only on a save.
     PlanAnalyse standard;

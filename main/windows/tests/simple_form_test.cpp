@@ -100,6 +100,27 @@ TEST_F(FormeSimple, ChangeOfB16AloneIsSaved) {
               std::string::npos);
 }
 
+// Settings made in the expert form that this form does not show stay as
+// they are when it saves with step B ticked, as on any new plan.
+TEST_F(FormeSimple, SavingKeepsTheSettingsItDoesNotShow) {
+    plan.C11 = 5;
+    plan.B31 = 12;
+    plan.D31 = 8;
+    ecrirePlan();
+    ouvrir();
+    ASSERT_TRUE(findControl<QCheckBox>(form, "CheckB")->isChecked());
+    cliquer(findControl<QCheckBox>(form, "CheckD4"));  // "Calcul des concordances"
+    dialogues->repondre(QMessageBox::Ok);
+    cliquer(findControl<QPushButton>(form, "Button1"));
+    EXPECT_EQ(messages(), QStringList{kQuestionEnregistrerPlan});
+    EXPECT_EQ(plan.OperationD4, 1);
+    EXPECT_EQ(plan.C11, 5);
+    EXPECT_EQ(plan.B31, 12);
+    EXPECT_EQ(plan.D31, 8);
+    EXPECT_EQ(readFile(plan.CheminPlan), octetsDuPlan(plan));
+    EXPECT_EQ(confirmations, 1);
+}
+
 TEST_F(FormeSimple, RadioButtonsSetTheIdentifierAndTheKind) {
     ecrirePlan();
     ouvrir();
@@ -156,7 +177,7 @@ TEST_F(FormeSimple, BadB16ChangesNothing) {
         cliquer(findControl<QPushButton>(form, "Button1"));
         // Said before the question of the save, which is not asked.
         EXPECT_EQ(messages(), (QStringList{QString::fromUtf8(message)}));
-        EXPECT_EQ(dialogues->appels[0].titre, "Tavelor46");
+        EXPECT_EQ(dialogues->appels[0].titre, "Tavelor 4.6 Scolvane");
         EXPECT_EQ(plan, debut);
         EXPECT_EQ(readFile(plan.CheminPlan), avant);
         EXPECT_TRUE(form->isVisible());

@@ -2,6 +2,7 @@
 // treatment lists of every kind, the class records, the in-memory corpus
 // loaded from "D1_UCE.", the views that the files enable.
 #include "rirazuz/core/class_profiles.h"
+#include "rirazuz/core/file_dates.h"
 #include "rirazuz/core/result_checks.h"
 #include "rirazuz/core/text_lines.h"
 #include "rirazuz/core/treatment.h"
@@ -13,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <numeric>
 
 namespace {
@@ -56,6 +60,39 @@ TEST(RealResults, ListsOfEveryKind) {
         EXPECT_EQ(l.cocheeAvance, l.identifiant == "$doc_");
         EXPECT_GT(l.dateProfils, 0u);
     }
+}
+
+// A copy of the analysis whose files all take another time (a copy that
+// keeps no file times): each treatment keeps the date of the run that made
+// it, which its report recorded, in the list, the synthesis page's heading
+// and the Résumé. The fixture's runs wrote the profiles within minutes of
+// their start.
+TEST(RealResults, ATreatmentIsDatedByItsRunNotByItsFilesTimes) {
+    namespace fs = std::filesystem;
+    const std::string original = resultats::corpusFixture() + "&&_0/";
+    tvr::testing::TempFolder tmp("tvr-dates");
+    const std::string copie = resultats::copierCorpus(tmp) + "&&_0/";
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(24 * 365 * 20);
+    for (const auto& e : fs::recursive_directory_iterator(tmp.root()))
+        if (e.is_regular_file()) fs::last_write_time(e.path(), longAgo);
+    const auto minutes = [](std::uint32_t fat) {
+        const DateHeure d = depuisFat(fat);
+        return ((static_cast<long>(d.annee) * 13 + d.mois) * 32 + d.jour) * 1440L + d.heure * 60 + d.minute;
+    };
+    const std::vector<LigneTraitement> lignes = ScannerTraitements(copie, Genre::Tous, "121");
+    ASSERT_EQ(lignes.size(), 3u);
+    for (const LigneTraitement& l : lignes) {
+        SCOPED_TRACE(l.identifiant);
+        const std::uint32_t fait = *dateFichier(original + "C2_PROFp." + l.identifiant);
+        EXPECT_LE(std::labs(minutes(l.dateProfils) - minutes(fait)), 5L)
+            << texteDateLong(l.dateProfils) << " au lieu de " << texteDateLong(fait);
+        EXPECT_EQ(l.dateProfils, dateTraitement(copie, l.identifiant));
+        EXPECT_EQ(l.dateProfils, DatesDesRuns(original).date(l.identifiant));
+    }
+    // Without the kept reports, the files' times are all there is.
+    fs::remove(tmp.root() / "corpus" / "&rapconv.tvr");
+    for (const LigneTraitement& l : ScannerTraitements(copie, Genre::Tous, "121"))
+        EXPECT_EQ(l.dateProfils, *dateFichier(copie + "C2_PROFp." + l.identifiant));
 }
 
 // Every class block is attached to its class, and the classes' u.c.e. add

@@ -270,8 +270,7 @@ void TForm3::Edit3Change() {
         BitBtn1Click();
     }
     GrilleDictionnaire* g = grilleAffichee();
-    int colonne = g->colonneCourante();
-    if (modeMultiple() || (colonne != 0 && colonne != 3)) colonne = 0;
+    const int colonne = colonneRecherche();
     const int rang = rirazuz::rangRecherche(
         listeAffichee(), colonne == 3 ? ColonneDictionnaire::FormeReduite : ColonneDictionnaire::FormeComplete,
         toCp1252(Edit3->text()));
@@ -297,7 +296,24 @@ void TForm3::StringGrid2DblClick() { concordanceCellule(false); }
 void TForm3::StringGrid1DblClick() { concordanceCellule(false); }
 void TForm3::StringGrid2KeyPress() { concordanceCellule(true); }
 void TForm3::StringGrid1KeyPress() { concordanceCellule(true); }
-void TForm3::Button5Click() { concordanceCellule(false); }
+int TForm3::colonneRecherche() {
+    const int colonne = grilleAffichee()->colonneCourante();
+    return modeMultiple() || (colonne != 0 && colonne != 3) ? 0 : colonne;
+}
+
+void TForm3::Button5Click() {
+    // The row that the search as typed selected for a text that no form
+    // begins with is not what was looked for.
+    const int colonne = colonneRecherche();
+    const QString cherche = Edit3->text();
+    if (!rirazuz::rechercheTrouvee(listeAffichee(),
+                                   colonne == 3 ? ColonneDictionnaire::FormeReduite : ColonneDictionnaire::FormeComplete,
+                                   toCp1252(cherche))) {
+        dialogs().information(this, u8("Chercher"), u8(rirazuz::messageRechercheSansResultat(cherche.toStdString())));
+        return;
+    }
+    concordanceCellule(false);
+}
 void TForm3::Button4Click() { concordanceCellule(false); }
 
 void TForm3::concordanceCellule(bool entree) {

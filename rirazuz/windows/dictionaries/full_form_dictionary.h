@@ -62,6 +62,9 @@ private:
     void poserColonnes();
     void poserBoutonsTri();
     void concordanceCellule(bool entree);
+    // The column of the shown grid that the search looks in: 0 (complete
+    // forms) or 3 (reduced forms).
+    int colonneRecherche();
     void majSelection(int colonne, int ligne, bool entree);
 
     int longueurFormeMax_ = 0;

@@ -250,7 +250,16 @@ void TForm4::StringGrid6DblClick() {
 }
 
 void TForm4::StringGrid5DblClick() { StringGrid6DblClick(); }
-void TForm4::Button6Click() { StringGrid6DblClick(); }
+void TForm4::Button6Click() {
+    // The search as typed selects the nearest row even when none begins
+    // with the text: that row's concordance is not what was looked for.
+    const QString cherche = Edit4->text();
+    if (!rirazuz::rechercheTrouvee(listeAffichee(), ColonneDictionnaire::FormeReduite, toCp1252(cherche))) {
+        dialogs().information(this, u8("Chercher"), u8(rirazuz::messageRechercheSansResultat(cherche.toStdString())));
+        return;
+    }
+    StringGrid6DblClick();
+}
 void TForm4::Button3Click() { StringGrid6DblClick(); }
 
 void TForm4::Button2Click() { clearSelection(); }

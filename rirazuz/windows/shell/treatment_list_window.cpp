@@ -178,7 +178,10 @@ void TForm10::FormShow() {
                               u8(rirazuz::messageAnalyseEnCours()), QMessageBox::Ok, QMessageBox::Ok);
         else
             dialogs().message(parentMessage(), QMessageBox::Critical, u8("Erreur traitement "),
-                              u8(rirazuz::messageAnalyseInterrompue(*etat_.interruption)), QMessageBox::Ok,
+                              u8(rirazuz::messageAnalyseInterrompue(
+                                  *etat_.interruption,
+                                  tvr::run_mark::smallCorpusFactsOf(etat_.dossierAnalyse, etat_.fichierPlan))),
+                              QMessageBox::Ok,
                               QMessageBox::Ok);
         remplirGrille();
         return;

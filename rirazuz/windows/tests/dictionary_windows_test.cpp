@@ -794,6 +794,56 @@ TEST_F(FormesReduites, OuvertureTrisEtRecherche) {
     for (std::size_t i = 1; i < o.size(); ++i) ASSERT_LE(o[i - 1].formeReduite, o[i].formeReduite);
 }
 
+// "Chercher" with a text that no form of the list begins with (a starred
+// word that the corpus does not have): the search as typed selected the
+// nearest row, whose concordance is not what was looked for. It says that
+// nothing matches and opens nothing; a text that matches opens its form's.
+TEST_F(FormesReduites, ChercherSansCorrespondanceNOuvreRien) {
+    lancer();
+    struct Vue {
+        VueDictionnaire* vue;
+        const char* champ;
+        const char* bouton;
+    };
+    TForm4* reduites = ouvrirVue();
+    ASSERT_TRUE(reduites);
+    TForm3* completes = formesCompletes();
+    ASSERT_TRUE(completes);
+    for (const Vue& c : {Vue{reduites, "Edit4", "Button6"}, Vue{completes, "Edit3", "Button5"}}) {
+        SCOPED_TRACE(c.champ);
+        c.vue->activateWindow();
+        auto* champ = findControl<QLineEdit>(c.vue, c.champ);
+        auto* pane = findControl<ConcordancePane>(c.vue, "RichEdit1");
+        const QString indication = pane->toPlainText();
+        QTest::mouseClick(champ, Qt::LeftButton);
+        champ->setFocus();
+        QTest::keyClicks(champ, QStringLiteral("*sexe_h"));
+        ASSERT_GE(c.vue->grilleAffichee()->ligneCourante(), 1) << "the search as typed selects the nearest row";
+        dialogues.effacer();
+        QTest::mouseClick(findControl<QPushButton>(c.vue, c.bouton), Qt::LeftButton);
+        ASSERT_EQ(dialogues.appels.size(), 1u);
+        EXPECT_EQ(dialogues.appels[0].texte,
+                  u8("Aucune forme de ce dictionnaire ne commence par « *sexe_h » : aucun concordancier n'est "
+                     "ouvert."));
+        EXPECT_EQ(pane->toPlainText(), indication);
+        EXPECT_TRUE(c.vue->unitesTrouvees().empty());
+        // Return in the search box does what "Chercher" does.
+        dialogues.effacer();
+        QTest::keyClick(champ, Qt::Key_Return);
+        EXPECT_EQ(dialogues.appels.size(), 1u);
+        EXPECT_EQ(pane->toPlainText(), indication);
+
+        champ->clear();
+        QTest::keyClicks(champ, QStringLiteral("linu"));
+        dialogues.effacer();
+        QTest::mouseClick(findControl<QPushButton>(c.vue, c.bouton), Qt::LeftButton);
+        EXPECT_TRUE(dialogues.messages().isEmpty()) << dialogues.messages().join(" | ").toStdString();
+        EXPECT_FALSE(c.vue->unitesTrouvees().empty());
+        EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("linux"))) << pane->toPlainText().left(200).toStdString();
+        champ->clear();
+    }
+}
+
 TEST_F(FormesReduites, ConcordancesSimpleEtMultiple) {
     lancer();
     TForm4* v = ouvrirVue();

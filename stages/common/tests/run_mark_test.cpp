@@ -240,6 +240,9 @@ TEST(RunMark, AStopForACorpusTooSmallToClassifySaysWhatMayHelp) {
     const Facts b12High{9, true, 300};
     const Facts simple{4, false, 300};
     const Facts fewUce{4, true, 7};
+    const Facts automaticLengths{4, true, 300, 2, 2, 0};
+    const Facts uceLength{4, false, 300, 1, 0, 0};
+    const Facts linesAsUce{4, true, 300, 2, 2, 3};
     struct Case {
         const char* message;
         Facts facts;
@@ -253,12 +256,16 @@ TEST(RunMark, AStopForACorpusTooSmallToClassifySaysWhatMayHelp) {
         {"### B1: Pas de mot analysé !", b12High, {{"B12", "4"}}, "Le plan lui donne 9 : B12 = 4", 'B'},
         {"### B3: Moins de dix racines !", standard, {}, "plus de dix formes pleines", 'A'},
         {"### B3: Moins de dix racines !", b12High, {{"B12", "4"}}, "B12 = 4 en analyse davantage", 'B'},
-        {"### B2 : moins de 10 u.c. !", standard, {}, "ni la longueur des u.c. (B21 et B22)", 'A'},
+        {"### B2 : moins de 10 u.c. !", automaticLengths, {{"C12", "111"}, {"B21", "1"}, {"B22", "0"}},
+         "avec une longueur de 1, chaque u.c.e. d'au moins deux formes analysées différentes fait une u.c.", 'B'},
+        {"### B2 : moins de 10 u.c. !", uceLength, {}, "les u.c. ont déjà la longueur d'une u.c.e. (B21 = 1)", 'A'},
         {"### B2 : moins de 10 u.c. !", fewUce, {}, "l'étape B n'a retenu que 7 u.c.e.", 'A'},
         {"### B2 : moins de 10 u.c. !", b12High, {{"B12", "4"}}, "que le plan met à 9 : B12 = 4", 'B'},
         {"### B2: Aucune uc à analyser!!", standard, {}, "Aucun réglage des formulaires n'y aide", 'A'},
         {"### B2: Aucune uce à analyser!!", standard, {}, "Aucun réglage des formulaires n'y aide", 'A'},
-        {"### B1: CDD0: - de 10 u.c.e.!", standard, {}, "plus de textes", 'A'},
+        {"### B1: CDD0: - de 10 u.c.e.!", standard, {}, "au moins 10 textes, ou des textes plus longs", 'A'},
+        {"### B1: Moins de 5 u.c.e. !", standard, {}, "« Prendre les lignes du texte comme u.c.e. »", 'A'},
+        {"### B1: Moins de 5 u.c.e. !", linesAsUce, {}, "le nombre d'occurrences par u.c.e. (B16) n'en donne pas", 'A'},
         {"### B3: Moins de quatre u.c. !", standard, {}, "plus de textes", 'A'},
         {"### C1: Pas de partition conseillée !", standard, {{"C12", "111"}, {"B21", "1"}, {"B22", "0"}},
          "une classification simple (identificateur 111", 'B'},
@@ -362,6 +369,56 @@ TEST(RunMark, AStopThatAsksOnlyForARunAgainIsToldToRunAgain) {
         mark.message = c.message;
         EXPECT_EQ(tvr::run_mark::restartSentence(mark), c.said);
     }
+}
+
+// A stop of a later stage whose message asks for a run from an earlier step
+// (a file of that step missing or not this analysis's): every sentence
+// names that step, and only the steps before it are whole.
+TEST(RunMark, TheStepThatTheStopNamesIsTheOneToRunAgainEverywhere) {
+    struct Case {
+        const char* message;
+        std::size_t stage;
+        char step;         // of the mark
+        char runAgain;     // the step every sentence names
+    };
+    const Case cases[] = {
+        {"### ARRET DU PROGRAMME ###\n### D1: Le fichier A2_DICO est introuvable\n### 1 fichier de résultats a "
+         "disparu du dossier du corpus /c/ pendant l'analyse (A2_DICO) : l'analyse n'est pas complète. Relancez-la "
+         "à partir de l'étape A.",
+         14, 'D', 'A'},
+        {"### C1: Fichier introuvable : /c/&&_0/B3_rcdh.1 ; relancez l'analyse depuis l'étape B", 9, 'C', 'B'},
+        {"### C2: Fichier d'une autre analyse : /c/&&_0/B1_DICB ; relancez l'analyse depuis l'étape B et relancez "
+         "l'analyse depuis l'étape A",
+         10, 'C', 'A'},
+        {"### D1: Fichier introuvable : /c/&&_0/C2_TUCI.121 ; relancez l'analyse depuis l'étape C", 14, 'D', 'C'},
+        {"### A1: Ligne étoilée vide !", 2, 'A', 'A'},
+        {"### C1: Pas de partition possible !", 9, 'C', 'B'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        tvr::run_mark::Interruption mark(c.stage, c.step);
+        mark.stopped = true;
+        mark.message = c.message;
+        EXPECT_EQ(tvr::run_mark::restartStep(mark), c.runAgain);
+        const std::string again = std::string("à partir de l'étape ") + c.runAgain;
+        for (const std::string& said : {tvr::run_mark::restartSentence(mark), tvr::run_mark::interruptedResultsNotice(mark)}) {
+            EXPECT_NE(said.find(again), std::string::npos) << said;
+            for (char other = 'A'; other <= 'D'; ++other) {
+                if (other == c.runAgain) continue;
+                EXPECT_EQ(said.find(std::string("à partir de l'étape ") + other), std::string::npos) << said;
+            }
+        }
+        // Only the steps before it are offered (a too-small corpus's stop
+        // leaves the steps before the stopped one whole).
+        const char notWhole = std::string_view(c.message).find("partition") != std::string_view::npos ? c.step : c.runAgain;
+        EXPECT_EQ(tvr::run_mark::firstStepNotWhole(mark), notWhole);
+        for (char step = 'A'; step <= 'D'; ++step)
+            EXPECT_EQ(tvr::run_mark::stepWhole(mark, step), step < notWhole) << step;
+    }
+    // An interruption without a stop: the marked step.
+    tvr::run_mark::Interruption killed(14, 'D');
+    EXPECT_EQ(tvr::run_mark::restartStep(killed), 'D');
+    EXPECT_TRUE(tvr::run_mark::stepWhole(killed, 'C'));
 }
 
 }  // namespace
