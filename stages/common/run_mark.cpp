@@ -323,8 +323,11 @@ std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, con
                     "u.c.i. (textes), et il lui en faut 10 par tableau. ";
             // Measured: 25 short English texts give 9 u.c. with the
             // automatic length (10 words), 10 with one u.c. per u.c.e.
-            const bool longUnits = (facts.b21 && *facts.b21 != 1) || (facts.b22 && *facts.b22 > 1) ||
-                                   !facts.b21 || !facts.b22;
+            // Shorter units help only to reach the 10 u.c. (with none,
+            // no u.c.e. holds two different analysed forms).
+            const bool fewUnits = found->stop == "B2 : moins de 10 u.c.";
+            const bool longUnits = fewUnits && ((facts.b21 && *facts.b21 != 1) || (facts.b22 && *facts.b22 > 1) ||
+                                                !facts.b21 || !facts.b22);
             if (facts.b12 && *facts.b12 > kLowestB12) {
                 // Forms too rare for the plan's threshold leave the units
                 // with fewer than two analysed forms.
@@ -350,10 +353,13 @@ std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, con
                 advice.changes.push_back({"B21", "1"});
                 advice.changes.push_back({"B22", "0"});
                 advice.from = 'B';
-            } else {
+            } else if (fewUnits) {
                 needs = "les u.c. ont déjà la longueur d'une u.c.e. (B21 = 1) : il n'y a pas 10 u.c.e. d'au moins "
                         "deux formes analysées différentes ; il faut au corpus plus de textes, ou des textes plus "
                         "longs, qui aient chacun au moins deux formes pleines fréquentes";
+            } else {
+                needs = "aucune u.c.e. n'a deux formes analysées différentes ; il faut au corpus plus de textes, "
+                        "ou des textes plus longs, qui aient chacun au moins deux formes pleines fréquentes";
             }
             break;
         }

@@ -159,6 +159,7 @@ TEST_F(RunInTree, EachRunStartsAFreshLog) {
 TEST_F(RunInTree, TheLogIsNeverWrittenThroughALink) {
     for (const bool symbolic : {true, false}) {
         SCOPED_TRACE(symbolic ? "lien symbolique" : "lien physique");
+        rec = {};
         const std::string outside = tree.path(symbolic ? "dehors.txt" : "copie.txt");
         std::ofstream(outside, std::ios::binary) << "à garder\n";
         const std::string log = tree.path("base/Tvr/Prog/" + std::string(runner::kStageLog));

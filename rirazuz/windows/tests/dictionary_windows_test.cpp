@@ -804,19 +804,21 @@ TEST_F(FormesReduites, ChercherSansCorrespondanceNOuvreRien) {
         VueDictionnaire* vue;
         const char* champ;
         const char* bouton;
+        std::function<void()> entree;  // the search box's focus handler, which offscreen focus may not run
     };
     TForm4* reduites = ouvrirVue();
     ASSERT_TRUE(reduites);
     TForm3* completes = formesCompletes();
     ASSERT_TRUE(completes);
-    for (const Vue& c : {Vue{reduites, "Edit4", "Button6"}, Vue{completes, "Edit3", "Button5"}}) {
+    for (const Vue& c : {Vue{reduites, "Edit4", "Button6", [reduites] { reduites->Edit4Enter(); }},
+                         Vue{completes, "Edit3", "Button5", [completes] { completes->Edit3Enter(); }}}) {
         SCOPED_TRACE(c.champ);
         c.vue->activateWindow();
         auto* champ = findControl<QLineEdit>(c.vue, c.champ);
         auto* pane = findControl<ConcordancePane>(c.vue, "RichEdit1");
         const QString indication = pane->toPlainText();
         QTest::mouseClick(champ, Qt::LeftButton);
-        champ->setFocus();
+        c.entree();
         QTest::keyClicks(champ, QStringLiteral("*sexe_h"));
         ASSERT_GE(c.vue->grilleAffichee()->ligneCourante(), 1) << "the search as typed selects the nearest row";
         dialogues.effacer();

@@ -236,10 +236,10 @@ TEST(RunMark, AStopForACorpusTooSmallToClassifySaysWhatMayHelp) {
     using Facts = tvr::run_mark::SmallCorpusFacts;
     using Changes = std::vector<std::pair<std::string, std::string>>;
     const Facts unknown;
-    const Facts standard{4, true, 300};
-    const Facts b12High{9, true, 300};
-    const Facts simple{4, false, 300};
-    const Facts fewUce{4, true, 7};
+    const Facts standard{4, true, 300, {}, {}, {}};
+    const Facts b12High{9, true, 300, {}, {}, {}};
+    const Facts simple{4, false, 300, {}, {}, {}};
+    const Facts fewUce{4, true, 7, {}, {}, {}};
     const Facts automaticLengths{4, true, 300, 2, 2, 0};
     const Facts uceLength{4, false, 300, 1, 0, 0};
     const Facts linesAsUce{4, true, 300, 2, 2, 3};
