@@ -275,8 +275,8 @@ std::string fingerprintRead(const std::string& fingerprint, std::string_view tre
     const auto digit = [](char c) { return c >= '1' && c <= '9'; };
     // The tables of step B that the treatment crosses: the first two table
     // digits of a classification's identifier.
-    std::string crossed;
-    if (treatment.size() >= 2 && digit(treatment[0]) && digit(treatment[1])) crossed = treatment.substr(0, 2);
+    const bool classification = treatment.size() >= 2 && digit(treatment[0]) && digit(treatment[1]);
+    const auto crossed = [&](char k) { return classification && (k == treatment[0] || k == treatment[1]); };
     std::string read;
     std::size_t at = 0;
     while (at < fingerprint.size()) {
@@ -291,7 +291,7 @@ std::string fingerprintRead(const std::string& fingerprint, std::string_view tre
             if (name.size() == prefix.size() + 1 && fsx::same_name_ignoring_case(name.substr(0, prefix.size()), prefix) &&
                 digit(name.back()))
                 table = true;
-        if (table && crossed.find(name.back()) == std::string::npos) continue;
+        if (table && !crossed(name.back())) continue;
         read += line;
     }
     return read;

@@ -684,5 +684,24 @@ TEST(StepsABFingerprint, AMissingFileCountsByItsSeal) {
     EXPECT_NE(print(), whole);
 }
 
+// A treatment reads every file of steps A and B but the tables of step B
+// that it does not cross.
+TEST(StepsABFingerprint, ATreatmentReadsTheTablesItCrossesAlone) {
+    const std::string print = "A2_DICO\t1 1\n&&/B1_dim\t2 2\n&&/B2_donn.1\t3 3\n&&/B2_nuce.2\t4 4\n"
+                              "&&/B3_rcdh.3\t5 5\n&&/B3_cdh.1\t6 6\n&&/B1_donn.0\t7 7\n";
+    struct Case {
+        const char* treatment;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"121", "A2_DICO\t1 1\n&&/B1_dim\t2 2\n&&/B2_donn.1\t3 3\n&&/B2_nuce.2\t4 4\n&&/B3_cdh.1\t6 6\n"
+                "&&/B1_donn.0\t7 7\n"},
+        {"131", "A2_DICO\t1 1\n&&/B1_dim\t2 2\n&&/B2_donn.1\t3 3\n&&/B3_rcdh.3\t5 5\n&&/B3_cdh.1\t6 6\n"
+                "&&/B1_donn.0\t7 7\n"},
+        {"$lieu_", "A2_DICO\t1 1\n&&/B1_dim\t2 2\n&&/B1_donn.0\t7 7\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fingerprintRead(print, c.treatment), c.read) << c.treatment;
+}
+
 }  // namespace
 }  // namespace runner

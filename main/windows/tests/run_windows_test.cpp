@@ -1121,21 +1121,29 @@ TEST_F(RunUi, AnInterruptedRunOffersTheWholeStepsUntilAGoodRunFromItsStep) {
     EXPECT_TRUE(Form8->isVisible());
     QTest::mouseClick(findControl<QPushButton>(Form8, "Button2"), Qt::LeftButton);
 
-    // A failed run from step C keeps the mark of step A, and so does a good
-    // run from step B, which does not rewrite what step A left mixed.
-    planDe([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
-    tree->behave("Tvr_C2", "fail ### C2: erreur");
-    lancer();
-    ASSERT_TRUE(attendreFin());
-    EXPECT_EQ(dialogues->messages(),
-              (QStringList{QString::fromUtf8("### ARRET DU PROGRAMME ###\n### C2: erreur"), kAnalyseInterrompueEtapeA}));
-    EXPECT_EQ(stageMarque(), "Tvr_A1\r\n");
-    planDe([](PlanAnalyse& p) { p.EtapeA = 0; });
-    lancer();
-    ASSERT_TRUE(attendreFin());
-    EXPECT_TRUE(session->AnalyseOk);
-    EXPECT_EQ(dialogues->messages(), QStringList{kAnalyseInterrompueEtapeA});
-    EXPECT_FALSE(resultatsOfferts());
+    // A run from step C, and one from step B, which does not rewrite what
+    // step A left mixed, stop before Tvr_C1: nothing they made would be
+    // offered. Each says that step A is incomplete and offers it ("Non"
+    // here); the mark of step A stays.
+    for (const bool stepB : {false, true}) {
+        SCOPED_TRACE(stepB ? "from step B" : "from step C");
+        planDe(stepB ? [](PlanAnalyse& p) { p.EtapeA = 0; } : [](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
+        tree->behave("Tvr_C2", "fail ### C2: erreur");
+        lancer();
+        dialogues->repondre(QMessageBox::No);
+        ASSERT_TRUE(attendreFin());
+        EXPECT_FALSE(session->AnalyseOk);
+        ASSERT_EQ(dialogues->messages().size(), 1) << texte(dialogues->messages().join('|'));
+        EXPECT_EQ(texte(dialogues->messages()[0]).rfind("### L'étape C n'a pas été lancée : l'étape A de l'analyse de ce "
+                                                        "corpus n'est pas complète",
+                                                        0),
+                  0u)
+            << texte(dialogues->messages()[0]);
+        EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Question);
+        EXPECT_EQ(tree->startedPrograms().back(), stepB ? "Tvr_B3" : "Tvr_Debut");
+        EXPECT_EQ(stageMarque(), "Tvr_A1\r\n");
+        EXPECT_FALSE(resultatsOfferts());
+    }
     QTest::qWait(300);
     EXPECT_EQ(lancements().size(), 1u);  // no viewer on a mixed folder
 
