@@ -908,16 +908,19 @@ TEST(CheckerAndA1, TheColumnOfAStarCountsALigatureAsOneCharacter) {
 // A thematic line with no starred line before it, after a line holding a
 // "*" that was no starred line: both name that first line first.
 TEST(CheckerAndA1, AThematicLineBeforeAnyStarredLineIsNotNamedBeforeAnEarlierFault) {
-    const std::string texte = "Le chat *x dort.\nLe chien.\n-*theme\nLe loup.\n";
-    const std::vector<redigel::ErreurCorpus> erreurs = verifierCommeLEditeur(texte);
-    ASSERT_EQ(erreurs.size(), 2u);
-    EXPECT_EQ(erreurs[0].ligne, 1);
-    EXPECT_EQ(erreurs[1].ligne, 3);
-    a1::testing::A1Sandbox sb;
-    sb.corpus(texte);
-    EXPECT_NE(sb.run(), 0);
-    EXPECT_EQ(cp1252::to_utf8(sb.box.stop_message()),
-              cp1252::to_utf8(a1::star_outside_starred_line(1, a1::StarFault::Star, 1, ',', 9)));
+    for (const std::string& theme : {std::string("-*theme"), "-*" + std::string(300, 't')}) {
+        SCOPED_TRACE(theme.size());
+        const std::string texte = "Le chat *x dort.\nLe chien.\n" + theme + "\nLe loup.\n";
+        const std::vector<redigel::ErreurCorpus> erreurs = verifierCommeLEditeur(texte);
+        ASSERT_EQ(erreurs.size(), 2u);
+        EXPECT_EQ(erreurs[0].ligne, 1);
+        EXPECT_EQ(erreurs[1].ligne, 3);
+        a1::testing::A1Sandbox sb;
+        sb.corpus(texte);
+        EXPECT_NE(sb.run(), 0);
+        EXPECT_EQ(cp1252::to_utf8(sb.box.stop_message()),
+                  cp1252::to_utf8(a1::star_outside_starred_line(1, a1::StarFault::Star, 1, ',', 9)));
+    }
 }
 
 // Every starred word that the editor lists (and crosses) is one the stage

@@ -846,6 +846,15 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
         t.fragments.back().code == kStarredRecord && (mode == 0 || s.current_star_line == 0))
         t.fragments.pop_back();
 
+    // A thematic line before any starred line, after a line holding "*"
+    // that was no starred line (perhaps the one meant): that line is the
+    // first fault of the text, named first, and this line counted with it.
+    if (mode == 0 && s.current_star.empty() && s.star_error) {
+        console_line(line);
+        tvr::stop(star_outside_starred_line(s.first_star_error, s.star_fault, s.star_errors, s.star_error_separator,
+                                            s.first_star_column));
+    }
+
     // The line's width as the user typed it; the letters that its
     // ligatures add have room up to the record's width.
     const int width = std::min(kRecordWidth, kStarredWidth + s.star_added);
@@ -866,13 +875,8 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
     } else {
         if (s.current_star.empty()) {
             // A thematic line with no starred line before it has nothing to
-            // extend. A line before it that was no starred line (perhaps the
-            // one meant) is the first fault of the text: it is named first,
-            // and this line counted with it.
+            // extend.
             console_line(line);
-            if (s.star_error)
-                tvr::stop(star_outside_starred_line(s.first_star_error, s.star_fault, s.star_errors,
-                                                    s.star_error_separator, s.first_star_column));
             stop_in_starred_line(s, "erreur dans la ligne étoilée !");
         }
         line = s.current_star + line;
