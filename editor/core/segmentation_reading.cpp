@@ -32,13 +32,13 @@ std::size_t apresDernierNonBlanc(std::string_view s) {
     return k == std::string_view::npos ? 1 : k + 2;
 }
 
-// The line as the stage copies it to judge it: its first 250 columns (more
-// by the letters its ligatures add) without the blanks around.
+// The line as the stage copies it to judge it: 250 columns (more by the
+// letters its ligatures add) from its first word, without the blanks after.
 std::string_view copie(std::string_view ligne, std::size_t ajout) {
-    const std::string_view l = colonnes(ligne, kColonnesJugees + ajout);
-    const std::size_t a = l.find_first_not_of(' ');
+    const std::size_t a = ligne.find_first_not_of(' ');
     if (a == std::string_view::npos) return {};
-    return l.substr(a, l.find_last_not_of(' ') - a + 1);
+    const std::string_view l = colonnes(ligne.substr(a), kColonnesJugees + ajout);
+    return l.substr(0, l.find_last_not_of(' ') + 1);
 }
 
 // The number of a numbered starred line: blanks ignored, a sign may lead.
@@ -121,7 +121,7 @@ public:
 
     void lire() {
         std::size_t i = 0;
-        while (i < lignes_.size() && blanc(colonnes(lignes_[i].texte, kLargeurEnregistrement))) ++i;
+        while (i < lignes_.size() && blanc(lignes_[i].texte)) ++i;
         if (i == lignes_.size()) {
             avertir(1, 1, "Le texte est vide : l'analyse n'aura rien à lire");
             return;
@@ -130,7 +130,7 @@ public:
         // Text before any starred line belongs to a unit of its own,
         // starred "*TVR"; a "****" line opens its own unit, starred words or
         // not.
-        const std::string_view premiere = colonnes(lignes_[i].texte, kLargeurEnregistrement);
+        const std::string_view premiere = colonnes(a1::judged_from_words(lignes_[i].texte), kLargeurEnregistrement);
         const std::string_view debut = premiere.substr(premiere.find_first_not_of(' '));
         const bool quatre = debut.compare(0, 4, "****") == 0 && (debut.size() == 4 || debut[4] == ' ');
         if (!quatre && !a1::spreadsheet_separator(premiere) && premiere.find(" *") == std::string_view::npos)
@@ -188,11 +188,11 @@ private:
     // A non-blank line; `i` its index, or kAucune for the default unit.
     void traiter(std::string_view ligne, std::size_t i) {
         const std::size_t ajout = i != kAucune ? lignes_[i].ajout : 0;
-        if (const std::string_view jugee = colonnes(ligne, kColonnesJugees + ajout);
+        if (const std::string_view jugee = colonnes(a1::judged_from_words(ligne), kColonnesJugees + ajout);
             jugee.find('*') == std::string_view::npos) {
-            // Text, unless it holds a "*" further on (a line blank in its
-            // first columns is not read).
-            if (!blanc(jugee) && ligne.find('*') != std::string_view::npos) refuserEtoile(i);
+            // Text (its first columns may be blank), unless it holds a "*"
+            // further on.
+            if (ligne.find('*') != std::string_view::npos) refuserEtoile(i);
             return;
         }
         const std::string_view c = copie(ligne, ajout);
@@ -275,7 +275,10 @@ private:
                 refuser(l, 0, phrase(a1::kStarredLineAtEnd));
                 return false;
             }
-            const std::string_view brute = colonnes(lignes_[suivante_].texte, kLargeurEnregistrement);
+            // Judged from its first word when its first columns are blank.
+            const std::string_view mots = a1::judged_from_words(lignes_[suivante_].texte);
+            const std::size_t decalage = lignes_[suivante_].texte.size() - mots.size();
+            const std::string_view brute = colonnes(mots, kLargeurEnregistrement);
             const std::size_t etoile = brute.find('*');
             if (etoile == std::string_view::npos) return true;
             if (const char separateur = a1::spreadsheet_separator(brute, true)) {
@@ -299,7 +302,7 @@ private:
             if (etoile == 1 && brute[0] == '-') return true;  // a thematic line
             if (a1::opens_starred_line(brute)) {
                 const std::size_t debut = brute.find_first_not_of(' ');
-                refuser(suivante_++, debut == std::string_view::npos ? 0 : debut,
+                refuser(suivante_++, debut == std::string_view::npos ? 0 : decalage + debut,
                         phrase(a1::star_fault_text(a1::StarFault::AfterStarred)));
                 return true;
             }

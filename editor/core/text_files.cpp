@@ -260,6 +260,13 @@ bool saveFileReplacing(const std::string& path, std::string_view bytes, std::str
         const int fd = ::open(cible.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) return fail(error, errno);
         ::close(fd);
+    } else if (::stat(cible.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+        // A named pipe or a device is no text file: the rename would put a
+        // file in its place, as opening one is refused.
+        fsx::FileRead pasUnFichier;
+        pasUnFichier.fault = fsx::ReadFault::NotRegular;
+        if (error) *error = fsx::read_fault_reason(pasUnFichier);
+        return false;
     }
     // The text the user opened is saved where it lies: a link that led to
     // it still does (the shared replacement replaces a link, not its file).

@@ -14,6 +14,7 @@
 #include "analysis_folder.h"
 #include "platform/files.h"
 #include "run_lock.h"
+#include "step_a_counts_check.h"
 #include "step_b_check.h"
 #include "stage_table.h"
 #include "treatments.h"
@@ -147,6 +148,7 @@ Preparation PreparerAnalyse(const RunRequest& request) {
     // A run that does not read the corpus again describes the text that
     // step A last read: a corpus changed since is said before the run.
     if (const std::optional<std::string> edited = corpusChangedSinceStepA(plan)) p.messages.push_back(*edited);
+    if (const std::optional<std::string> unknown = stepACountsUnknown(plan)) p.messages.push_back(*unknown);
     p.pasProgression = PasProgression(plan);
     if (!anyStepSelected(plan)) {
         p.messages.push_back("Pas d'analyse possible, aucune étape n'est cochée");

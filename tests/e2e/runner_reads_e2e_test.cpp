@@ -21,6 +21,7 @@
 
 #include "main/runner/run_end.h"
 #include "main/runner/run_engine.h"
+#include "main/runner/run_lock.h"
 #include "main/runner/run_preparation.h"
 #include "main/runner/treatment_identifier.h"
 #include "main/windows/rules/cross_sort.h"
@@ -638,4 +639,48 @@ TEST(RunnerReads, TheAdviceForACorpusTooSmallToClassifyMendsItsStopOrSaysNothing
         }
     }
     EXPECT_GE(stops, 3) << "the table's corpora no longer stop: it checks no advice";
+}
+
+// A copy of the plan under a new name, which has no trace of its own, run
+// from step B on the same analysis: the tables of step B are the original
+// plan's byte for byte, for step B reads the counts of step A that its
+// automatic unit length needs from step A's results. When those results do
+// not tell them, the run is told so before it starts, with the run from
+// step A that mends it.
+TEST(RunnerReads, ACopyOfThePlanMakesTheSameTablesOfStepB) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan = analysed(tree);
+    if (HasFatalFailure()) return;
+    ASSERT_LE(plan.B16, 1);  // the automatic length of the standard plan
+    const std::vector<std::string> tables = {"B1_donn.0", "B1_DICB", "B1_dim", "B2_donn.1", "B2_donn.2"};
+    std::map<std::string, std::string> made;
+    for (const std::string& name : tables) {
+        made[name] = tree.read(tree.analysisFile(name));
+        ASSERT_FALSE(made[name].empty()) << name;
+    }
+    PlanAnalyse copy = plan;
+    copy.FichierPlan = "copie.pl";
+    copy.CheminPlan = tree.prog() + "/copie.pl";
+    only(copy, "BCD");
+    ASSERT_FALSE(tree.exists("base/Tvr/Prog/TVR_t_copie.pl"));
+    const runner::Preparation prepared = runner::PreparerAnalyse(tree.request(copy));
+    runner::unlockProgramFolder(tree.prog());
+    EXPECT_TRUE(prepared.messages.empty()) << prepared.messages.front();
+    const runner::RunOutcome outcome = run(tree, copy);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    for (const std::string& name : tables) EXPECT_EQ(tree.read(tree.analysisFile(name)), made[name]) << name;
+
+    // Without "A2_Mot" nothing tells step A's counts: said before the run.
+    fs::remove(tree.path(tree.corpusFile("A2_Mot")));
+    const runner::Preparation told = runner::PreparerAnalyse(tree.request(copy));
+    runner::unlockProgramFolder(tree.prog());
+    ASSERT_EQ(told.messages.size(), 1u);
+    EXPECT_TRUE(has(told.messages[0], "A2_Mot")) << told.messages[0];
+    EXPECT_TRUE(has(told.messages[0], "à partir de l'étape A")) << told.messages[0];
+    EXPECT_TRUE(told.canStart);
+    // A run from step A has no need of them.
+    only(copy, "ABCD");
+    const runner::Preparation fromA = runner::PreparerAnalyse(tree.request(copy));
+    runner::unlockProgramFolder(tree.prog());
+    EXPECT_TRUE(fromA.messages.empty()) << fromA.messages.front();
 }

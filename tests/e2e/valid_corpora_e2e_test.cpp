@@ -27,6 +27,13 @@ struct BankCase {
 using tvr::testing::crlf;
 using tvr::testing::starred_line;
 
+// `n` emojis: each a character that the code page lacks, read as a blank.
+std::string emojis(std::size_t n) {
+    std::string t;
+    for (std::size_t i = 0; i < n; ++i) t += "\xF0\x9F\x98\x80";
+    return t;
+}
+
 std::vector<BankCase> bank() {
     const std::string sentence =
         "Le chat dort sur le tapis du salon pendant que le chien aboie dans le jardin, et la pluie tombe.";
@@ -113,6 +120,11 @@ std::vector<BankCase> bank() {
         // A word without "*" after the four stars joins the unit's number.
         {"AWordWithoutStarAfterTheFourStars", "**** a *b\nLe chat.\n"},
         {"AWordWithoutStarAfterTheNumber", "12 a *b\nLe chat.\n"},
+        // Words after 250 blank columns (an indented cell, characters the
+        // code page lacks), a unit's only text right before a starred line.
+        {"WordsAfter250Blanks", "**** *a\n" + std::string(250, ' ') + "Le chat dort.\n**** *b\nLe chien.\n"},
+        {"WordsAfter250Emojis", "**** *a\n" + emojis(250) + "Le chat dort.\n**** *b\nLe chien.\n"},
+        {"AStarredLineAfter260Blanks", "**** *a\nLe chat.\n" + std::string(260, ' ') + "**** *b\nLe chien.\n"},
     };
     std::string all;
     for (const auto& [name, text] : anywhere) all += text;
@@ -128,6 +140,7 @@ std::vector<BankCase> bank() {
         {"AThematicLineThatEndsTheText", "**** *a\nLe chat.\n-*th_1\n"},
         {"AWordWithoutStarAfterTheNumberFirst", "12 a *b\nLe chat.\n"},
         {"AWordWithoutStarAfterTheFourStarsFirst", "**** a *b\nLe chat.\n"},
+        {"WordsAfter300BlanksFirst", std::string(300, ' ') + "Le chat.\n**** *a\nLe chien.\n"},
     };
     for (const auto& [name, text] : first) cases.push_back({std::string("Line") + name, text, ""});
     cases.push_back({"LineNoLineFeedAtTheEnd", "", "**** *a_1\nLe chat dort."});

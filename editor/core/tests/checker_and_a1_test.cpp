@@ -586,8 +586,9 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .refus = kEtoileHorsLigne3, .ligne = 3},
         {.nom = "a star far in the line right after a starred line",
          .texte = "**** *a\n" + texteDe(400, "*x") + "\nLe chien.\n", .refus = kEtoileHorsLigne2, .ligne = 2},
+        // Read where its words start: the "*" is refused as in any text line.
         {.nom = "a line blank in its first 250 columns, a star further on",
-         .texte = "**** *a\nLe chat.\n" + std::string(260, ' ') + "x *y\n", .refus = nullptr},
+         .texte = "**** *a\nLe chat.\n" + std::string(260, ' ') + "x *y\n", .refus = kEtoileHorsLigne3, .ligne = 3},
         // A spreadsheet's separators wherever they stand on a starred line,
         // its cells quoted or not.
         {.nom = "spreadsheet's separators after the first starred word",
@@ -810,6 +811,116 @@ std::map<std::string, int> motsDeA1Stc(const a1::testing::A1Sandbox& sb) {
             if (mot.size() > 1 && mot[0] == '*') ++mots[cp1252::to_utf8(mot.substr(1))];
     }
     return mots;
+}
+
+// `n` times `s`.
+std::string fois(const std::string& s, std::size_t n) {
+    std::string t;
+    for (std::size_t i = 0; i < n; ++i) t += s;
+    return t;
+}
+
+// Lines whose first 250 columns are blank (blanks, or characters that the
+// code page lacks, each read as one blank) and that hold words further on:
+// both read the words wherever they start, a starred line as a starred
+// line, and both refuse a "*" of a text line there, the stage naming its
+// column as typed.
+TEST(CheckerAndA1, ALineBlankInItsFirst250ColumnsIsReadWhereItsWordsStart) {
+    struct Debut {
+        const char* nom;
+        std::string texte;
+        std::size_t colonnes;  // as typed
+    };
+    const Debut debuts[] = {
+        {"250 blanks", std::string(250, ' '), 250},
+        {"300 blanks", std::string(300, ' '), 300},
+        {"250 emojis", fois("\xF0\x9F\x98\x80", 250), 250},
+        {"250 Greek letters", fois("\xCE\xB1", 250), 250},
+        {"255 Chinese characters", fois("\xE4\xB8\xAD", 255), 255},
+    };
+    for (const Debut& d : debuts) {
+        SCOPED_TRACE(d.nom);
+        // Text, also right before a starred line and as the unit's only text.
+        for (const std::string& texte : {"**** *a\nLe chat.\n" + d.texte + "chien loup\n**** *b\nLe merle.\n",
+                                         "**** *a\n" + d.texte + "chien loup\n**** *b\nLe merle.\n",
+                                         d.texte + "chien loup\n**** *b\nLe merle.\n"}) {
+            EXPECT_TRUE(verifierCommeLEditeur(texte).empty());
+            a1::testing::A1Sandbox sb;
+            sb.corpus(texte);
+            ASSERT_EQ(sb.run(), 0) << sb.box.stop_message();
+            EXPECT_NE(sb.corpus_file("A0_STC").find("chien loup"), std::string::npos) << sb.corpus_file("A0_STC");
+        }
+        // A starred line, first or after text.
+        for (const std::string& texte : {d.texte + "**** *c_1\nLe chat.\n",
+                                         "**** *a\nLe chat.\n" + d.texte + "**** *c_1\nLe chien.\n"}) {
+            const redigel::ListesCorpus listes = verifierCommeLEditeurAvecListes(texte);
+            EXPECT_TRUE(listes.erreurs.empty());
+            a1::testing::A1Sandbox sb;
+            sb.corpus(texte);
+            ASSERT_EQ(sb.run(), 0) << sb.box.stop_message();
+            EXPECT_EQ(motsDeA1Stc(sb).count("c_1"), 1u);
+            ASSERT_FALSE(listes.motsEtoiles.empty());
+            EXPECT_EQ(cp1252::to_utf8(listes.motsEtoiles.front().texte), "c_1");
+        }
+        // A "*" in a text line: refused by both, the line and its column named.
+        const std::string texte = "**** *a\nLe chat.\n" + d.texte + "chien *loup\n";
+        const std::vector<redigel::ErreurCorpus> erreurs = verifierCommeLEditeur(texte);
+        ASSERT_EQ(erreurs.size(), 1u);
+        EXPECT_EQ(erreurs[0].ligne, 3);
+        a1::testing::A1Sandbox sb;
+        sb.corpus(texte);
+        EXPECT_NE(sb.run(), 0);
+        EXPECT_EQ(cp1252::to_utf8(sb.box.stop_message()),
+                  "### A1: Ligne 3, colonne " + std::to_string(d.colonnes + 7) + " : " + a1::kStarOutsideStarredLine);
+    }
+}
+
+// The column of a "*" that the stage names counts a ligature as the one
+// character typed, though the text holds its letters.
+TEST(CheckerAndA1, TheColumnOfAStarCountsALigatureAsOneCharacter) {
+    const struct {
+        const char* nom;
+        std::string ligne;
+        int colonne;
+    } cas[] = {
+        {"a star in the first columns", "Le \xEF\xAC\x81ls *dort.", 8},
+        {"two ligatures", "\xEF\xAC\x81" "\xEF\xAC\x83" " *x", 4},
+        {"a star further on", "\xEF\xAC\x81" + std::string(300, 'a') + " *x", 303},
+        {"a number and a star", "12a\xEF\xAC\x81 *x", 6},
+        {"oe, a letter of the code page", "Le c\xC5\x93ur *x", 9},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        // After text, and right after the starred line.
+        for (const auto& [texte, ligne] : {std::pair{"**** *a\nLe chat.\n" + c.ligne + "\n", 3},
+                                           std::pair{"**** *a\n" + c.ligne + "\n", 2}}) {
+            a1::testing::A1Sandbox sb;
+            sb.corpus(texte);
+            EXPECT_NE(sb.run(), 0);
+            EXPECT_TRUE(cp1252::to_utf8(sb.box.stop_message())
+                            .starts_with("### A1: Ligne " + std::to_string(ligne) + ", colonne " +
+                                         std::to_string(c.colonne) + " : "))
+                << cp1252::to_utf8(sb.box.stop_message());
+        }
+    }
+}
+
+// A thematic line with no starred line before it, after a line holding a
+// "*" that was no starred line: both name that first line first.
+TEST(CheckerAndA1, AThematicLineBeforeAnyStarredLineIsNotNamedBeforeAnEarlierFault) {
+    for (const std::string& theme : {std::string("-*theme"), "-*" + std::string(300, 't')}) {
+        SCOPED_TRACE(theme.size());
+        const std::string texte = "Le chat *x dort.\nLe chien.\n" + theme + "\nLe loup.\n";
+        const std::vector<redigel::ErreurCorpus> erreurs = verifierCommeLEditeur(texte);
+        ASSERT_EQ(erreurs.size(), 2u);
+        EXPECT_EQ(erreurs[0].ligne, 1);
+        EXPECT_EQ(erreurs[1].ligne, 3);
+        a1::testing::A1Sandbox sb;
+        sb.corpus(texte);
+        EXPECT_NE(sb.run(), 0);
+        EXPECT_EQ(cp1252::to_utf8(sb.box.stop_message()),
+                  cp1252::to_utf8(a1::star_outside_starred_line(1, a1::StarFault::Star, 1, ',', 9)));
+    }
 }
 
 // Every starred word that the editor lists (and crosses) is one the stage

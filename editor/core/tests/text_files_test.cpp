@@ -189,6 +189,25 @@ TEST(TextFiles, ASaveRefusesAFileItsUserMayNotWrite) {
     EXPECT_EQ(dir.count(), 1);
 }
 
+// A named pipe under the name chosen stays a pipe, as opening one is
+// refused; so does a link to one.
+TEST(TextFiles, ASaveRefusesANameThatIsNoRegularFile) {
+    tvr::testing::TempFolder dir;
+    ASSERT_EQ(::mkfifo(dir.path("tube").c_str(), 0644), 0);
+    std::filesystem::create_symlink(dir.path("tube"), dir.path("lien.txt"));
+    for (const char* nom : {"tube", "lien.txt"}) {
+        SCOPED_TRACE(nom);
+        std::string error;
+        EXPECT_FALSE(saveFileReplacing(dir.path(nom), "x", &error));
+        EXPECT_EQ(error, "ce n'est pas un fichier ordinaire");
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.path("tube").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path("lien.txt")));
+    EXPECT_EQ(dir.count(), 2);
+}
+
 TEST(TextFiles, AFailedSaveSaysWhyAndLeavesNothing) {
     tvr::testing::TempFolder dir;
     std::string error;

@@ -216,6 +216,28 @@ TEST(MainWindow, ADocumentKeepsTheFormItWasOpenedIn) {
     EXPECT_EQ(e.dialogs.appels.back().extensionLibre, QStringLiteral("txt"));
 }
 
+// "Enregistrer sous" onto a named pipe: the pipe stays, the text is not
+// said saved, and the window keeps its own file.
+TEST(MainWindow, SaveAsRefusesANamedPipe) {
+    tvr::testing::TempFolder dir;
+    dir.write("texte.txt", "ancien\r\n");
+    ASSERT_EQ(::mkfifo(dir.path("tube.txt").c_str(), 0644), 0);
+    Editor e;
+    e.open(dir.path("texte.txt"));
+    e.text()->insertPlainText(QStringLiteral("nouveau "));
+    e.dialogs.choisirFichier(QString::fromStdString(dir.path("tube.txt")));
+    e.trigger("FileSaveAs");
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.path("tube.txt").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(e.dialogs.messages().size(), 1);
+    EXPECT_TRUE(e.dialogs.messages()[0].contains(QStringLiteral("ce n'est pas un fichier ordinaire")))
+        << e.dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(e.text()->document()->isModified());
+    EXPECT_EQ(e.window->windowTitle(), QStringLiteral("texte.txt - Redigel"));
+    EXPECT_EQ(dir.read("texte.txt"), "ancien\r\n");
+}
+
 // "Enregistrer sous" through Qt's own dialog, driven by the keys: a name
 // without extension gets the document's one and the dialog asks before it
 // replaces that file; a name ending in ".rtf" is kept and written as rich

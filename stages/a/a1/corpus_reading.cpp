@@ -362,6 +362,7 @@ std::optional<std::string_view> CorpusLines::read() {
         --backs_;
     }
     back_[backs_++] = next_;
+    line_start_ = next_;
     const std::vector<std::size_t>& added = file_ ? file_->added_letters() : own_added_;
     added_in_line_ = added.empty() ? 0
                                    : static_cast<int>(std::lower_bound(added.begin(), added.end(), nl) -
@@ -369,6 +370,19 @@ std::optional<std::string_view> CorpusLines::read() {
     next_ = nl + 1;
     ++number_;
     return fold_line(line, folded_);
+}
+
+int CorpusLines::added_before(std::size_t column) const {
+    const std::vector<std::size_t>& added = file_ ? file_->added_letters() : own_added_;
+    if (added.empty()) return 0;
+    return static_cast<int>(std::lower_bound(added.begin(), added.end(), line_start_ + column) -
+                            std::lower_bound(added.begin(), added.end(), line_start_));
+}
+
+std::string_view judged_from_words(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string_view::npos || first < static_cast<std::size_t>(kLineCopy)) return line;
+    return line.substr(first - 1);
 }
 
 void CorpusLines::back() {
@@ -777,7 +791,10 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
                                                                                 : corpus.number()) +
                                           " : " + kStarredLineAtEnd));
         }
-        const std::string_view raw = first_cols(*next, kRecordWidth);
+        // Judged from its first word when its first columns are blank.
+        const std::string_view words = judged_from_words(*next);
+        const std::size_t shift = next->size() - words.size();
+        const std::string_view raw = first_cols(words, kRecordWidth);
         const std::size_t star = raw.find('*');
         if (star == std::string_view::npos) {
             corpus.back();
@@ -813,7 +830,7 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
         io::write(io::Console, "(1x,60a1)", std::span<const char>(shown.data(), shown.size()));
         note_star_error(t.pass, corpus.number(),
                         opens_starred_line(raw) ? StarFault::AfterStarred : StarFault::Star, ',',
-                        static_cast<int>(star + 1));
+                        static_cast<int>(shift + star + 1) - corpus.added_before(shift + star));
         return;
     }
 }
@@ -828,6 +845,15 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
     if (t.fragment_count == s.fragments_at_star && !t.fragments.empty() &&
         t.fragments.back().code == kStarredRecord && (mode == 0 || s.current_star_line == 0))
         t.fragments.pop_back();
+
+    // A thematic line before any starred line, after a line holding "*"
+    // that was no starred line (perhaps the one meant): that line is the
+    // first fault of the text, named first, and this line counted with it.
+    if (mode == 0 && s.current_star.empty() && s.star_error) {
+        console_line(line);
+        tvr::stop(star_outside_starred_line(s.first_star_error, s.star_fault, s.star_errors, s.star_error_separator,
+                                            s.first_star_column));
+    }
 
     // The line's width as the user typed it; the letters that its
     // ligatures add have room up to the record's width.
@@ -919,28 +945,33 @@ public:
     // A non-blank line at the read position (the default unit's starred line
     // comes here directly).
     void process(std::string_view line) {
-        // The usual text line, judged without its copy: non-blank and
-        // without "*" in its first 250 columns.
+        // The usual text line, judged without its copy: without "*" in its
+        // first 250 columns, counted from its first word when they are
+        // blank (the line is not blank: it holds a word somewhere).
         const int columns = kLineCopy + s_.line_added;
-        const std::string_view judged = first_cols(line, static_cast<std::size_t>(columns));
+        const std::string_view words = judged_from_words(line);
+        const std::size_t shift = line.size() - words.size();
+        const std::string_view judged = first_cols(words, static_cast<std::size_t>(columns));
         if (judged.find('*') == std::string_view::npos) {
-            if (blank(judged)) return;  // blank in its first 250 columns: dropped
             ++s_.lines_read;
             // A "*" further on is no more part of a text than in the
             // first columns: the line is dropped and said as any such
             // line, wherever the "*" stands.
-            if (const std::size_t star = line.size() > judged.size() ? line.find('*', judged.size()) : std::string_view::npos;
+            if (const std::size_t star = words.size() > judged.size() ? words.find('*', judged.size()) : std::string_view::npos;
                 star != std::string_view::npos) {
-                const std::string shown(first_cols(line.substr(star - std::min<std::size_t>(star, 30)), 60));
+                const std::size_t at = shift + star;
+                const std::string shown(first_cols(line.substr(at - std::min<std::size_t>(at, 30)), 60));
                 io::write(io::Console, "(1x,60a1)", std::span<const char>(shown.data(), shown.size()));
-                io::write_list(io::Console, "colonne :", static_cast<long>(star + 1));
-                note_star_error(s_, s_.line_number, StarFault::Star, ',', static_cast<int>(star + 1));
+                io::write_list(io::Console, "colonne :", static_cast<long>(typed_column(at)));
+                note_star_error(s_, s_.line_number, StarFault::Star, ',', typed_column(at));
                 return;
             }
             text_line(line);
             return;
         }
-        std::string copy = COPIE_LIGNE(line, columns);
+        // The copy starts at the first word, wherever it stands: a starred
+        // line's words past the judged columns are read, and measured.
+        std::string copy = COPIE_LIGNE(line.substr(line.find_first_not_of(' ')), columns);
         ++s_.lines_read;  // holds "*": not blank
         s_.star_added = s_.line_added;
 
@@ -987,6 +1018,10 @@ public:
 
 private:
     int read_position() const { return static_cast<int>(s_.block.size()) + 1; }
+
+    // The column (from 1) of the byte `at` (from 0) of the line being read,
+    // as the user typed it: a ligature is one character.
+    int typed_column(std::size_t at) const { return static_cast<int>(at + 1) - corpus_.added_before(at); }
 
     void hand_over() {
         COUPE_FRAG(t_, s_.block);
@@ -1072,7 +1107,7 @@ private:
                         fullwidth ? StarFault::FullWidth
                         : number  ? StarFault::Number
                                   : StarFault::Star,
-                        ',', static_cast<int>(line.find('*') + 1));
+                        ',', typed_column(line.find('*')));
         return false;
     }
 
@@ -1087,14 +1122,15 @@ void first_pass(A1Tables& t, CorpusLines& corpus) {
     Reader reader(t, corpus);
     // Leading blank lines are skipped; the first non-blank line is read again.
     std::optional<std::string_view> line;
-    while ((line = corpus.read()) && blank(first_cols(*line, kRecordWidth))) {}
+    while ((line = corpus.read()) && blank(*line)) {}
     if (!line) return;
     corpus.back();
     // Text before any starred line belongs to a default unit "**** *TVR";
     // a "****" line opens its own unit, starred words or not.
     // A spreadsheet's starred line is refused there as anywhere.
-    if (!opens_unit_without_star(*line) && !spreadsheet_separator(*line) &&
-        first_cols(*line, kRecordWidth).find(" *") == std::string_view::npos)
+    const std::string_view first = judged_from_words(*line);
+    if (!opens_unit_without_star(first) && !spreadsheet_separator(first) &&
+        first_cols(first, kRecordWidth).find(" *") == std::string_view::npos)
         reader.process("**** *TVR ");
     while ((line = corpus.read())) reader.take(*line);
     reader.end_of_corpus();

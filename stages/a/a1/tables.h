@@ -250,6 +250,9 @@ public:
     // The letters that ligatures added to the last line read: its length
     // less these is its length as the user typed it.
     int added() const { return added_in_line_; }
+    // Those of them that stand before the byte `column` (from 0) of the last
+    // line read: a column less these is the column as the user typed it.
+    int added_before(std::size_t column) const;
 
 private:
     bool more();  // takes the next piece of the file in; false at its end
@@ -266,7 +269,14 @@ private:
     std::string folded_;                 // the last line read, when fold_line changed it
     std::vector<std::size_t> own_added_;  // of a text given whole
     int added_in_line_ = 0;
+    std::size_t line_start_ = 0;         // start of the last line read
 };
+
+// A line as the stage judges it: itself, or, when its first 250 columns are
+// blank (an indented table cell, a line of characters the code page lacks),
+// from the blank before its first word, so that words are read wherever
+// they start and column 1 stays blank.
+std::string_view judged_from_words(std::string_view line);
 
 // Reads the corpus file and converts it from UTF-8 when it is UTF-8 (as
 // cp1252::read_outside_text), whole.

@@ -56,9 +56,10 @@ std::vector<DicLine> parse_dictionary(const std::vector<std::string>& lines) {
     return dic;
 }
 
-int automatic_b16(const std::string& a20_line) {
-    int occurrences = kDefaultOccurrences, segments = kDefaultSegments;
-    if (!io::Text(60, a20_line).blank()) io::read_internal(a20_line, "(4X,2i8)", occurrences, segments);
+int automatic_b16(const std::optional<StepACounts>& counts) {
+    constexpr long kMost = 99999999;  // the eight digits that step A gives each count
+    const int occurrences = counts ? static_cast<int>(std::clamp(counts->occurrences, 0L, kMost)) : kDefaultOccurrences;
+    int segments = counts ? static_cast<int>(std::clamp(counts->segments, 0L, kMost)) : kDefaultSegments;
     segments = std::clamp(segments, 1, 10000);
     int b16 = occurrences / segments;
     io::write_list(io::Terminal, "1 er calcul :", occurrences, "/", segments, " =", b16);
@@ -149,7 +150,13 @@ public:
     void close_attempt();
 
 private:
-    bool likely_abandoned() const;
+    bool likely_abandoned();
+    // Read once from the results of step A.
+    const std::optional<StepACounts>& step_a_counts() {
+        if (!step_a_read_) step_a_ = read_step_a_counts(corpus_);
+        step_a_read_ = true;
+        return step_a_;
+    }
     void parameters(int restart);
     void read_forms();
     void check_forms_index(const std::string& path) const;
@@ -167,6 +174,8 @@ private:
     bool have_forms_ = false;
     int nuci_ = 0;
     int nstc_ = 0;
+    std::optional<StepACounts> step_a_;
+    bool step_a_read_ = false;
 };
 
 void Selection::parameters(int restart) {
@@ -179,7 +188,7 @@ void Selection::parameters(int restart) {
     b_.b17 = 0;
     if (b_.b13 == 0) b_.b13 = 9999;
     if (b_.b16 <= 1) {
-        b_.b16 = automatic_b16(ctx_.fetch("$A20"));
+        b_.b16 = automatic_b16(step_a_counts());
         io::write_list(io::Console, "B16 est recalculée : nouvelle valeur =", b_.b16);
     }
     b_.b16 = std::min(b_.b16, max_auto_length);
@@ -470,15 +479,13 @@ bool Selection::attempt(int restart) {
     return true;
 }
 
-bool Selection::likely_abandoned() const {
+bool Selection::likely_abandoned() {
     // A u.c.e. mostly holds b16 occurrences or more: a corpus of fewer than
     // three quarters of the limit times b16 seldom reaches it. (Only the
     // time depends on this guess, never the files.)
-    const std::string a20 = ctx_.fetch("$A20");
-    int occurrences = 0;
-    if (io::Text(60, a20).blank() || io::try_read_internal(a20, "(4X,i8)", occurrences) != io::Rd::Ok)
-        return false;
-    return occurrences / std::max(b_.b16, 1) >= max_selected_uce * 3 / 4;
+    const std::optional<StepACounts>& counts = step_a_counts();
+    if (!counts) return false;
+    return counts->occurrences / std::max(b_.b16, 1) >= max_selected_uce * 3 / 4;
 }
 
 void Selection::close_attempt() {

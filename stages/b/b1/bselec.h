@@ -5,9 +5,11 @@
 // it starts again with u.c.e. twice as long.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "stages/b/b1/step_a_counts.h"
 #include "stages/b/b1/tables.h"
 #include "stages/common/stage.h"
 
@@ -17,9 +19,9 @@ namespace b1 {
 std::vector<DicLine> parse_dictionary(const std::vector<std::string>& lines);
 
 // B16 when the plan asks for an automatic value (0 or 1): the mean number
-// of word occurrences per text segment of stage A's "$A20" trace line
-// (300000 and 10000 when it is missing), at least 20.
-int automatic_b16(const std::string& a20_line);
+// of word occurrences per text segment that step A counted (300000 and
+// 10000 when nothing tells them), at least 20.
+int automatic_b16(const std::optional<StepACounts>& counts);
 
 // The pass over the dictionary: numbers the selected lines (analysed words,
 // then "r", then "s"), fills the line table and the filter marks, and

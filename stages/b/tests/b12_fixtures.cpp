@@ -111,7 +111,7 @@ std::string StageA::a2_num() const {
     return s;
 }
 
-void StageA::write(const tvr::testing::StageSandbox& box, const std::string& plan, bool a20) const {
+void StageA::write(const tvr::testing::StageSandbox& box, const std::string& /*plan*/, bool a20) const {
     const std::string folder = box.corpus_folder();
     box.write_file(folder + "A3_DICB", a3_dicb());
     box.write_file(folder + "A3_is", a3_is());
@@ -129,9 +129,9 @@ void StageA::write(const tvr::testing::StageSandbox& box, const std::string& pla
     box.write_file(folder + "A2_DICO", crlf(dico));
     box.write_file(folder + "A0_STC", crlf(stc));
     if (a20) {
-        const std::string trace = tvr::trace_file_name(plan);
-        box.write_file(trace, box.read_file(trace) + "$A20" + rjust(occurrences(), 8) + rjust(segments_, 8) +
-                                  " Nbre d'occ./ Nbre segm.\r\n");
+        // As Tvr_A21 writes it; the count of forms is of no use here.
+        box.write_file(folder + "A2_Mot", crlf({" Nombre de formes distinctes                 :" + rjust(static_cast<long>(forms_.size()), 12),
+                                                " Nombre d'occurrences                        :" + rjust(occurrences(), 12)}));
     }
 }
 

@@ -41,7 +41,8 @@ public:
     int segments() const { return segments_; }
     int occurrences() const;  // word occurrences of the text segments
 
-    // The files in the corpus folder; "$A20" into "TVR_t_" + plan when asked.
+    // The files in the corpus folder; with `a20`, also "A2_Mot", which
+    // gives step A's count of occurrences. (`plan` names no file now.)
     void write(const tvr::testing::StageSandbox& box, const std::string& plan = "essai.pl",
                bool a20 = true) const;
 

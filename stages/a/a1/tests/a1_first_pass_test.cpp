@@ -225,10 +225,11 @@ TEST(FirstPass, LineLengths) {
     EXPECT_EQ(run_first_pass(starred).stop,
               cp("### A1: Ligne 1 : ligne étoilée de plus de 232 caractères ! Raccourcissez ses mots étoilés"));
 
-    // Blank in the first 250 columns: the line is dropped.
-    const auto dropped = run_first_pass(head + std::string(250, ' ') + "perdu.\nfin.\n");
-    EXPECT_EQ(dropped.segm0, cp_lines({"**** *0001  *a", "      fin."}));
-    EXPECT_EQ(dropped.lines_read, 2);
+    // Blank in the first 250 columns: the line is read where its words
+    // start; only a line of blanks alone is passed over.
+    const auto read = run_first_pass(head + std::string(250, ' ') + "lu.\n" + std::string(400, ' ') + "\nfin.\n");
+    EXPECT_EQ(read.segm0, cp_lines({"**** *0001  *a", "      lu.", "      fin."}));
+    EXPECT_EQ(read.lines_read, 3);
 }
 
 TEST(FirstPass, LongLinesAndBlocksKeepEveryWord) {

@@ -136,16 +136,16 @@ TEST(B1Dictionary, WordNumberAboveTenThousandStops) {
 
 TEST(B1AutomaticLength, ComesFromTheMeanOccurrencesPerSegment) {
     struct Case {
-        std::string a20;
+        std::optional<b1::StepACounts> counts;
         int b16;
     };
     const Case cases[] = {
-        {"$A20    6000     100 Nbre d'occ./ Nbre segm.", 60},
-        {"", 30},                                                 // 300000 / 10000
-        {"$A20     100      10 Nbre d'occ./ Nbre segm.", 20},     // raised from 10
-        {"$A20   50000       0 Nbre d'occ./ Nbre segm.", 50000},  // segments brought to 1
+        {b1::StepACounts{6000, 100}, 60},
+        {std::nullopt, 30},                  // 300000 / 10000
+        {b1::StepACounts{100, 10}, 20},      // raised from 10
+        {b1::StepACounts{50000, 0}, 50000},  // segments brought to 1
     };
-    for (const Case& c : cases) EXPECT_EQ(b1::automatic_b16(c.a20), c.b16) << c.a20;
+    for (const Case& c : cases) EXPECT_EQ(b1::automatic_b16(c.counts), c.b16);
 }
 
 // ------------------------------------------------------------ the filter

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "stages/b/b1/stage.h"
 #include "stages/b/tests/b12_fixtures.h"
 #include "stages/common/recio.h"
@@ -16,6 +17,7 @@ namespace {
 
 using b12test::B1Fields;
 using b12test::cp;
+using b12test::crlf;
 using b12test::rjust;
 using b12test::StageA;
 using tvr::testing::StageSandbox;
@@ -274,16 +276,33 @@ TEST_F(B1Stage, LengthOfThePlanAboveItsLimitIsCapped) {
               std::string::npos);
 }
 
-TEST_F(B1Stage, AutomaticLengthComesFromTheTraceOfStageA) {
+// The automatic length is step A's occurrences ("A2_Mot") per text segment
+// ("A2_num"), whatever the plan's trace says or lacks: a copy of the plan
+// under another name, or the trace of another analysis, gives the same.
+TEST_F(B1Stage, AutomaticLengthComesFromTheResultsOfStepA) {
     StageA a = small_corpus();
-    a.write(box, "essai.pl", false);
-    box.write_file("TVR_t_essai.pl",
-                   box.read_file("TVR_t_essai.pl") + "$A20    6000     100 Nbre d'occ./ Nbre segm.\r\n");
-    plan(B1Fields{});  // B16 = 0
+    ASSERT_GT(a.segments(), 0);
+    const std::string mot = crlf({" Nombre de formes distinctes                 :          12",
+                                  " Nombre d'occurrences                        :" + rjust(60 * a.segments(), 12)});
+    const std::string trace = box.read_file("TVR_t_essai.pl");
+    for (const char* a20 : {"", "$A20    6000       7 Nbre d'occ./ Nbre segm.\r\n"}) {
+        SCOPED_TRACE(a20);
+        a.write(box, "essai.pl", false);
+        box.write_file(box.corpus_folder() + "A2_Mot", mot);
+        box.write_file("TVR_t_essai.pl", trace + a20);
+        plan(B1Fields{});  // B16 = 0
+        fsx::remove(box.path("output_from_tavelor"));
+        fsx::remove(box.corpus_folder() + "RAPPORT");
+        ASSERT_EQ(run(), 0) << box.stop_message();
+        const std::string report = box.read_file(box.corpus_folder() + "RAPPORT");
+        EXPECT_NE(report.find(" B16: Nombre d'occurrences par U.C.E.        :         60"), std::string::npos);
+        EXPECT_NE(console().find(" B16 est recalculée : nouvelle valeur =         60"), std::string::npos);
+    }
+    // Without "A2_Mot" nothing tells: the lengths of the defaults.
+    fsx::remove(box.corpus_folder() + "A2_Mot");
+    fsx::remove(box.path("output_from_tavelor"));
     ASSERT_EQ(run(), 0) << box.stop_message();
-    const std::string report = box.read_file(box.corpus_folder() + "RAPPORT");
-    EXPECT_NE(report.find(" B16: Nombre d'occurrences par U.C.E.        :         60"), std::string::npos);
-    EXPECT_NE(console().find(" B16 est recalculée : nouvelle valeur =         60"), std::string::npos);
+    EXPECT_NE(console().find(" B16 est recalculée : nouvelle valeur =         30"), std::string::npos);
 }
 
 TEST_F(B1Stage, RatiosOfNoUceAreZero) {
