@@ -48,6 +48,7 @@ ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 
 from tvrgen import general, judge, tvrset  # noqa: E402
+from tvrgen.texts import CORPORA, held_out, project_path  # noqa: E402
 from tvrgen.textmodel import Coder, corpus_counts, read_counts  # noqa: E402
 
 TOOL_TYPES = "ow "            # tool words (types o, w and the y key's blank type)
@@ -55,15 +56,6 @@ VERB_KEYS = "VEP"
 NOUN_KEYS = "NAB"
 GENERATION_MARK = "Readings against the set before (dictionaries/compare.py --generation):"
 KINDS = ["noun <-> verb", "tool <-> content", "known <-> unknown", "joined <-> split", "reduced form"]
-
-# the corpora of the project, by language (paths from the repository's root;
-# the shared corpus lies beside the worktrees)
-CORPORA = {
-    "fr": ["tests/fixtures/sample-fr/corpus_fr.txt", "tests/fixtures/sample-fr/small_fr.txt",
-           "dictionaries/tests/corpora/entretiens-fr.txt", "../shared/corpora/debian-docs-fr.txt"],
-    "en": ["dictionaries/tests/corpora/interviews-en.txt"],
-}
-
 
 def set_folder(spec, lang, tmp):
     """(folder holding the 13 files, label) of a folder, or of a git
@@ -103,6 +95,14 @@ def default_texts(lang, coder):
     out.append(("hand-tagged text (tune part)", treebank_counts(lang, "tune")))
     return out
 
+
+
+def line_counts(coder, lines):
+    """Form counts of a held-out text's lines."""
+    cnt = collections.Counter()
+    for ln in lines:
+        cnt.update(coder.words(ln))
+    return cnt
 
 
 def treebank_counts(lang, part):
@@ -342,8 +342,10 @@ def main(argv=None):
             texts = [(p, corpus_counts(coder, p)) for p in a.texts]
         else:
             texts = default_texts(a.lang, coder)
+            for name, text in held_out(a.lang):
+                texts.append((name, line_counts(coder, text)))
             for rel in CORPORA[a.lang]:
-                p = os.path.normpath(os.path.join(ROOT, rel))
+                p = project_path(rel)
                 if os.path.exists(p):
                     texts.append((rel, corpus_counts(coder, p)))
         lines = []

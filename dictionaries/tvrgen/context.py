@@ -19,31 +19,13 @@ A set reads such an occurrence right when it gives the form a verb key
 form is read wrongly.  None of these texts is read by the generator: they
 only measure the sets.
 
-The texts (each kept as lines in dictionaries/.cache, not committed):
-  - narrative, English: the six novels of Jane Austen (Debian package
-    r-cran-janeaustenr, the novels in the public domain), read with Rscript;
-  - narrative, theatre and letters, French: the quotations of classical
-    authors (Racine, Pascal, Molière, La Fontaine, Voltaire, Sévigné ...)
-    that the Littré dictionary gives (Debian package stardict-xmlittre, the
-    dictionary in the public domain).  Only the quotations are read, each
-    one a paragraph, their old spellings as written; the definitions, a
-    lexicon, are never read;
-  - the corpora of the project, French and English (the interview corpora
-    of dictionaries/tests/corpora, the sample corpus of tests/fixtures, the
-    French Debian documentation of the shared corpora).
+The texts are those of texts.py: narrative, speeches and the corpora of
+the project.
 """
 import collections
-import gzip
-import html
-import os
 import re
-import subprocess
 
-from . import general
 from . import tvrset
-
-HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-ROOT = os.path.dirname(HERE)
 
 TOOL_TYPES = "owr "
 VERB_KEYS = "VEP"
@@ -84,79 +66,6 @@ FR_INFINITIVE = ("er", "ir", "re", "oir")
 FR_DEGREE = {"très", "fort", "si", "trop"}
 
 TOKEN = re.compile(r"[^\W\d_]+(?:['\u2019](?=[^\W\d_]))?|[.,;:!?]")
-
-
-def austen_lines():
-    js = "library(janeaustenr); for (b in c(%s)) writeLines(get(b))" % ", ".join(
-        f'"{b}"' for b in general.AUSTEN)
-    p = subprocess.run(["Rscript", "-e", js], capture_output=True, text=True, check=True)
-    return p.stdout.splitlines()
-
-
-LITTRE = "/usr/share/stardict/dic/XMLittre.dict.dz"
-# the dictionary's quotations stand in blue, their author and work in the
-# spans that follow
-LITTRE_QUOTATION = re.compile(r'<span foreground="#0000CD">(.*?)</span>', re.S)
-
-
-def littre_lines(path=LITTRE):
-    """The quotations of the Littré dictionary, tags and entities taken
-    out, each quotation once (the dictionary cites some under several
-    words), each followed by a blank line: one paragraph each."""
-    with gzip.open(path, "rt", encoding="utf-8") as f:
-        data = f.read()
-    seen = set()
-    out = []
-    for m in LITTRE_QUOTATION.finditer(data):
-        q = " ".join(html.unescape(re.sub(r"<[^>]*>", " ", m.group(1))).split())
-        if q and q not in seen:
-            seen.add(q)
-            out += [q, ""]
-    return out
-
-
-def cached(name, make):
-    """The lines of a text kept in dictionaries/.cache, made once by make()
-    (an empty list when its package is not there)."""
-    cache = os.path.join(HERE, ".cache", name)
-    if not os.path.exists(cache):
-        try:
-            lines = make()
-        except (OSError, subprocess.CalledProcessError):
-            lines = []
-        if not lines:
-            return []
-        os.makedirs(os.path.dirname(cache), exist_ok=True)
-        with open(cache, "w", encoding="utf-8") as f:
-            f.write("\n".join(lines) + "\n")
-    with open(cache, encoding="utf-8") as f:
-        return f.read().splitlines()
-
-
-def corpus_lines(path):
-    with open(path, encoding="utf-8", errors="replace") as f:
-        # the starred lines of a corpus are its headers, no text
-        return [ln for ln in f if not ln.startswith("****") and not ln.startswith("*")]
-
-
-def texts(lang):
-    """[(name, lines)] of the untagged texts of the language that are
-    there."""
-    out = []
-    if lang == "en" and general.AUSTEN:
-        lines = cached("narrative-en.txt", austen_lines)
-        if lines:
-            out.append(("narrative (Jane Austen)", lines))
-    if lang == "fr":
-        lines = cached("narrative-fr.txt", littre_lines)
-        if lines:
-            out.append(("narrative (Littré's quotations)", lines))
-    from compare import CORPORA
-    for rel in CORPORA[lang]:
-        p = os.path.normpath(os.path.join(ROOT, rel))
-        if os.path.exists(p):
-            out.append((rel, corpus_lines(p)))
-    return out
 
 
 def paragraphs(lines):
