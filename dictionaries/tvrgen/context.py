@@ -149,6 +149,56 @@ def decided(coder, lang, lines, tool_forms):
     return out
 
 
+def content(reading):
+    """A reading of the tables as a noun, adjective, adverb or verb."""
+    return reading[0] in "mv" and reading[1] in VERB_KEYS + NOUN_KEYS
+
+
+def split_words(lang, red, counts):
+    """[(base, form, count of the form)] of the forms met twice or more
+    that the set reads as a content word under another reduced form than
+    their base, itself a content word."""
+    out = []
+    for f, n in counts.items():
+        if n < 2 or not content(red[f]):
+            continue
+        for b in bases(lang, f) + comparative_bases(lang, f):
+            if b in counts and content(red[b]):
+                if red[b][2] != red[f][2]:
+                    out.append((b, f, n))
+                break
+    return sorted(out, key=lambda x: (-x[2], x[1]))
+
+
+def comparative_bases(lang, f):
+    """The adjectives an English comparative or superlative may be of."""
+    out = []
+    if lang == "en":
+        for suf, add in (("ier", "y"), ("iest", "y"), ("er", ""), ("est", ""), ("r", ""), ("st", "")):
+            if f.endswith(suf) and len(f) - len(suf) >= 3:
+                out.append(f[: len(f) - len(suf)] + add)
+    return out
+
+
+def bases(lang, f):
+    """The bases a form may be an inflection of."""
+    out = []
+    if lang == "en":
+        for suf, add in (("ies", "y"), ("ied", "y"), ("es", ""), ("s", ""), ("ed", ""), ("ed", "e"),
+                         ("d", ""), ("ing", ""), ("ing", "e")):
+            if f.endswith(suf) and len(f) - len(suf) >= 2:
+                b = f[: len(f) - len(suf)] + add
+                out.append(b)
+                if suf in ("ed", "ing") and len(b) > 2 and b[-1] == b[-2] and not add:
+                    out.append(b[:-1])
+        return [b for b in out if not b.endswith(("'", "ss")) or b.endswith("ss")]
+    for suf in ("es", "e", "s"):
+        b = f[: -len(suf)]
+        if f.endswith(suf) and len(b) >= 3 and b[-1] in "éiut":
+            out.append(b)
+    return out
+
+
 class _Pred:
     """A set given by a predicate (for `in`)."""
 
@@ -169,7 +219,8 @@ def right(reading, want):
 class ContextVerdict:
     """One untagged text read by two sets: the occurrences its contexts
     decide, read wrongly by each; the content forms the old set knows and
-    the new one does not, with their tokens."""
+    the new one does not, with their tokens; the forms met twice or more
+    that each reads under another reduced form than their base."""
 
     def __init__(self, name, lines, old, new, coder, lang):
         self.name = name
@@ -207,19 +258,34 @@ class ContextVerdict:
                                          if ro[f][0] != "a" and rn[f][0] == "a"})
         self.won = collections.Counter({f: n for f, n in counts.items()
                                         if ro[f][0] == "a" and rn[f][0] != "a"})
+        # words whose forms fall under two reduced forms: counted as two
+        # words in every class of the analysis
+        self.split = (split_words(lang, ro, counts), split_words(lang, rn, counts))
 
     def worse(self):
         out = []
         if self.wrong[1] > self.wrong[0]:
             out.append(f"{self.wrong[1] - self.wrong[0]} more occurrences decided by their context read wrongly")
+        so, sn = (sum(n for _, _, n in x) for x in self.split)
+        if sn > so:
+            out.append(f"{sn - so} more tokens of a word's forms under another reduced form than its base ("
+                       + ", ".join(f for _, f, _ in self.split_new()[:8]) + ")")
         if self.lost:
             out.append(f"{len(self.lost)} words the set before knew are unknown ("
                        + ", ".join(f for f, _ in self.lost.most_common(8)) + ")")
         return out
 
+    def split_new(self):
+        """The split words of the new set that the old one reads under one
+        reduced form."""
+        return [x for x in self.split[1] if x not in self.split[0]]
+
     def summary(self):
         wo, wn = self.wrong
+        so, sn = self.split
         return (f"{self.name}: decided {self.judged:>6}; read wrongly {wo:>5} -> {wn:>5} ({wn - wo:+d});"
+                f" split words {len(so)} -> {len(sn)} ({sum(n for _, _, n in so)} -> {sum(n for _, _, n in sn)}"
+                " tokens);"
                 f" words lost {len(self.lost)} ({sum(self.lost.values())} tokens), newly known {len(self.won)}"
                 f" ({sum(self.won.values())} tokens)"
                 + (f"; WORSE: {'; '.join(self.worse())}" if self.worse() else ""))
@@ -232,4 +298,9 @@ class ContextVerdict:
                        f" ({b} right)  {mark}; decided: {tags.strip()}")
         if self.lost:
             out.append("      lost: " + ", ".join(f"{f} ({n})" for f, n in self.lost.most_common()))
+        for what, xs, r in (("split newly", self.split_new(), self.rn),
+                            ("joined newly", [x for x in self.split[0] if x not in self.split[1]], self.ro)):
+            if xs:
+                out.append(f"      {what}: " + ", ".join(
+                    f"{f} ({n}) {show(r[f])} beside {b} {show(r[b])}" for b, f, n in xs))
         return out
