@@ -232,12 +232,14 @@ def measures(lang, red, counts, words=None, top=None):
     - split words: a form and one of its bases (`bases`: "dice" of
       "diced", "face" of "faces"), both content words of the tables, under
       two reduced forms: the tokens of the inflected form, and the pairs
-      (forms met twice or more).  Counted over every form given, where
-      the other measures take the frequent ones."""
+      (forms met twice or more); and the pairs that the table of step A
+      keeps apart, under two reduced forms or two keys.  Counted over
+      every form given, where the other measures take the frequent ones."""
     fig = collections.Counter()
     split = split_words(lang, red, counts)
     fig["split words"] = sum(n for _, _, n in split)
     fig["split words (forms)"] = len(split)
+    fig["split in step A (forms)"] = len(split_words(lang, red, counts, by_key=True))
     counts = frequent(counts, top) if top else counts
     fs = set(counts)
     seen_pairs = set()
@@ -283,7 +285,7 @@ def write_report(w, old, oname, new, nname, texts, top, summary, lang):
         mo["tool words analysed"] = sum(fr[f] for f in both if ro[f][0] not in TOOL_TYPES)
         mn["tool words analysed"] = sum(fr[f] for f in both if rn[f][0] not in TOOL_TYPES)
         w("  measures (tokens; old -> new): " + "; ".join(
-            f"{k} {mo[k]} -> {mn[k]}" for k in ("split words", "split words (forms)", "split pairs",
+            f"{k} {mo[k]} -> {mn[k]}" for k in ("split words", "split words (forms)", "split in step A (forms)", "split pairs",
                                                 "verb forms apart", "unknown", "tool words analysed",
                                                 "reduced forms no word")
             if words is not None or k != "reduced forms no word"))

@@ -154,17 +154,19 @@ def content(reading):
     return reading[0] in "mv" and reading[1] in VERB_KEYS + NOUN_KEYS
 
 
-def split_words(lang, red, counts):
+def split_words(lang, red, counts, by_key=False):
     """[(base, form, count of the form)] of the forms met twice or more
     that the set reads as a content word under another reduced form than
-    their base, itself a content word."""
+    their base, itself a content word; by_key: or under another key, as the
+    table of step A, which keeps a reduced form of each key apart ("N
+    dic+e" and "V dic+e" are two of its lines), counts them."""
     out = []
     for f, n in counts.items():
         if n < 2 or not content(red[f]):
             continue
         for b in bases(lang, f) + comparative_bases(lang, f):
             if b in counts and content(red[b]):
-                if red[b][2] != red[f][2]:
+                if red[b][2] != red[f][2] or by_key and red[b][1] != red[f][1]:
                     out.append((b, f, n))
                 break
     return sorted(out, key=lambda x: (-x[2], x[1]))
