@@ -59,7 +59,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 
-from compare import CORPORA, set_folder  # noqa: E402
+from compare import set_folder  # noqa: E402
+from tvrgen.texts import CORPORA, project_path  # noqa: E402
 from tvrgen.tvrset import SET_FILES  # noqa: E402
 
 BATCH_PLAN_TRACE = "TVR_t_tavelor-batch.pl"   # the trace file of tavelor-batch's own plan
@@ -94,20 +95,6 @@ class Run:
         self.values = {}        # key letter -> value in the run's key list
         self.folder = None      # the analysis folder, and the program folder that ran it
         self.prog = None
-
-
-def project_path(rel):
-    """A path of the project's corpora: from the repository's root, and for
-    one beside it (../shared) also from the main checkout of a worktree."""
-    path = os.path.normpath(os.path.join(ROOT, rel))
-    if not os.path.exists(path) and rel.startswith(".."):
-        common = subprocess.run(["git", "-C", ROOT, "rev-parse", "--path-format=absolute", "--git-common-dir"],
-                                capture_output=True, text=True).stdout.strip()
-        if common:
-            other = os.path.normpath(os.path.join(os.path.dirname(common), rel))
-            if os.path.exists(other):
-                return other
-    return path
 
 
 def install(base, folder, work):

@@ -48,6 +48,8 @@ ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 
 from tvrgen import general, judge, tvrset  # noqa: E402
+from tvrgen.context import bases, split_words  # noqa: E402
+from tvrgen.texts import CORPORA, held_out, project_path  # noqa: E402
 from tvrgen.textmodel import Coder, corpus_counts, read_counts  # noqa: E402
 
 TOOL_TYPES = "ow "            # tool words (types o, w and the y key's blank type)
@@ -55,15 +57,6 @@ VERB_KEYS = "VEP"
 NOUN_KEYS = "NAB"
 GENERATION_MARK = "Readings against the set before (dictionaries/compare.py --generation):"
 KINDS = ["noun <-> verb", "tool <-> content", "known <-> unknown", "joined <-> split", "reduced form"]
-
-# the corpora of the project, by language (paths from the repository's root;
-# the shared corpus lies beside the worktrees)
-CORPORA = {
-    "fr": ["tests/fixtures/sample-fr/corpus_fr.txt", "tests/fixtures/sample-fr/small_fr.txt",
-           "dictionaries/tests/corpora/entretiens-fr.txt", "../shared/corpora/debian-docs-fr.txt"],
-    "en": ["dictionaries/tests/corpora/interviews-en.txt"],
-}
-
 
 def set_folder(spec, lang, tmp):
     """(folder holding the 13 files, label) of a folder, or of a git
@@ -105,6 +98,14 @@ def default_texts(lang, coder):
 
 
 
+def line_counts(coder, lines):
+    """Form counts of a held-out text's lines."""
+    cnt = collections.Counter()
+    for ln in lines:
+        cnt.update(coder.words(ln))
+    return cnt
+
+
 def treebank_counts(lang, part):
     """Form counts of a part of the hand-tagged text, as written (a
     contraction counts once, under its written form)."""
@@ -144,9 +145,13 @@ def show(t):
     return f"{(key.strip() or typ)} {red.strip()}"
 
 
-def compare(old, new, counts):
-    """{kind: [(count, form, old reading, new reading)]} over the forms."""
-    forms = set(counts)
+def compare(old, new, counts, every=None):
+    """{kind: [(count, form, old reading, new reading)]} over the forms;
+    two forms of one word joined or split over every form of the text
+    (every, by default the forms), so that each form of a changed entry
+    counts however rare."""
+    every = every or counts
+    forms = set(every)
     ro, rn = tvrset.reduce_dictionary(old, forms), tvrset.reduce_dictionary(new, forms)
     out = collections.defaultdict(list)
     for f, n in counts.items():
@@ -166,7 +171,7 @@ def compare(old, new, counts):
     # two forms under one reduced form in one set and under two in the other
     for label, r1, r2 in (("split", ro, rn), ("joined", rn, ro)):
         groups = collections.defaultdict(list)
-        for f in counts:
+        for f in every:
             if r1[f][0] in "mv":
                 groups[r1[f][2]].append(f)
         for red, fs in groups.items():
@@ -175,8 +180,8 @@ def compare(old, new, counts):
                 after[r2[f][2] if r2[f][0] in "mv" else "?" + f].append(f)
             if len(after) < 2:
                 continue
-            parts = sorted(after.values(), key=lambda g: -sum(counts[x] for x in g))
-            n = sum(counts[x] for g in parts[1:] for x in g)
+            parts = sorted(after.values(), key=lambda g: (-sum(every[x] for x in g), sorted(g)))
+            n = sum(every[x] for g in parts[1:] for x in g)
             desc = " | ".join("/".join(sorted(g)) + " " + show(r2[g[0]]) for g in parts)
             out["joined <-> split"].append((n, red.strip(), f"{label}: {show(r1[fs[0]])}", desc))
     for k in out:
@@ -211,7 +216,7 @@ def word_list(lang):
     return words
 
 
-def measures(lang, red, counts, words=None):
+def measures(lang, red, counts, words=None, top=None):
     """Figures of one set's reading of a text's frequent forms, in tokens:
     - split pairs: a form and its plural (f, f+s, f+x) one read as a noun,
       adjective or adverb, the other as a verb;
@@ -223,8 +228,19 @@ def measures(lang, red, counts, words=None):
     - unknown: content forms that no table recognises;
     - reduced forms no word: a content form whose reduced form, its "+"
       taken out, is no word of the lists the generator reads (when they
-      are installed); a verb's second stem ("lèv+er") counts here."""
+      are installed); a verb's second stem ("lèv+er") counts here;
+    - split words: a form and one of its bases (`bases`: "dice" of
+      "diced", "face" of "faces"), both content words of the tables, under
+      two reduced forms: the tokens of the inflected form, and the pairs
+      (forms met twice or more); and the pairs that the table of step A
+      keeps apart, under two reduced forms or two keys.  Counted over
+      every form given, where the other measures take the frequent ones."""
     fig = collections.Counter()
+    split = split_words(lang, red, counts)
+    fig["split words"] = sum(n for _, _, n in split)
+    fig["split words (forms)"] = len(split)
+    fig["split in step A (forms)"] = len(split_words(lang, red, counts, by_key=True))
+    counts = frequent(counts, top) if top else counts
     fs = set(counts)
     seen_pairs = set()
     for f in fs:
@@ -250,46 +266,37 @@ def measures(lang, red, counts, words=None):
     return fig
 
 
-def bases(lang, f):
-    """The bases a form may be an inflection of."""
-    out = []
-    if lang == "en":
-        for suf, add in (("ies", "y"), ("ied", "y"), ("es", ""), ("s", ""), ("ed", ""), ("ed", "e"),
-                         ("d", ""), ("ing", ""), ("ing", "e")):
-            if f.endswith(suf) and len(f) - len(suf) >= 2:
-                b = f[: len(f) - len(suf)] + add
-                out.append(b)
-                if suf in ("ed", "ing") and len(b) > 2 and b[-1] == b[-2] and not add:
-                    out.append(b[:-1])
-        return [b for b in out if not b.endswith(("'", "ss")) or b.endswith("ss")]
-    for suf in ("es", "e", "s"):
-        b = f[: -len(suf)]
-        if f.endswith(suf) and len(b) >= 3 and b[-1] in "éiut":
-            out.append(b)
-    return out
-
-
 def write_report(w, old, oname, new, nname, texts, top, summary, lang):
     words = word_list(lang)
     w(f"Readings of set {lang}: {oname} -> {nname}; the {top} most frequent forms of each text"
       " (capitals and numbers aside)")
     for label, counts in texts:
         fr = frequent(counts, top)
-        diff, ro, rn = compare(old, new, fr)
+        every = frequent(counts, len(counts))
+        diff, ro, rn = compare(old, new, fr, every)
         w("")
         w(f"== {label}: {sum(fr.values())} tokens of {len(fr)} forms")
         w("  changes by kind (forms, tokens): " + "; ".join(
             f"{k} {len(diff.get(k, []))} ({sum(x[0] for x in diff.get(k, []))})" for k in KINDS))
-        mo, mn = measures(lang, ro, fr, words), measures(lang, rn, fr, words)
+        mo, mn = measures(lang, ro, every, words, top), measures(lang, rn, every, words, top)
         tools_o = {f for f in fr if ro[f][0] in TOOL_TYPES}
         tools_n = {f for f in fr if rn[f][0] in TOOL_TYPES}
         both = tools_o | tools_n
         mo["tool words analysed"] = sum(fr[f] for f in both if ro[f][0] not in TOOL_TYPES)
         mn["tool words analysed"] = sum(fr[f] for f in both if rn[f][0] not in TOOL_TYPES)
         w("  measures (tokens; old -> new): " + "; ".join(
-            f"{k} {mo[k]} -> {mn[k]}" for k in ("split pairs", "verb forms apart", "unknown",
-                                                "tool words analysed", "reduced forms no word")
+            f"{k} {mo[k]} -> {mn[k]}" for k in ("split words", "split words (forms)", "split in step A (forms)", "split pairs",
+                                                "verb forms apart", "unknown", "tool words analysed",
+                                                "reduced forms no word")
             if words is not None or k != "reduced forms no word"))
+        if not summary:
+            so, sn = split_words(lang, ro, every), split_words(lang, rn, every)
+            for what, r, sw, other in (("split by the old set only", ro, so, sn),
+                                       ("split by the new set only", rn, sn, so)):
+                sw = [x for x in sw if x not in other]
+                w(f"  -- words {what} (forms met twice or more): {len(sw)}")
+                for b, f, n in sw:
+                    w(f"    {f:<24} {n:>7}  {show(r[f])}  beside  {b} {show(r[b])}")
         if summary:
             for k in KINDS:
                 rows = diff.get(k, [])
@@ -342,8 +349,10 @@ def main(argv=None):
             texts = [(p, corpus_counts(coder, p)) for p in a.texts]
         else:
             texts = default_texts(a.lang, coder)
+            for name, text in held_out(a.lang):
+                texts.append((name, line_counts(coder, text)))
             for rel in CORPORA[a.lang]:
-                p = os.path.normpath(os.path.join(ROOT, rel))
+                p = project_path(rel)
                 if os.path.exists(p):
                     texts.append((rel, corpus_counts(coder, p)))
         lines = []

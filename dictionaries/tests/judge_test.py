@@ -155,6 +155,59 @@ class ContextReadings(unittest.TestCase):
                 self.assertFalse(context.ContextVerdict("text", lines, good, good, coder, "en").worse())
 
 
+    def test_a_set_that_splits_a_word_under_two_reduced_forms_is_refused(self):
+        # the noun's entry of another code than its verb's past: "dice"
+        # reduced to "dice+", "diced" to "dic+e"
+        good = committed("en")
+        coder = Coder(good.cod, good.locs)
+        lines = ["The dice were diced.", "", "She diced the onions and diced the carrots.", "",
+                 "Roll the dice."]
+        with tempfile.TemporaryDirectory() as tmp:
+            folder = os.path.join(tmp, "en")
+            shutil.copytree(os.path.join(HERE, "en"), folder)
+            path = os.path.join(folder, "Tvr_fo")
+            with open(path, "rb") as f:
+                data = f.read().decode(tvrset.ENC)
+            self.assertIn("N dic<r\r\n", data)
+            with open(path, "wb") as f:
+                f.write(data.replace("N dic<r\r\n", "N dice<a\r\n", 1).encode(tvrset.ENC))
+            bad = tvrset.DictSet(folder)
+            verdict = context.ContextVerdict("text", lines, good, bad, coder, "en")
+            self.assertEqual(verdict.split_new(), [("dice", "diced", 3)])
+            self.assertTrue(any("another reduced form than its base (diced)" in r for r in verdict.worse()),
+                            verdict.summary())
+            self.assertFalse(context.ContextVerdict("text", lines, bad, good, coder, "en").worse())
+
+
+class OneWordOneReducedForm(unittest.TestCase):
+    """Every form of a word under one reduced form, whatever entry holds it;
+    the pasts of a verb read as the verb beside its noun; the words an
+    earlier set knew known again."""
+
+    def test_the_forms_of_a_word_share_its_reduced_form(self):
+        cases = [
+            ("en", "dice diced dicing dices"), ("en", "grate grated grates"), ("en", "mince minced"),
+            ("en", "rinse rinsed rinses"), ("en", "increase increased increases increasing"),
+            ("en", "face faced faces facing"), ("en", "serve serving servings served"),
+            ("en", "brown browned browning browns"), ("en", "fifties seventies eighties"),
+            ("fr", "croustillant croustillante croustillants croustillantes"),
+            ("fr", "polluant polluante polluants polluantes"), ("fr", "audit audits"),
+        ]
+        for lang, forms in cases:
+            ds = committed(lang)
+            readings = {f: ds.chain(f) for f in forms.split()}
+            with self.subTest(forms=forms):
+                self.assertTrue(all(r[0] in "mv" for r in readings.values()), readings)
+                if not forms.startswith("fifties"):
+                    self.assertEqual(len({r[2] for r in readings.values()}), 1, readings)
+
+    def test_the_pasts_of_a_verb_beside_its_noun_read_as_the_verb(self):
+        ds = committed("en")
+        for f in ("browned", "pledged", "topped", "yielded", "averaged", "progressed", "diced", "faced",
+                  "increased"):
+            self.assertEqual(ds.chain(f)[1], "V", f)
+
+
 class KeptWords(unittest.TestCase):
     def test_the_french_set_keeps_the_words_the_set_before_knew(self):
         # every lemma of the hand list reads as the noun it is, and the nouns

@@ -19,31 +19,13 @@ A set reads such an occurrence right when it gives the form a verb key
 form is read wrongly.  None of these texts is read by the generator: they
 only measure the sets.
 
-The texts (each kept as lines in dictionaries/.cache, not committed):
-  - narrative, English: the six novels of Jane Austen (Debian package
-    r-cran-janeaustenr, the novels in the public domain), read with Rscript;
-  - narrative, theatre and letters, French: the quotations of classical
-    authors (Racine, Pascal, Molière, La Fontaine, Voltaire, Sévigné ...)
-    that the Littré dictionary gives (Debian package stardict-xmlittre, the
-    dictionary in the public domain).  Only the quotations are read, each
-    one a paragraph, their old spellings as written; the definitions, a
-    lexicon, are never read;
-  - the corpora of the project, French and English (the interview corpora
-    of dictionaries/tests/corpora, the sample corpus of tests/fixtures, the
-    French Debian documentation of the shared corpora).
+The texts are those of texts.py: narrative, speeches and the corpora of
+the project.
 """
 import collections
-import gzip
-import html
-import os
 import re
-import subprocess
 
-from . import general
 from . import tvrset
-
-HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-ROOT = os.path.dirname(HERE)
 
 TOOL_TYPES = "owr "
 VERB_KEYS = "VEP"
@@ -84,79 +66,6 @@ FR_INFINITIVE = ("er", "ir", "re", "oir")
 FR_DEGREE = {"très", "fort", "si", "trop"}
 
 TOKEN = re.compile(r"[^\W\d_]+(?:['\u2019](?=[^\W\d_]))?|[.,;:!?]")
-
-
-def austen_lines():
-    js = "library(janeaustenr); for (b in c(%s)) writeLines(get(b))" % ", ".join(
-        f'"{b}"' for b in general.AUSTEN)
-    p = subprocess.run(["Rscript", "-e", js], capture_output=True, text=True, check=True)
-    return p.stdout.splitlines()
-
-
-LITTRE = "/usr/share/stardict/dic/XMLittre.dict.dz"
-# the dictionary's quotations stand in blue, their author and work in the
-# spans that follow
-LITTRE_QUOTATION = re.compile(r'<span foreground="#0000CD">(.*?)</span>', re.S)
-
-
-def littre_lines(path=LITTRE):
-    """The quotations of the Littré dictionary, tags and entities taken
-    out, each quotation once (the dictionary cites some under several
-    words), each followed by a blank line: one paragraph each."""
-    with gzip.open(path, "rt", encoding="utf-8") as f:
-        data = f.read()
-    seen = set()
-    out = []
-    for m in LITTRE_QUOTATION.finditer(data):
-        q = " ".join(html.unescape(re.sub(r"<[^>]*>", " ", m.group(1))).split())
-        if q and q not in seen:
-            seen.add(q)
-            out += [q, ""]
-    return out
-
-
-def cached(name, make):
-    """The lines of a text kept in dictionaries/.cache, made once by make()
-    (an empty list when its package is not there)."""
-    cache = os.path.join(HERE, ".cache", name)
-    if not os.path.exists(cache):
-        try:
-            lines = make()
-        except (OSError, subprocess.CalledProcessError):
-            lines = []
-        if not lines:
-            return []
-        os.makedirs(os.path.dirname(cache), exist_ok=True)
-        with open(cache, "w", encoding="utf-8") as f:
-            f.write("\n".join(lines) + "\n")
-    with open(cache, encoding="utf-8") as f:
-        return f.read().splitlines()
-
-
-def corpus_lines(path):
-    with open(path, encoding="utf-8", errors="replace") as f:
-        # the starred lines of a corpus are its headers, no text
-        return [ln for ln in f if not ln.startswith("****") and not ln.startswith("*")]
-
-
-def texts(lang):
-    """[(name, lines)] of the untagged texts of the language that are
-    there."""
-    out = []
-    if lang == "en" and general.AUSTEN:
-        lines = cached("narrative-en.txt", austen_lines)
-        if lines:
-            out.append(("narrative (Jane Austen)", lines))
-    if lang == "fr":
-        lines = cached("narrative-fr.txt", littre_lines)
-        if lines:
-            out.append(("narrative (Littré's quotations)", lines))
-    from compare import CORPORA
-    for rel in CORPORA[lang]:
-        p = os.path.normpath(os.path.join(ROOT, rel))
-        if os.path.exists(p):
-            out.append((rel, corpus_lines(p)))
-    return out
 
 
 def paragraphs(lines):
@@ -240,6 +149,58 @@ def decided(coder, lang, lines, tool_forms):
     return out
 
 
+def content(reading):
+    """A reading of the tables as a noun, adjective, adverb or verb."""
+    return reading[0] in "mv" and reading[1] in VERB_KEYS + NOUN_KEYS
+
+
+def split_words(lang, red, counts, by_key=False):
+    """[(base, form, count of the form)] of the forms met twice or more
+    that the set reads as a content word under another reduced form than
+    their base, itself a content word; by_key: or under another key, as the
+    table of step A, which keeps a reduced form of each key apart ("N
+    dic+e" and "V dic+e" are two of its lines), counts them."""
+    out = []
+    for f, n in counts.items():
+        if n < 2 or not content(red[f]):
+            continue
+        for b in bases(lang, f) + comparative_bases(lang, f):
+            if b in counts and content(red[b]):
+                if red[b][2] != red[f][2] or by_key and red[b][1] != red[f][1]:
+                    out.append((b, f, n))
+                break
+    return sorted(out, key=lambda x: (-x[2], x[1]))
+
+
+def comparative_bases(lang, f):
+    """The adjectives an English comparative or superlative may be of."""
+    out = []
+    if lang == "en":
+        for suf, add in (("ier", "y"), ("iest", "y"), ("er", ""), ("est", ""), ("r", ""), ("st", "")):
+            if f.endswith(suf) and len(f) - len(suf) >= 3:
+                out.append(f[: len(f) - len(suf)] + add)
+    return out
+
+
+def bases(lang, f):
+    """The bases a form may be an inflection of."""
+    out = []
+    if lang == "en":
+        for suf, add in (("ies", "y"), ("ied", "y"), ("es", ""), ("s", ""), ("ed", ""), ("ed", "e"),
+                         ("d", ""), ("ing", ""), ("ing", "e")):
+            if f.endswith(suf) and len(f) - len(suf) >= 2:
+                b = f[: len(f) - len(suf)] + add
+                out.append(b)
+                if suf in ("ed", "ing") and len(b) > 2 and b[-1] == b[-2] and not add:
+                    out.append(b[:-1])
+        return [b for b in out if not b.endswith(("'", "ss")) or b.endswith("ss")]
+    for suf in ("es", "e", "s"):
+        b = f[: -len(suf)]
+        if f.endswith(suf) and len(b) >= 3 and b[-1] in "éiut":
+            out.append(b)
+    return out
+
+
 class _Pred:
     """A set given by a predicate (for `in`)."""
 
@@ -260,7 +221,8 @@ def right(reading, want):
 class ContextVerdict:
     """One untagged text read by two sets: the occurrences its contexts
     decide, read wrongly by each; the content forms the old set knows and
-    the new one does not, with their tokens."""
+    the new one does not, with their tokens; the forms met twice or more
+    that each reads under another reduced form than their base."""
 
     def __init__(self, name, lines, old, new, coder, lang):
         self.name = name
@@ -298,19 +260,34 @@ class ContextVerdict:
                                          if ro[f][0] != "a" and rn[f][0] == "a"})
         self.won = collections.Counter({f: n for f, n in counts.items()
                                         if ro[f][0] == "a" and rn[f][0] != "a"})
+        # words whose forms fall under two reduced forms: counted as two
+        # words in every class of the analysis
+        self.split = (split_words(lang, ro, counts), split_words(lang, rn, counts))
 
     def worse(self):
         out = []
         if self.wrong[1] > self.wrong[0]:
             out.append(f"{self.wrong[1] - self.wrong[0]} more occurrences decided by their context read wrongly")
+        so, sn = (sum(n for _, _, n in x) for x in self.split)
+        if sn > so:
+            out.append(f"{sn - so} more tokens of a word's forms under another reduced form than its base ("
+                       + ", ".join(f for _, f, _ in self.split_new()[:8]) + ")")
         if self.lost:
             out.append(f"{len(self.lost)} words the set before knew are unknown ("
                        + ", ".join(f for f, _ in self.lost.most_common(8)) + ")")
         return out
 
+    def split_new(self):
+        """The split words of the new set that the old one reads under one
+        reduced form."""
+        return [x for x in self.split[1] if x not in self.split[0]]
+
     def summary(self):
         wo, wn = self.wrong
+        so, sn = self.split
         return (f"{self.name}: decided {self.judged:>6}; read wrongly {wo:>5} -> {wn:>5} ({wn - wo:+d});"
+                f" split words {len(so)} -> {len(sn)} ({sum(n for _, _, n in so)} -> {sum(n for _, _, n in sn)}"
+                " tokens);"
                 f" words lost {len(self.lost)} ({sum(self.lost.values())} tokens), newly known {len(self.won)}"
                 f" ({sum(self.won.values())} tokens)"
                 + (f"; WORSE: {'; '.join(self.worse())}" if self.worse() else ""))
@@ -323,4 +300,9 @@ class ContextVerdict:
                        f" ({b} right)  {mark}; decided: {tags.strip()}")
         if self.lost:
             out.append("      lost: " + ", ".join(f"{f} ({n})" for f, n in self.lost.most_common()))
+        for what, xs, r in (("split newly", self.split_new(), self.rn),
+                            ("joined newly", [x for x in self.split[0] if x not in self.split[1]], self.ro)):
+            if xs:
+                out.append(f"      {what}: " + ", ".join(
+                    f"{f} ({n}) {show(r[f])} beside {b} {show(r[b])}" for b, f, n in xs))
         return out

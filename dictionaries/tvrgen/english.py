@@ -673,7 +673,9 @@ class English(common.SetGenerator):
                 if verb_part:
                     part_counts.append((weight, forced, len(verb_part)))
                 below = weight < second_min
+                folded = set()
                 if verb_part and below and not forced:
+                    folded = set(verb_part)
                     main |= verb_part
                     verb_part = set()
                 main, others, verb_part = avail(main), avail(others) - avail(main), avail(verb_part)
@@ -693,7 +695,9 @@ class English(common.SetGenerator):
                 elif w not in main:
                     # not a form that is a word of its own ("offer", which
                     # WordNet also gives as a comparative of "off")
-                    main = {f for f in main if f not in words}
+                    # (its plural stays with it though WordNet lists it
+                    # too: "seventies", "fifties" with the number words)
+                    main = {f for f in main if f not in words or f == w[:-1] + "ies" and f in d.get("N", ())}
                     others = {f for f in others if f not in words}
                 if not main:
                     continue
@@ -702,20 +706,47 @@ class English(common.SetGenerator):
                 split = sorted(f for f in main if f in self.readings and self.readings[f] == (w, self.readings[f][1])
                                and self.readings[f][1] != key)
                 main -= set(split)
-                # the largest set of forms one class reduces: all of them, those
-                # some text shows, the forms of its reading, the word alone; the
-                # forms left over stand as they are when some text shows them
-                new = None
-                every = main | others
+                # the verb's past and -ing form under their own entry: one
+                # reduced form for the word, so the word's entry takes a
+                # class of the same code ("dic<r" beside "dic<u": "dice",
+                # "diced" both "dic+e", not "dice+" and "dic+e")
+                ve = fit(w, "V", verb_part, VERB_PART_CLASSES) if verb_part else None
                 shown = lambda fs: {f for f in fs if f == w or self.seen(f)}
-                for cand in (every, shown(every), main, shown(main), avail(d[key]) - set(split), {w}):
-                    e = fit(w, key, cand, letters) if cand and (w in cand or w not in every) else None
-                    if e:
-                        new = [e + (1,)]
-                        break
-                if new is None:
-                    cand = set()
-                    new = []
+
+                def word_entry(main, others, letters):
+                    """The largest set of forms one class reduces: all of
+                    them, those some text shows, the forms of its reading,
+                    the word alone; (entry or None, forms it takes)."""
+                    every = main | others
+                    for cand in (every, shown(every), main, shown(main), avail(d[key]) - set(split), {w}):
+                        e = fit(w, key, cand, letters) if cand and (w in cand or w not in every) else None
+                        if e:
+                            return e, cand
+                    return None, set()
+
+                def joined_entry(main, others, ve):
+                    """The word's entry, of the verb entry's code where such
+                    a class takes as many of its forms as any ("wol<k"
+                    keeps "wolves" though "wolfed" is "wolf+")."""
+                    e, cand = word_entry(main, others, letters)
+                    if ve:
+                        code = classes[ve[1][-1]][0]
+                        e2, cand2 = word_entry(main, others, [x for x in letters if classes[x][0] == code])
+                        if e2 and cand2 >= cand:
+                            return e2, cand2
+                    return e, cand
+                e, cand = joined_entry(main, others, ve)
+                if folded and folded & shown(main | others) - cand:
+                    # a past that the word's class would leave standing as
+                    # a form of its own ("browned" beside "brown"): the
+                    # verb's entry takes it, in as little room
+                    vf = fit(w, "V", folded, VERB_PART_CLASSES)
+                    if vf:
+                        ve, verb_part, main = vf, folded, main - folded
+                        e, cand = joined_entry(main, others, ve)
+                new = [e + (1,)] if e else []
+                every = main | others
+                # the forms left over stand as they are when some text shows them
                 left = shown(every - cand)
                 for f in sorted(left):
                     # a noun's form of its own ("men", "feet") keeps its
@@ -732,12 +763,16 @@ class English(common.SetGenerator):
                     splits += 1
                 main = cand | left
                 if verb_part:
-                    e = fit(w, "V", verb_part, VERB_PART_CLASSES)
                     # tried first: the noun's class may hold the past too
-                    new += [e + (0,)] if e else [("V", f, f, 0) for f in sorted(verb_part)]
+                    new += [ve + (0,)] if ve else [("V", f, f, 0) for f in sorted(verb_part)]
+                # a form split off its word keeps the word's reduced form:
+                # the classes of its code first ("chang<z" for the noun
+                # "changes" beside "chang<c")
+                code = classes[new[0][1][-1]][0] if new and "<" in new[0][1] else None
                 for f in split:
                     pos = self.readings[f][1]
-                    for letter in SPLIT_CLASSES + CLASS_ORDER[pos]:
+                    order = SPLIT_CLASSES + CLASS_ORDER[pos]
+                    for letter in sorted(order, key=lambda x: classes[x][0] != code):
                         code, lst = classes[letter]
                         stem = w[: len(w) - len(code)] if code else w
                         if code and not w.endswith(code) or not f.startswith(stem):
@@ -805,20 +840,14 @@ class English(common.SetGenerator):
                 values = sorted(sum(self.count(f) for fs in words[w].values() for f in fs) for w in rest)
                 second_min = values[len(values) // 2] if values else 0
                 # the room the forced second entries take is taken from the
-                # second entries of the fewest forms met, not from words:
-                # the threshold rises past as many of them
-                # (counted by their forms, as a part that no class fits
-                # takes an entry for each)
-                n_forced = sum(n for c, f, n in part_counts if f and c < second_min)
-                rest_counts = sorted(c for c, f, _ in part_counts if not f and c >= second_min)
-                if n_forced and rest_counts:
-                    second_min = rest_counts[min(n_forced, len(rest_counts) - 1)]
+                # words ranked last, the least used in every text, never
+                # from a verb whose pasts are met as often as those words
+                # ("pledged", "topped", "yielded" keep the verb)
                 fresh = True
             if not fresh:
                 break
         self.log(f"Tvr_fo: a verb's past and -ing form under a second entry where they are met {second_min:.1f}"
-                 f" times or more (the median count of the {SECOND_ENTRY_WORDS} words left out first, raised"
-                 f" past as many second entries as the pasts given one whatever their counts take);"
+                 f" times or more (the median count of the {SECOND_ENTRY_WORDS} words left out first);"
                  f" pasts given one whatever their counts: {sum(1 for c, f, _ in part_counts if f)}, of which"
                  f" {sum(1 for c, f, _ in part_counts if f and c < second_min)} below it;"
                  f" first word left out: {out_of_room}")

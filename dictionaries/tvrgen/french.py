@@ -924,7 +924,11 @@ class French(common.SetGenerator):
                         break
                 if bad:
                     continue
-                score = (sum(weight(w) for w in takes), len(takes))
+                # (on a tie, the class that also takes the forms of the
+                # same word as another part of speech: "croustillant<b"
+                # reduces the adjective's "croustillante", "croustillantes"
+                # with the noun's "croustillant", "croustillants")
+                score = (sum(weight(w) for w in takes), len(takes), len(extra))
                 if best_score is None or score > best_score:
                     best, best_score = ((pos, f"{stem}<{letter}", stem), takes, extra), score
             if best is None:

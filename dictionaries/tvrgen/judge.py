@@ -30,6 +30,7 @@ import collections
 import os
 
 from . import context
+from . import texts
 from . import tvrset
 from . import treebank
 from .treebank import Usage
@@ -217,7 +218,7 @@ def judge(old, new, coder, lang, untagged=None):
     it reads the forms that the measure parts lack but the reviewed tables
     hold worse; when it breaks a reviewed line the old set kept; or when it
     reads an untagged text worse (`context`): untagged is a list of (name,
-    lines), by default the texts of `context.texts`."""
+    lines), by default the untagged measure texts of `texts`."""
     lines = []
     w = lines.append
     parts = [PartVerdict(name, ", ".join(f for _, f in treebank.files_of(lang, name)), old, new, coder, lang)
@@ -273,7 +274,7 @@ def judge(old, new, coder, lang, untagged=None):
     # untagged text of the kinds the measure parts lack: the readings its
     # contexts decide, and the words the set before knew
     if untagged is None:
-        untagged = context.texts(lang)
+        untagged = texts.untagged(lang)
     ctx = [context.ContextVerdict(name, lines, old, new, coder, lang) for name, lines in untagged]
     if ctx:
         w("Untagged text (old -> new): occurrences their context decides (a verb, a noun), read wrongly;"
