@@ -71,6 +71,21 @@ long stagesAfterDebut(const PlanAnalyse& p) {
     return n;
 }
 
+// The writes of the settings record in such a run: one as the last stage
+// of each operation of steps A and B ends, once its results are made.
+long operationsOfStepsAB(const PlanAnalyse& p) {
+    long n = 0;
+    for (std::size_t i = runner::kFirstStage + 1; i < runner::kLastStage; ++i) {
+        const runner::StageRow& row = runner::stageTable()[i];
+        if (!runner::stageSelected(row, p) || !row.stage) continue;
+        const tvr::StageInfo& stage = *row.stage;
+        const bool lastOfOperation =
+            i + 1 >= runner::kLastStage || tvr::protocol::kStages[i + 1].operation != stage.operation;
+        n += (stage.step == 'A' || stage.step == 'B') && !stage.operation.empty() && lastOfOperation ? 1 : 0;
+    }
+    return n;
+}
+
 bool markersLeft(const std::string& prog) {
     for (const auto& e : std::filesystem::directory_iterator(prog)) {
         const std::string n = e.path().filename().string();
@@ -338,8 +353,9 @@ TEST_F(RunInTree, AReportThatCannotBeKeptStaysAndFailsTheRun) {
     runner::RunEngine engine(request, &rec, fastOptions());
     // The run's whole-file writes: the mark of the stage under way before
     // each stage after Tvr_Debut but Tvr_Fin (before which the mark of the
-    // analysis made is removed), then the kept reports.
-    fsx::testing::fail_nth_replace(stagesAfterDebut(request.plan));
+    // analysis made is removed) and the settings record after each
+    // operation of steps A and B, then the kept reports.
+    fsx::testing::fail_nth_replace(stagesAfterDebut(request.plan) + operationsOfStepsAB(request.plan));
     const runner::RunOutcome outcome = engine.runToEnd();
     fsx::testing::fail_nth_replace(0);
     EXPECT_FALSE(outcome.analyseOk);
@@ -744,7 +760,7 @@ const Change toC = [](PlanAnalyse& p) { p.EtapeD = 0; };
 const char* const fail = "fail ### erreur";
 
 struct Run {
-    const char* program;  // the stage that stops the run; null: a good run
+    const char* program;  // the stage that stops the run (or before which the runner stops it); null: a good run
     const char* action;   // the fake's action there; "kill": the runner dies during it
     Change change;
     const char* mark;  // the mark after the run ("" none)
@@ -855,8 +871,10 @@ TEST(RunMark, KeepsTheEarliestStageOfRunsInterruptedInTurn) {
           {"Tvr_D1", fail, fromC, "Tvr_B2", true, true},
           {nullptr, nullptr, fromC, "Tvr_B2", true, true},
           {nullptr, nullptr, fromB, "", true, true}}},
-        {"interrupted in A, then a good run from B",
-         {{"Tvr_A1", fail, whole, "Tvr_A1", false, false}, {nullptr, nullptr, fromB, "Tvr_A1", false, false}}},
+        // Step A left incomplete: the run from B stops before Tvr_C1 would
+        // classify tables that no result would be offered for.
+        {"interrupted in A, then a run from B, stopped before Tvr_C1",
+         {{"Tvr_A1", fail, whole, "Tvr_A1", false, false}, {"Tvr_C1", "ok", fromB, "Tvr_A1", false, false}}},
     };
     for (const Case& c : cases) check(c);
 }
