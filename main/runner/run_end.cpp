@@ -115,7 +115,16 @@ std::string failureWithoutStatus(const std::string& prog, std::string_view progr
     return "### " + std::string(program) + " : le programme a signalé un échec sans laisser de message";
 }
 
-bool startStageLog(const std::string& path) { return fsx::replace_file_unflushed(path, {}); }
+bool startStageLog(const std::string& path) {
+    // A link or a hard-linked copy in its place goes first, so that the
+    // emptying never reaches what it leads to. The log is no result: its
+    // writes are not the run's whole-file writes.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_nlink > 1) && !S_ISDIR(st.st_mode))
+        ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    return fd >= 0 && ::close(fd) == 0;
+}
 
 void keepStageLogOwn(const std::string& path) {
     struct stat st {};

@@ -480,9 +480,11 @@ std::string restartSentence(const Interruption& mark, const SmallCorpusFacts& fa
         if (named)
             return "Relancez l'analyse à partir de l'étape " + step +
                    (classificationMark(mark) ? std::string(".") : std::string(", puis ce tri-croisé."));
-        return std::string(mark.stopped               ? ""
-                           : classificationMark(mark) ? "Relancez cette classification pour avoir ses résultats ; "
-                                                      : "Relancez ce tri-croisé pour avoir ses résultats ; ") +
+        // A classification is made again by a run from its step.
+        if (!mark.stopped && classificationMark(mark))
+            return "Pour refaire cette classification, relancez l'analyse à partir de l'étape " + step +
+                   ". Les autres traitements de ce corpus restent proposés.";
+        return std::string(mark.stopped ? "" : "Relancez ce tri-croisé pour avoir ses résultats ; ") +
                (mark.stopped ? "Les" : "les") + " autres traitements de ce corpus restent proposés.";
     }
     if (!mark.unreadable.empty())

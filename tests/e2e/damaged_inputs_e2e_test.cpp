@@ -565,8 +565,16 @@ void expectEverySentenceNames(const FixtureCopy& copy, char runAgain) {
             EXPECT_EQ(text.find(std::string("à partir de l'étape ") + other), std::string::npos) << text;
         }
     }
-    // Offered: the steps before it, and they alone.
     const std::string tavelor = runner::messageAnalyseInterrompue(folder);
+    // A run of steps C and D alone marks its own classification: it alone
+    // is withheld, the other treatments stay offered.
+    if (!mark->treatment.empty()) {
+        EXPECT_TRUE(tvr::run_mark::concerns(*mark, "121"));
+        EXPECT_FALSE(rirazuz::traitementEntier(mark, "121"));
+        EXPECT_TRUE(rirazuz::classificationEntiere(mark));
+        return;
+    }
+    // Offered: the steps before it, and they alone.
     const char* const offered[] = {"Ses résultats ne sont pas proposés", "Seuls les résultats de l'étape A sont",
                                    "Seuls les résultats des étapes A et B sont",
                                    "Seuls les résultats des étapes A à C sont"};

@@ -71,21 +71,6 @@ long stagesAfterDebut(const PlanAnalyse& p) {
     return n;
 }
 
-// The writes of the settings record in such a run: one as the last stage
-// of each operation of steps A and B ends, once its results are made.
-long operationsOfStepsAB(const PlanAnalyse& p) {
-    long n = 0;
-    for (std::size_t i = runner::kFirstStage + 1; i < runner::kLastStage; ++i) {
-        const runner::StageRow& row = runner::stageTable()[i];
-        if (!runner::stageSelected(row, p) || !row.stage) continue;
-        const tvr::StageInfo& stage = *row.stage;
-        const bool lastOfOperation =
-            i + 1 >= runner::kLastStage || tvr::protocol::kStages[i + 1].operation != stage.operation;
-        n += (stage.step == 'A' || stage.step == 'B') && !stage.operation.empty() && lastOfOperation ? 1 : 0;
-    }
-    return n;
-}
-
 bool markersLeft(const std::string& prog) {
     for (const auto& e : std::filesystem::directory_iterator(prog)) {
         const std::string n = e.path().filename().string();
@@ -348,14 +333,17 @@ TEST_F(RunInTree, EachRunsReportIsKeptInOrder) {
 
 TEST_F(RunInTree, AReportThatCannotBeKeptStaysAndFailsTheRun) {
     tree.write("Analyses Tavelor/corpus/&rapconv.tvr", " ancien\r\n");
+    // A first run notes the settings of steps A and B; the run again with
+    // the same settings and the same results has nothing new to note.
+    ASSERT_TRUE(run(plan()).analyseOk);
+    const std::string kept = keptReports();
     const runner::RunRequest request = tree.request(plan());
     ASSERT_TRUE(runner::PreparerAnalyse(request).canStart);
     runner::RunEngine engine(request, &rec, fastOptions());
     // The run's whole-file writes: the mark of the stage under way before
     // each stage after Tvr_Debut but Tvr_Fin (before which the mark of the
-    // analysis made is removed) and the settings record after each
-    // operation of steps A and B, then the kept reports.
-    fsx::testing::fail_nth_replace(stagesAfterDebut(request.plan) + operationsOfStepsAB(request.plan));
+    // analysis made is removed), then the kept reports.
+    fsx::testing::fail_nth_replace(stagesAfterDebut(request.plan));
     const runner::RunOutcome outcome = engine.runToEnd();
     fsx::testing::fail_nth_replace(0);
     EXPECT_FALSE(outcome.analyseOk);
@@ -363,7 +351,7 @@ TEST_F(RunInTree, AReportThatCannotBeKeptStaysAndFailsTheRun) {
     const std::string text = runner::reportKeepingFailure(tree.corpusFolder());
     EXPECT_EQ(outcome.failureText, text);
     EXPECT_EQ(rec.failures, (Programs{text}));
-    EXPECT_EQ(keptReports(), " ancien\r\n");
+    EXPECT_EQ(keptReports(), kept);
     EXPECT_TRUE(reportExists());  // this run's report is not lost
 }
 
