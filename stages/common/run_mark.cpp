@@ -247,6 +247,15 @@ std::string endOfSentence(const std::string& message) {
     return ended ? message : message + ".";
 }
 
+// The simple classification on the u.c.e. (identifier 111), made from step
+// B: it needs no agreement of two classifications, and one u.c. per u.c.e.
+void simpleClassification(SmallCorpusAdvice& advice) {
+    advice.changes.push_back({"C12", "111"});
+    advice.changes.push_back({"B21", "1"});
+    advice.changes.push_back({"B22", "0"});
+    advice.from = 'B';
+}
+
 }  // namespace
 
 std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, const SmallCorpusFacts& facts) {
@@ -349,10 +358,7 @@ std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, con
                         "nombre que le corpus puisse donner. La classification simple sur les u.c.e. "
                         "(identificateur 111, « Classification simple sur les unités de contexte élémentaires "
                         "(u.c.e.) » du paramétrage simplifié : B21 = 1, B22 = 0) est le réglage qui peut aider. ";
-                advice.changes.push_back({"C12", "111"});
-                advice.changes.push_back({"B21", "1"});
-                advice.changes.push_back({"B22", "0"});
-                advice.from = 'B';
+                simpleClassification(advice);
             } else if (fewUnits) {
                 needs = "les u.c. ont déjà la longueur d'une u.c.e. (B21 = 1) : il n'y a pas 10 u.c.e. d'au moins "
                         "deux formes analysées différentes ; il faut au corpus plus de textes, ou des textes plus "
@@ -379,10 +385,7 @@ std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, con
                 said += "une classification simple (identificateur 111, « Classification simple sur les unités "
                         "de contexte élémentaires (u.c.e.) » du paramétrage simplifié) n'a pas besoin de cet "
                         "accord : c'est le réglage qui aide. ";
-                advice.changes.push_back({"C12", "111"});
-                advice.changes.push_back({"B21", "1"});
-                advice.changes.push_back({"B22", "0"});
-                advice.from = 'B';
+                simpleClassification(advice);
             } else {
                 said += "la classification simple n'en a déjà qu'une. ";
                 needs = "il faut au corpus plus de textes, ou des textes plus longs (le plan standard en demande "
