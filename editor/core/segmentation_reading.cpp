@@ -22,7 +22,7 @@ constexpr long kNumeroMax = 99999999;
 
 std::string cp(std::string_view utf8) { return cp1252::from_source(utf8); }
 
-bool blanc(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+bool blanc(std::string_view s) { return s.find_first_not_of(a1::kBlanks) == std::string_view::npos; }
 
 std::string_view colonnes(std::string_view s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
 
@@ -35,8 +35,8 @@ std::size_t apresDernierNonBlanc(std::string_view s) {
 // The line as the stage copies it to judge it: 250 columns (more by the
 // letters its ligatures add) from its first word, without the blanks after.
 std::string_view copie(std::string_view ligne, std::size_t ajout) {
-    const std::size_t a = ligne.find_first_not_of(' ');
-    if (a == std::string_view::npos) return {};
+    const std::size_t a = a1::first_word(ligne);
+    if (a == ligne.size()) return {};
     const std::string_view l = colonnes(ligne.substr(a), kColonnesJugees + ajout);
     return l.substr(0, l.find_last_not_of(' ') + 1);
 }
@@ -130,9 +130,8 @@ public:
         // Text before any starred line belongs to a unit of its own,
         // starred "*TVR"; a "****" line opens its own unit, starred words or
         // not.
-        const std::string_view premiere = colonnes(a1::judged_from_words(lignes_[i].texte), kLargeurEnregistrement);
-        const std::string_view debut = premiere.substr(premiere.find_first_not_of(' '));
-        const bool quatre = debut.compare(0, 4, "****") == 0 && (debut.size() == 4 || debut[4] == ' ');
+        const std::string_view premiere = colonnes(a1::from_first_word(lignes_[i].texte), kLargeurEnregistrement);
+        const bool quatre = premiere.compare(0, 4, "****") == 0 && (premiere.size() == 4 || premiere[4] == ' ');
         if (!quatre && !a1::spreadsheet_separator(premiere) && premiere.find(" *") == std::string_view::npos)
             traiter("**** *TVR ", kAucune);
         while (suivante_ < lignes_.size()) prendre(suivante_++);
@@ -177,18 +176,19 @@ private:
         const std::string_view ligne = lignes_[i].texte;
         if (!ligne.empty() && ligne[0] == '&') return;  // a comment line
         const std::size_t longueur = apresDernierNonBlanc(ligne) - 1;
-        if (longueur - lignes_[i].ajout >= kLongueurLigneMax) {
+        if (longueur == 0) return;
+        // Measured from its first word.
+        if (longueur - a1::first_word(ligne) - lignes_[i].ajout >= kLongueurLigneMax) {
             refuser(i, 0, "Plus de 1499 caractères ! Coupez-la en lignes plus courtes");
             return;
         }
-        if (longueur == 0) return;
         traiter(ligne.substr(0, longueur), i);
     }
 
     // A non-blank line; `i` its index, or kAucune for the default unit.
     void traiter(std::string_view ligne, std::size_t i) {
         const std::size_t ajout = i != kAucune ? lignes_[i].ajout : 0;
-        if (const std::string_view jugee = colonnes(a1::judged_from_words(ligne), kColonnesJugees + ajout);
+        if (const std::string_view jugee = colonnes(a1::from_first_word(ligne), kColonnesJugees + ajout);
             jugee.find('*') == std::string_view::npos) {
             // Text (its first columns may be blank), unless it holds a "*"
             // further on.
@@ -196,7 +196,7 @@ private:
             return;
         }
         const std::string_view c = copie(ligne, ajout);
-        if (ligne[0] == '-' && c.find('*') == 1) {
+        if (c[0] == '-' && c.find('*') == 1) {
             thematique(c, i, ajout);
             return;
         }
@@ -275,9 +275,9 @@ private:
                 refuser(l, 0, phrase(a1::kStarredLineAtEnd));
                 return false;
             }
-            // Judged from its first word when its first columns are blank.
-            const std::string_view mots = a1::judged_from_words(lignes_[suivante_].texte);
-            const std::size_t decalage = lignes_[suivante_].texte.size() - mots.size();
+            // Judged from its first word, whatever blanks stand before it.
+            const std::size_t decalage = a1::first_word(lignes_[suivante_].texte);
+            const std::string_view mots = lignes_[suivante_].texte.substr(decalage);
             const std::string_view brute = colonnes(mots, kLargeurEnregistrement);
             const std::size_t etoile = brute.find('*');
             if (etoile == std::string_view::npos) return true;
@@ -346,7 +346,7 @@ private:
         // words of: a starred line read as the rest of the one before it,
         // a word without "*" joined to the unit's number.
         for (std::size_t s : suites) {
-            const std::string_view brute = lignes_[s].texte;
+            const std::string_view brute = a1::from_first_word(lignes_[s].texte);
             if (i == kAucune) {
                 // No line before it: the text's own unit, which opens the text.
                 dire(s, "Lue comme la suite de la ligne étoilée « **** *TVR » que l'analyse met en tête d'un "

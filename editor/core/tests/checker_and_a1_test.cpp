@@ -31,6 +31,8 @@
 
 namespace {
 
+using tvr::testing::utf16;
+
 struct Cas {
     const char* nom;
     std::string texte;
@@ -89,22 +91,6 @@ std::string etoileeAvecLigatures(std::size_t n, std::size_t ligatures) {
         if (ligature) --ligatures;
     }
     return l + " *" + std::string(n - typed - 2, 'x');
-}
-
-std::u16string utf16(std::string_view utf8) {
-    std::u16string t;
-    for (std::size_t i = 0; i < utf8.size();) {
-        char32_t c = static_cast<unsigned char>(utf8[i]);
-        const std::size_t n = c < 0x80 ? 1 : cp1252::utf8_char_at(utf8, i, c);
-        i += n == 0 ? 1 : n;
-        if (c > 0xFFFF) {
-            t += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            t += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            t += static_cast<char16_t>(c);
-        }
-    }
-    return t;
 }
 
 // The check as the editor runs it on a file it opened: the file read the
@@ -358,8 +344,11 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .refus = kEtoileeApresEtoilee2, .ligne = 2},
         {.nom = "a numbered line right after a starred line", .texte = "**** *a\n12 *b\nLe chat.\n",
          .refus = kEtoileeApresEtoilee2, .ligne = 2},
+        // Judged from its first word, as without the blank.
         {.nom = "four stars after a blank right after a starred line", .texte = "**** *a\n **** *b\nLe chat.\n",
-         .refus = kEtoileeApresEtoilee2, .ligne = 2},
+         .refus = nullptr, .motDansA1Stc = "*a *b",
+         .avertissement = "suite de la ligne étoilée d'avant : l'analyse lira « **** *0001 *a *b »",
+         .ligneAvertissement = 2},
         // A line of text that opens with a number is text.
         {.nom = "a year opening a line after a numbered unit",
          .texte = "123 *a\nLe chat.\n2024 \xc3\xa9tait une ann\xc3\xa9" "e.\n", .refus = nullptr},
@@ -440,6 +429,26 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .texte = "****\xA0*a\nLe chat.\n****\xA0*b\nLe chien.\n", .refus = nullptr, .motDansA1Stc = "*b"},
         {.nom = "a tab between starred words", .texte = "**** *a\t*b\nLe chat.\n", .refus = nullptr,
          .motDansA1Stc = "*a *b"},
+        // A line of blanks alone, whatever the blanks, is passed over; a
+        // line is judged from its first word, whatever blanks stand before.
+        {.nom = "a tab alone first", .texte = "\t\n**** *a\nLe chat.\n", .refus = nullptr,
+         .motDansA1Stc = "**** *0001  *a"},
+        {.nom = "1,500 tabs alone", .texte = "**** *a\nLe chat.\n" + std::string(1500, '\t') + "\nLe chien.\n",
+         .refus = nullptr},
+        {.nom = "a starred line after 256 tabs",
+         .texte = "**** *a\nLe chat.\n" + std::string(256, '\t') + "**** *b\t*c\nLe chien.\n", .refus = nullptr,
+         .motDansA1Stc = "*b *c"},
+        {.nom = "a numbered line after 300 no-break spaces",
+         .texte = "**** *a\nLe chat.\n" + ligatures(300, "\u00A0") + "12 *b\nLe chien.\n", .refus = nullptr,
+         .motDansA1Stc = "**** *12  *b"},
+        {.nom = "a thematic line after blanks", .texte = "**** *a\nLe chat.\n \t-*th\nLe chien.\n", .refus = nullptr,
+         .motDansA1Stc = "*a *th"},
+        {.nom = "a line going on with a starred line after blanks", .texte = "**** *a\n\u3000*b\nLe chat.\n",
+         .refus = nullptr, .motDansA1Stc = "*a *b"},
+        {.nom = "a line of 1,499 characters after 300 blanks",
+         .texte = "**** *a\n" + std::string(300, ' ') + longue.substr(1) + "\n", .refus = nullptr},
+        {.nom = "a line of 1,500 characters after a blank", .texte = "**** *a\nLe chat.\n\t" + longue + "\n",
+         .refus = "Ligne 3 : plus de 1499 caractères ! Coupez-la en lignes plus courtes", .ligne = 3},
         // A unit's number in full-width digits is no number, and said so.
         {.nom = "a number in full-width digits",
          .texte = "\uFF10\uFF10\uFF11 *a\nLe chat.\n\uFF10\uFF10\uFF12 *b\nLe chien.\n",
@@ -757,8 +766,6 @@ TEST(CheckerAndA1, StarsOutOfStarredLinesAreTheSameLinesForBoth) {
          "**** *a\nLe chat\xE2\x80\xA8"
          "dort.\nLe\rchien.\n**** *b\nLe *loup.\n",
          {5}},
-        // A thematic line starts in the first column.
-        {"a blank before a thematic line", "**** *a\nLe chat.\n -*th\nLe chien.\n", {3}},
         {"a star in the line after a thematic line", "**** *a\n-*th\nLe *chat.\n", {3}},
         // One line, five stars: listed once.
         {"a star and four stars in one line", "**** *a\nLe chat.\nLe * chien **** aboie.\nLe *loup.\n", {3, 4}},
@@ -888,6 +895,9 @@ TEST(CheckerAndA1, TheColumnOfAStarCountsALigatureAsOneCharacter) {
         {"a star further on", "\xEF\xAC\x81" + std::string(300, 'a') + " *x", 303},
         {"a number and a star", "12a\xEF\xAC\x81 *x", 6},
         {"oe, a letter of the code page", "Le c\xC5\x93ur *x", 9},
+        // Characters that the reading drops count as typed.
+        {"after 300 zero-width spaces", ligatures(300, "\u200B") + "Le c *x", 306},
+        {"accents as combining marks", "Le ca\u0301fe\u0301 *x", 11},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);

@@ -58,9 +58,12 @@ std::size_t ascii_run(const unsigned char* p, std::size_t n) {
 // census counts as cp1252::census_utf8 does; `offset` is where `in` starts
 // in the file.
 // `added` (when given) receives the offsets, counted from `base` at the
-// start of what this call writes, of the letters that a ligature adds.
+// start of what this call writes, of the letters that a ligature adds, and
+// `dropped` those of the byte after each character that writes nothing (a
+// combining mark, a zero-width character): the user typed them all.
 void decode_utf8(std::string_view in, std::string* out, cp1252::Utf8Census& census, std::size_t offset,
-                 std::vector<std::size_t>* added = nullptr, std::size_t base = 0) {
+                 std::vector<std::size_t>* added = nullptr, std::size_t base = 0,
+                 std::vector<std::size_t>* dropped = nullptr) {
     const auto* p = reinterpret_cast<const unsigned char*>(in.data());
     const std::size_t n = in.size();
     // The text never grows: written in place after what `out` holds.
@@ -109,10 +112,15 @@ void decode_utf8(std::string_view in, std::string* out, cp1252::Utf8Census& cens
                 const unsigned char c = cp1252::compose(static_cast<unsigned char>(o[-1]), v);
                 if (c != 0) o[-1] = static_cast<char>(c);
             }
+            if (o && dropped) dropped->push_back(base + static_cast<std::size_t>(o - begin));
             continue;
         }
         char folded[3];
         const int k = cp1252::fold_lacking(v, folded);
+        if (k == 0) {
+            if (o && dropped) dropped->push_back(base + static_cast<std::size_t>(o - begin));
+            continue;
+        }
         if (k < 0) {
             ++census.lacking;
             if (o) *o++ = cp1252::is_fullwidth_digit(v) ? cp1252::kFullWidthDigit : ' ';
@@ -244,7 +252,7 @@ bool CorpusFile::next(std::string& out) {
     const std::size_t cut = last ? piece.size() : utf8_cut(piece);
     cp1252::Utf8Census census;
     const std::size_t held = out.size();
-    decode_utf8(piece.substr(0, cut), &out, census, 0, &added_, decoded_);
+    decode_utf8(piece.substr(0, cut), &out, census, 0, &added_, decoded_, &dropped_);
     decoded_ += out.size() - held;
     const std::size_t kept = piece.size() - cut;  // a character the next piece ends
     std::memmove(raw_.data(), raw_.data() + (n - kept), kept);
@@ -262,7 +270,10 @@ bool is_letter(unsigned char c) {
 }
 
 constexpr char kSoftHyphen = '\xAD';
-constexpr char kNoBreakSpace = '\xA0';
+
+// A blank of the text other than the space: the tab and the no-break space
+// (the characters the code page lacks are blanks already, as read).
+bool other_blank(char c) { return c == '\t' || c == '\xA0'; }
 
 }  // namespace
 
@@ -294,13 +305,19 @@ bool may_fold(std::string_view line) {
 }  // namespace
 
 std::string_view fold_line(std::string_view line, std::string& room) {
-    if (!may_fold(line)) return line;
+    // Tabs and no-break spaces before the first word or after the last one
+    // are blanks as spaces are: a line of them alone is blank, and the
+    // line is measured and judged from its first word.
+    const bool edges = !line.empty() && (other_blank(line.front()) || other_blank(line.back()));
+    if (!edges && !may_fold(line)) return line;
+    const std::size_t first = first_word(line);
+    if (first == line.size() && !edges) return line;  // blank: nothing in it to fold
+    const std::size_t last = line.find_last_not_of(kBlanks);  // npos for a blank line
     const bool soft = line.find(kSoftHyphen) != std::string_view::npos;
     const bool backtick = line.find('`') != std::string_view::npos;
-    const bool starred = line.substr(0, std::min<std::size_t>(line.size(), kRecordWidth)).find('*') !=
-                             std::string_view::npos &&
+    const bool starred = line.substr(first, kRecordWidth).find('*') != std::string_view::npos &&
                          line.find_first_of("\t\xA0") != std::string_view::npos;
-    if (!soft && !backtick && !starred) return line;
+    if (!soft && !backtick && !starred && !edges) return line;
     room.clear();
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
@@ -310,12 +327,12 @@ std::string_view fold_line(std::string_view line, std::string& room) {
             room += '\'';
             continue;
         }
-        room += starred && (c == '\t' || c == kNoBreakSpace) ? ' ' : c;
+        room += (starred || i < first || last == std::string_view::npos || i > last) && other_blank(c) ? ' ' : c;
     }
     // Folded, the line may hold "*" in columns it did not reach before.
-    if (!starred && room.substr(0, std::min<std::size_t>(room.size(), kRecordWidth)).find('*') != std::string::npos)
+    if (!starred && std::string_view(room).substr(first_word(room), kRecordWidth).find('*') != std::string::npos)
         for (char& c : room)
-            if (c == '\t' || c == kNoBreakSpace) c = ' ';
+            if (other_blank(c)) c = ' ';
     return room;
 }
 
@@ -372,18 +389,28 @@ std::optional<std::string_view> CorpusLines::read() {
     return fold_line(line, folded_);
 }
 
-int CorpusLines::added_before(std::size_t column) const {
+int CorpusLines::typed_column(std::size_t at) const {
     const std::vector<std::size_t>& added = file_ ? file_->added_letters() : own_added_;
-    if (added.empty()) return 0;
-    return static_cast<int>(std::lower_bound(added.begin(), added.end(), line_start_ + column) -
-                            std::lower_bound(added.begin(), added.end(), line_start_));
+    int column = static_cast<int>(at + 1);
+    if (!added.empty())
+        column -= static_cast<int>(std::lower_bound(added.begin(), added.end(), line_start_ + at) -
+                                   std::lower_bound(added.begin(), added.end(), line_start_));
+    // The characters that stood before it and wrote nothing, up to the one
+    // right before it.
+    if (file_ && !file_->dropped_characters().empty()) {
+        const std::vector<std::size_t>& dropped = file_->dropped_characters();
+        column += static_cast<int>(std::upper_bound(dropped.begin(), dropped.end(), line_start_ + at) -
+                                   std::lower_bound(dropped.begin(), dropped.end(), line_start_));
+    }
+    return column;
 }
 
-std::string_view judged_from_words(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(' ');
-    if (first == std::string_view::npos || first < static_cast<std::size_t>(kLineCopy)) return line;
-    return line.substr(first - 1);
+std::size_t first_word(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(kBlanks);
+    return first == std::string_view::npos ? line.size() : first;
 }
+
+std::string_view from_first_word(std::string_view line) { return line.substr(first_word(line)); }
 
 void CorpusLines::back() {
     if (past_end_) {
@@ -427,7 +454,7 @@ namespace {
 
 constexpr std::string_view kClosing = "$\xA3.;?:!,.../";  // the characters that close a block
 
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+bool blank(std::string_view s) { return s.find_first_not_of(kBlanks) == std::string_view::npos; }
 
 std::string_view first_cols(std::string_view s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
 
@@ -791,9 +818,9 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
                                                                                 : corpus.number()) +
                                           " : " + kStarredLineAtEnd));
         }
-        // Judged from its first word when its first columns are blank.
-        const std::string_view words = judged_from_words(*next);
-        const std::size_t shift = next->size() - words.size();
+        // Judged from its first word, whatever blanks stand before it.
+        const std::size_t shift = first_word(*next);
+        const std::string_view words = next->substr(shift);
         const std::string_view raw = first_cols(words, kRecordWidth);
         const std::size_t star = raw.find('*');
         if (star == std::string_view::npos) {
@@ -830,7 +857,7 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
         io::write(io::Console, "(1x,60a1)", std::span<const char>(shown.data(), shown.size()));
         note_star_error(t.pass, corpus.number(),
                         opens_starred_line(raw) ? StarFault::AfterStarred : StarFault::Star, ',',
-                        static_cast<int>(shift + star + 1) - corpus.added_before(shift + star));
+                        corpus.typed_column(shift + star));
         return;
     }
 }
@@ -925,20 +952,21 @@ public:
         s_.line_number = corpus_.number();
         if (!line.empty() && line[0] == '&') return;  // comment line
         const int len = FIN_LIGNE(line, 1, static_cast<int>(line.size())) - 1;
-        // Measured as the user typed it: a ligature is one character,
-        // though the text holds its letters.
+        if (len == 0) return;
+        // Measured from its first word, as the user typed it: a ligature is
+        // one character, though the text holds its letters.
+        const int indent = static_cast<int>(first_word(line));
         s_.line_added = corpus_.added();
-        if (len - s_.line_added >= kMaxLineLength) {
+        if (len - indent - s_.line_added >= kMaxLineLength) {
             io::write_list(io::Console, "*** La ligne est trop longue...");
-            console_line(first_cols(line, kMaxLineLength));
+            console_line(first_cols(line.substr(static_cast<std::size_t>(indent)), kMaxLineLength));
             tvr::stop(std::string(cp1252::from_source("### A1: Ligne ")) + std::to_string(s_.line_number) +
                       " : plus de " + std::to_string(kMaxLineLength - 1) +
                       std::string(cp1252::from_source(" caractères ! Coupez-la en lignes plus courtes")));
         }
-        if (len == 0) return;
         // A line that would not fit its window with room to spare starts a
         // new block once the block is well filled.
-        if (read_position() > kBlockFlushAfter && len >= kLongLine) close_block_early();
+        if (read_position() > kBlockFlushAfter && len - indent >= kLongLine) close_block_early();
         process(line.substr(0, len));
     }
 
@@ -946,11 +974,11 @@ public:
     // comes here directly).
     void process(std::string_view line) {
         // The usual text line, judged without its copy: without "*" in its
-        // first 250 columns, counted from its first word when they are
-        // blank (the line is not blank: it holds a word somewhere).
+        // first 250 columns from its first word (the line is not blank: it
+        // holds a word somewhere).
         const int columns = kLineCopy + s_.line_added;
-        const std::string_view words = judged_from_words(line);
-        const std::size_t shift = line.size() - words.size();
+        const std::size_t shift = first_word(line);
+        const std::string_view words = line.substr(shift);
         const std::string_view judged = first_cols(words, static_cast<std::size_t>(columns));
         if (judged.find('*') == std::string_view::npos) {
             ++s_.lines_read;
@@ -966,12 +994,14 @@ public:
                 note_star_error(s_, s_.line_number, StarFault::Star, ',', typed_column(at));
                 return;
             }
-            text_line(line);
+            // Its blanks before its first word are no part of the text: the
+            // cut of long lines and of the block count its words alone.
+            text_line(words);
             return;
         }
         // The copy starts at the first word, wherever it stands: a starred
         // line's words past the judged columns are read, and measured.
-        std::string copy = COPIE_LIGNE(line.substr(line.find_first_not_of(' ')), columns);
+        std::string copy = COPIE_LIGNE(words, columns);
         ++s_.lines_read;  // holds "*": not blank
         s_.star_added = s_.line_added;
 
@@ -982,7 +1012,7 @@ public:
             hand_over();
         }
 
-        if (line[0] == '-' && copy.find('*') == 1) {
+        if (copy[0] == '-' && copy.find('*') == 1) {
             thematic(copy);
             return;
         }
@@ -1021,7 +1051,7 @@ private:
 
     // The column (from 1) of the byte `at` (from 0) of the line being read,
     // as the user typed it: a ligature is one character.
-    int typed_column(std::size_t at) const { return static_cast<int>(at + 1) - corpus_.added_before(at); }
+    int typed_column(std::size_t at) const { return corpus_.typed_column(at); }
 
     void hand_over() {
         COUPE_FRAG(t_, s_.block);
@@ -1128,7 +1158,7 @@ void first_pass(A1Tables& t, CorpusLines& corpus) {
     // Text before any starred line belongs to a default unit "**** *TVR";
     // a "****" line opens its own unit, starred words or not.
     // A spreadsheet's starred line is refused there as anywhere.
-    const std::string_view first = judged_from_words(*line);
+    const std::string_view first = from_first_word(*line);
     if (!opens_unit_without_star(first) && !spreadsheet_separator(first) &&
         first_cols(first, kRecordWidth).find(" *") == std::string_view::npos)
         reader.process("**** *TVR ");

@@ -202,6 +202,10 @@ public:
     // character of the user's, "fi" two of the text): lines are measured as
     // the user typed them.
     const std::vector<std::size_t>& added_letters() const { return added_; }
+    // The offsets in the text read so far of the byte after each character
+    // that the reading dropped (a combining mark joined to its letter, a
+    // zero-width character): a column is counted as the user typed it.
+    const std::vector<std::size_t>& dropped_characters() const { return dropped_; }
 
 private:
     std::size_t read_piece();  // raw bytes after the carry; 0 at the end
@@ -219,16 +223,23 @@ private:
     bool first_ = true;       // the next piece is the first of the file
     std::size_t decoded_ = 0;  // bytes of text given so far
     std::vector<std::size_t> added_;
+    std::vector<std::size_t> dropped_;
     std::string raw_;         // bytes as read
     std::size_t carry_ = 0;   // bytes of raw_ kept for the next piece (a character cut by the read)
 };
 
+// The blanks of a line of the corpus (Windows-1252): the space, the tab and
+// the no-break space. A character the code page lacks is read as a space.
+inline constexpr std::string_view kBlanks = " \t\xA0";
+
 // A line of the corpus (Windows-1252) as the stage takes it: the soft
 // hyphen (0xAD) is nothing, a backtick between two letters is an apostrophe
-// ("L`école"), and in a line that holds "*" in its first 256 columns (a
-// starred line, or one judged as such) a tab or a no-break space is a
-// blank, as the character table has them. `line` itself when nothing
-// changes, else a view of `room`. The editor's check reads lines so too.
+// ("L`école"), a tab or a no-break space before the first word or after the
+// last is a space (a line of blanks alone is all spaces), and in a line
+// that holds "*" in its first 256 columns from its first word (a starred
+// line, or one judged as such) every tab and no-break space is a blank, as
+// the character table has them. `line` itself when nothing changes, else a
+// view of `room`. The editor's check reads lines so too.
 std::string_view fold_line(std::string_view line, std::string& room);
 
 // The corpus as lines (CR LF and LF both end a line), read forward with
@@ -250,9 +261,10 @@ public:
     // The letters that ligatures added to the last line read: its length
     // less these is its length as the user typed it.
     int added() const { return added_in_line_; }
-    // Those of them that stand before the byte `column` (from 0) of the last
-    // line read: a column less these is the column as the user typed it.
-    int added_before(std::size_t column) const;
+    // The column (from 1) of the byte `at` (from 0) of the last line read as
+    // the user typed it: a ligature one character, a combining mark and a
+    // zero-width character one each.
+    int typed_column(std::size_t at) const;
 
 private:
     bool more();  // takes the next piece of the file in; false at its end
@@ -272,11 +284,11 @@ private:
     std::size_t line_start_ = 0;         // start of the last line read
 };
 
-// A line as the stage judges it: itself, or, when its first 250 columns are
-// blank (an indented table cell, a line of characters the code page lacks),
-// from the blank before its first word, so that words are read wherever
-// they start and column 1 stays blank.
-std::string_view judged_from_words(std::string_view line);
+// A line is judged from its first word, whatever blanks stand before it:
+// the offset of that word (the line's size for a blank line), and the line
+// from there on. Only a comment line ("&") is told by its first column.
+std::size_t first_word(std::string_view line);
+std::string_view from_first_word(std::string_view line);
 
 // Reads the corpus file and converts it from UTF-8 when it is UTF-8 (as
 // cp1252::read_outside_text), whole.

@@ -197,6 +197,60 @@ TEST(FirstPass, LinesHoldingAStarThatAreNoStarredLine) {
     }
 }
 
+// Blanks of any kind, at any place and in any number, change nothing: each
+// corpus reads as its control copy without them. A line of blanks alone is
+// passed over, and a line is judged and measured from its first word.
+TEST(FirstPass, EveryBlankIsABlankAndALineIsJudgedFromItsFirstWord) {
+    const auto times = [](int n, std::string_view blank) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += blank;
+        return s;
+    };
+    std::string sentences;  // 380 characters, no end before the last
+    while (sentences.size() < 380) sentences += "le chat dort sur le mur ";
+    sentences.resize(379);
+    sentences += ".";
+    const std::string longLine(1200, 'x');
+    struct BlankCase {
+        const char* name;
+        std::string corpus;
+        std::string control;
+    };
+    const BlankCase cases[] = {
+        {"a tab alone first", "\t\n**** *a\ntexte.\n", "**** *a\ntexte.\n"},
+        {"a no-break space alone first", "\xA0\n**** *a\ntexte.\n", "**** *a\ntexte.\n"},
+        {"1,500 tabs alone in a text", "**** *a\nun.\n" + times(1500, "\t") + "\ndeux.\n", "**** *a\nun.\ndeux.\n"},
+        {"1,500 no-break spaces alone last", "**** *a\nun.\n" + times(1500, "\xA0"), "**** *a\nun.\n"},
+        {"a starred line after 256 tabs", "**** *a\nun.\n" + times(256, "\t") + "**** *b\tc\ndeux.\n",
+         "**** *a\nun.\n**** *b c\ndeux.\n"},
+        {"a starred line after 300 no-break spaces, first", times(300, "\xA0") + "**** *a\nun.\n", "**** *a\nun.\n"},
+        {"a numbered line after 257 tabs", "**** *a\nun.\n" + times(257, "\t") + "0012 *b\ndeux.\n",
+         "**** *a\nun.\n0012 *b\ndeux.\n"},
+        {"a thematic line after one blank", "**** *a\nun.\n -*t\ndeux.\n", "**** *a\nun.\n-*t\ndeux.\n"},
+        {"a thematic line after 250 tabs", "**** *a\nun.\n" + times(250, "\t") + "-*t\ndeux.\n",
+         "**** *a\nun.\n-*t\ndeux.\n"},
+        {"a continuation line after blanks", "**** *a\n \t*b\ndeux.\n", "**** *a\n*b\ndeux.\n"},
+        {"blanks after a starred line and a text line", "**** *a\t\xA0 \nun.\t\t\ndeux.\n", "**** *a\nun.\ndeux.\n"},
+        {"a line of 380 characters after 360 blanks", "**** *a\nun\n" + times(360, " ") + sentences + "\ndeux.\n",
+         "**** *a\nun\n" + sentences + "\ndeux.\n"},
+        {"a line of 1,200 characters after 400 tabs", "**** *a\nun.\n" + times(400, "\t") + longLine + "\ndeux.\n",
+         "**** *a\nun.\n" + longLine + "\ndeux.\n"},
+    };
+    for (const BlankCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = run_first_pass(c.corpus, 1, 0, 1);
+        const auto control = run_first_pass(c.control, 1, 0, 1);
+        EXPECT_EQ(control.stop, "");
+        EXPECT_EQ(r.stop, control.stop);
+        EXPECT_EQ(r.segm0, control.segm0);
+        EXPECT_EQ(r.star_error, control.star_error);
+    }
+    // Past 1,499 characters from its first word, a line stops the stage
+    // wherever that word stands.
+    EXPECT_EQ(run_first_pass("**** *a\n" + times(10, "\t") + std::string(1500, 'x') + "\n").stop,
+              cp("### A1: Ligne 2 : plus de 1499 caractères ! Coupez-la en lignes plus courtes"));
+}
+
 // The stop names the first line and what to change.
 TEST(FirstPass, StopForAStarOutsideAStarredLine) {
     EXPECT_EQ(a1::star_outside_starred_line(3, a1::StarFault::Star, 0),
