@@ -271,9 +271,9 @@ bool is_letter(unsigned char c) {
 
 constexpr char kSoftHyphen = '\xAD';
 
-// A blank of the text other than the space: the tab and the no-break space
-// (the characters the code page lacks are blanks already, as read).
-bool other_blank(char c) { return c == '\t' || c == '\xA0'; }
+// A blank of the text other than the space (the characters the code page
+// lacks are spaces already, as read).
+bool other_blank(char c) { return c != ' ' && kBlanks.find(c) != std::string_view::npos; }
 
 }  // namespace
 
@@ -316,7 +316,7 @@ std::string_view fold_line(std::string_view line, std::string& room) {
     const bool soft = line.find(kSoftHyphen) != std::string_view::npos;
     const bool backtick = line.find('`') != std::string_view::npos;
     const bool starred = line.substr(first, kRecordWidth).find('*') != std::string_view::npos &&
-                         line.find_first_of("\t\xA0") != std::string_view::npos;
+                         line.find_first_of(kBlanks.substr(1)) != std::string_view::npos;
     if (!soft && !backtick && !starred && !edges) return line;
     room.clear();
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -1050,7 +1050,8 @@ private:
     int read_position() const { return static_cast<int>(s_.block.size()) + 1; }
 
     // The column (from 1) of the byte `at` (from 0) of the line being read,
-    // as the user typed it: a ligature is one character.
+    // as the user typed it: a ligature is one character, and a character
+    // that the reading dropped is one.
     int typed_column(std::size_t at) const { return corpus_.typed_column(at); }
 
     void hand_over() {

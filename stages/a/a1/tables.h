@@ -228,17 +228,18 @@ private:
     std::size_t carry_ = 0;   // bytes of raw_ kept for the next piece (a character cut by the read)
 };
 
-// The blanks of a line of the corpus (Windows-1252): the space, the tab and
-// the no-break space. A character the code page lacks is read as a space.
-inline constexpr std::string_view kBlanks = " \t\xA0";
+// The blanks of a line of the corpus (Windows-1252): the space first, the
+// tab, the no-break space, and the vertical tab and form feed that text
+// exported from a document keeps. A character the code page lacks (an
+// ideographic or other Unicode space among them) is read as a space.
+inline constexpr std::string_view kBlanks = " \t\xA0\v\f";
 
 // A line of the corpus (Windows-1252) as the stage takes it: the soft
 // hyphen (0xAD) is nothing, a backtick between two letters is an apostrophe
-// ("L`école"), a tab or a no-break space before the first word or after the
-// last is a space (a line of blanks alone is all spaces), and in a line
-// that holds "*" in its first 256 columns from its first word (a starred
-// line, or one judged as such) every tab and no-break space is a blank, as
-// the character table has them. `line` itself when nothing changes, else a
+// ("L`école"), a blank (kBlanks) before the first word or after the last is
+// a space (a line of blanks alone is all spaces), and in a line that holds
+// "*" in its first 256 columns from its first word (a starred line, or one
+// judged as such) every blank is a space, as the character table has them. `line` itself when nothing changes, else a
 // view of `room`. The editor's check reads lines so too.
 std::string_view fold_line(std::string_view line, std::string& room);
 

@@ -229,6 +229,8 @@ TEST(FirstPass, EveryBlankIsABlankAndALineIsJudgedFromItsFirstWord) {
         {"a thematic line after one blank", "**** *a\nun.\n -*t\ndeux.\n", "**** *a\nun.\n-*t\ndeux.\n"},
         {"a thematic line after 250 tabs", "**** *a\nun.\n" + times(250, "\t") + "-*t\ndeux.\n",
          "**** *a\nun.\n-*t\ndeux.\n"},
+        {"page breaks of an exported document", "**** *a\nun.\n\f\n\v \n\f**** *b\ndeux.\n",
+         "**** *a\nun.\n**** *b\ndeux.\n"},
         {"a continuation line after blanks", "**** *a\n \t*b\ndeux.\n", "**** *a\n*b\ndeux.\n"},
         {"blanks after a starred line and a text line", "**** *a\t\xA0 \nun.\t\t\ndeux.\n", "**** *a\nun.\ndeux.\n"},
         {"a line of 380 characters after 360 blanks", "**** *a\nun\n" + times(360, " ") + sentences + "\ndeux.\n",
