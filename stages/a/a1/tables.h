@@ -239,8 +239,9 @@ inline constexpr std::string_view kBlanks = " \t\xA0\v\f";
 // ("L`école"), a blank (kBlanks) before the first word or after the last is
 // a space (a line of blanks alone is all spaces), and in a line that holds
 // "*" in its first 256 columns from its first word (a starred line, or one
-// judged as such) every blank is a space, as the character table has them. `line` itself when nothing changes, else a
-// view of `room`. The editor's check reads lines so too.
+// judged as such) every blank is a space, as the character table has them.
+// `line` itself when nothing changes, else a view of `room`. The editor's
+// check reads lines so too.
 std::string_view fold_line(std::string_view line, std::string& room);
 
 // The corpus as lines (CR LF and LF both end a line), read forward with
