@@ -123,6 +123,7 @@ class English(common.SetGenerator):
                 self.readings.setdefault(f, (w, "N"))
         log("-ing forms read as nouns:", len(ing_nouns))
         self.verb_pasts = set(hand_words("en", "pasts.txt"))
+        self.noun_classes = set(hand_words("en", "noun_classes.txt"))
         self.gen_verbs()
         self.gen_fo()
         write_lines(os.path.join(self.out, "Tvr_su"), hand_lines("en", "su.txt"))
@@ -603,9 +604,16 @@ class English(common.SetGenerator):
                     # through the possessive endings, only the form of a word
                     # twenty times rarer: "man's" reads as "man", not as
                     # "mane", "war's" as "war", not as "ware"
+                    # (in a class whose stem drops the word's last letters,
+                    # the one that holds the possessive of "judge", "name",
+                    # "value" beside their verbs' "judg<u", a word spelt as
+                    # one of the noun's own forms is no other word:
+                    # "judges", the book, whose rule's plural "judgeses" the
+                    # possessive "judges'" would spell)
                     twin = PLAIN_TWIN.get(letter)
                     rest = other - (takes(f"{key} {stem}<{twin}", known, stem) if twin else set())
-                    if any(20 * scores[o] > scores[w] for f in rest for o in owner[f] - {w}):
+                    if any(20 * scores[o] > scores[w] for f in rest
+                           for o in owner[f] - {w} - (mine if code else set())):
                         continue
                 return (key, f"{stem}<{letter}", stem)
             return None
@@ -727,14 +735,24 @@ class English(common.SetGenerator):
                 def joined_entry(main, others, ve):
                     """The word's entry, of the verb entry's code where such
                     a class takes as many of its forms as any ("wol<k"
-                    keeps "wolves" though "wolfed" is "wolf+")."""
-                    e, cand = word_entry(main, others, letters)
-                    if ve:
-                        code = classes[ve[1][-1]][0]
-                        e2, cand2 = word_entry(main, others, [x for x in letters if classes[x][0] == code])
-                        if e2 and cand2 >= cand:
-                            return e2, cand2
-                    return e, cand
+                    keeps "wolves" though "wolfed" is "wolf+").  The nouns
+                    of hand/en/noun_classes.txt take a noun's class, with
+                    the possessive, before an adjective's that would also
+                    take a rarer noun spelt as their comparative ("top",
+                    "topper")."""
+                    def best(letters):
+                        e, cand = word_entry(main, others, letters)
+                        if ve:
+                            code = classes[ve[1][-1]][0]
+                            e2, cand2 = word_entry(main, others, [x for x in letters if classes[x][0] == code])
+                            if e2 and cand2 >= cand:
+                                return e2, cand2
+                        return e, cand
+                    if w in self.noun_classes:
+                        e, cand = best([x for x in letters if x not in COMPARATIVE_CLASSES])
+                        if e and w in cand:
+                            return e, cand
+                    return best(letters)
                 e, cand = joined_entry(main, others, ve)
                 if folded and folded & shown(main | others) - cand:
                     # a past that the word's class would leave standing as
