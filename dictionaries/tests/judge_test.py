@@ -236,7 +236,8 @@ class OneWordOneReducedForm(unittest.TestCase):
         cases = [
             ("en", "dice diced dicing dices"), ("en", "grate grated grates"), ("en", "mince minced"),
             ("en", "rinse rinsed rinses"), ("en", "increase increased increases increasing"),
-            ("en", "face faced faces facing"), ("en", "serve serving servings served"),
+            ("en", "face faced faces facing"), ("en", "serve serving served"),
+            ("en", "bar barred barring bars"), ("en", "judge judges judge' judged"), ("en", "top tops top'"),
             ("en", "brown browned browning browns"), ("en", "fifties seventies eighties"),
             ("fr", "croustillant croustillante croustillants croustillantes"),
             ("fr", "polluant polluante polluants polluantes"), ("fr", "audit audits"),
@@ -248,6 +249,16 @@ class OneWordOneReducedForm(unittest.TestCase):
                 self.assertTrue(all(r[0] in "mv" for r in readings.values()), readings)
                 if not forms.startswith("fifties"):
                     self.assertEqual(len({r[2] for r in readings.values()}), 1, readings)
+
+    def test_the_english_set_reads_forms_in_ings_as_nouns_and_names_as_no_common_word(self):
+        ds = committed("en")
+        for form, reduced in (("servings", "serving+"), ("toppings", "topping+"), ("readings", "reading+")):
+            self.assertEqual(ds.chain(form)[1:], ("N", reduced.ljust(len(ds.chain(form)[2]))), form)
+        # possessives read with their noun
+        for form in ("judge'", "name'", "value'", "score'", "shade'", "mate'", "damage'", "top'", "iron'"):
+            self.assertEqual(ds.chain(form)[1], "N", form)
+        for form in ("abel", "newark", "unesco", "ee"):
+            self.assertEqual(ds.chain(form)[0], "a", form)
 
     def test_the_pasts_of_a_verb_beside_its_noun_read_as_the_verb(self):
         ds = committed("en")

@@ -281,7 +281,8 @@ class ContextVerdict:
         out = []
         if self.wrong[1] > self.wrong[0]:
             out.append(f"{self.wrong[1] - self.wrong[0]} more occurrences decided by their context read wrongly")
-        so, sn = (sum(n for _, _, n in x) for x in self.split)
+        so = sum(n for _, _, n in self.split[0])
+        sn = sum(n for _, f, n in self.split[1] if (_, f, n) in self.split[0] or not ings_noun(f, self.rn[f]))
         if sn > so:
             out.append(f"{sn - so} more tokens of a word's forms under another reduced form than its base ("
                        + ", ".join(f for _, f, _ in self.split_new()[:8]) + ")")

@@ -539,7 +539,8 @@ class English(common.SetGenerator):
             return sum(self.semcor[(w, p)] for p in d) + \
                 sum(self.count(f) for fs in d.values() for f in fs)
         scores = {w: score(w) for w in words}
-        ranked = sorted((w for w in words if scores[w] > 0 or w in priority),
+        no_room = set(hand_words("en", "no_room.txt"))
+        ranked = sorted((w for w in words if (scores[w] > 0 or w in priority) and w not in no_room),
                         key=lambda w: (w not in priority, -scores[w], w))
         classes = {chr(97 + i): (code.rstrip(), lst) for i, (code, lst) in enumerate(self.sfx)}
         protected = sorted(self.vi_forms | self.mo_forms)
@@ -754,6 +755,15 @@ class English(common.SetGenerator):
                             return e, cand
                     return best(letters)
                 e, cand = joined_entry(main, others, ve)
+                if verb_part and not ve and not forced and w in self.noun_classes:
+                    # no class takes the past and the -ing form alone
+                    # ("barred", "barring" beside "bar"): each would be an
+                    # entry of its own, under another reduced form than the
+                    # word's; where the word's class takes them, they go
+                    # with it, as below the room of a second entry
+                    e4, cand4 = joined_entry(main | verb_part, others, None)
+                    if e4 and verb_part <= cand4:
+                        e, cand, main, verb_part = e4, cand4, main | verb_part, set()
                 if folded and folded & shown(main | others) - cand:
                     # a past that the word's class would leave standing as
                     # a form of its own ("browned" beside "brown"): the

@@ -262,12 +262,17 @@ class Guards:
         for c in ctx:
             forms |= set(c.counts)
         forms = {f for f in forms if f and f[0].isalpha()}
+        # a name ("Abel", tagged only as a proper noun and met in no untagged
+        # text in small letters) is read right unknown: it keeps its form
+        untagged = set().union(*(c.counts for c in ctx)) if ctx else set()
+        common = {f for f, upos, _ in words if upos != "PROPN"}
+        forms_kept = {f for f in forms if f in common or f in untagged}
         ro, rn = tvrset.reduce_dictionary(old, forms), tvrset.reduce_dictionary(new, forms)
         # possessives of the nouns of the set before
-        poss = {f + "'" for f in forms if ro[f][0] in "mv" and ro[f][1] == "N" and not f.endswith("'")} \
+        poss = {f + "'" for f in forms_kept if ro[f][0] in "mv" and ro[f][1] == "N" and not f.endswith("'")} \
             if lang == "en" else set()
         po, pn = tvrset.reduce_dictionary(old, poss), tvrset.reduce_dictionary(new, poss)
-        self.lost = sorted(f for f in forms if ro[f][0] != "a" and rn[f][0] == "a")
+        self.lost = sorted(f for f in forms_kept if ro[f][0] != "a" and rn[f][0] == "a")
         self.lost_possessives = sorted(f for f in poss if po[f][0] != "a" and pn[f][0] == "a")
         self.worse_decided = []
         for f, (upos, lemma, n, total) in sorted(decided_uses(words).items()):
