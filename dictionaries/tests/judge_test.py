@@ -105,6 +105,54 @@ class Verdicts(unittest.TestCase):
         self.assertIn("gum: ", verdict)
 
 
+class Guards(unittest.TestCase):
+    """The rules over every form of the measure texts: a possessive the set
+    before knew, a form whose tagged uses decide it read worse, a form in
+    -ings read as a verb anew; each refuses a set on its own."""
+
+    def test_each_broken_rule_refuses_the_set(self):
+        lines = ["The document's title.", "", "The settings of the settings page, and other settings.", "",
+                 "The important thing."]
+        cases = [
+            # (old line, new line, reason in the verdict)
+            ("N document<a", "N document<w", "possessives the set before knew unknown (document', documents')"),
+            ("N setting<a", "V setting<a", "forms in -ings read otherwise than as a noun anew (settings"),
+            ("A important<h", "N important<h", "forms whose tagged uses decide their reading read wrongly"
+                                                 " (important A important+ -> N important+"),
+        ]
+        good = committed("en")
+        coder = Coder(good.cod, good.locs)
+        with tempfile.TemporaryDirectory() as tmp:
+            for old_line, new_line, reason in cases:
+                with self.subTest(new_line=new_line):
+                    folder = os.path.join(tmp, new_line.replace(" ", "_").replace("<", "_"))
+                    shutil.copytree(os.path.join(HERE, "en"), folder)
+                    path = os.path.join(folder, "Tvr_fo")
+                    with open(path, "rb") as f:
+                        data = f.read().decode(tvrset.ENC)
+                    self.assertIn(old_line + "\r\n", data)
+                    with open(path, "wb") as f:
+                        f.write(data.replace(old_line + "\r\n", new_line + "\r\n", 1).encode(tvrset.ENC))
+                    bad = tvrset.DictSet(folder)
+                    accepted, out = judge.judge(good, bad, coder, "en", untagged=[("text", lines)])
+                    self.assertFalse(accepted)
+                    self.assertIn(reason, out[-1])
+                    # the other way round nothing is lost or read worse
+                    accepted, out = judge.judge(bad, good, coder, "en", untagged=[("text", lines)])
+                    self.assertNotIn(reason.split(" (")[0], out[-1])
+
+    def test_ings_forms_and_decided_uses(self):
+        self.assertEqual([f for f in ("servings", "readings", "toppings", "brings", "springs", "things", "kings")
+                          if context.ings_form(f)], ["servings", "readings", "toppings"])
+        words = {("parti", "VERB", "partir"): 9, ("parti", "NOUN", "parti"): 3, ("reste", "NOUN", "reste"): 2,
+                 ("reste", "VERB", "rester"): 2, ("lime", "NOUN", "lime"): 1}
+        self.assertEqual(judge.decided_uses(words), {"parti": ("VERB", "partir", 9, 12)})
+        # a noun read as an adjective is no right reading where the uses decide
+        self.assertFalse(judge.strict_right(("m", "A", "croustillant+"), "NOUN", "croustillant", "croustillant"))
+        self.assertTrue(judge.strict_right(("m", "A", "croustillant+"), "ADJ", "croustillant", "croustillante"))
+        self.assertTrue(judge.strict_right(("o", "9", "plus"), "ADV", "plus", "plus"))
+
+
 class ContextReadings(unittest.TestCase):
     """Untagged text: the occurrences whose context decides their reading,
     and a set that reads them worse or loses a word they meet."""
@@ -188,7 +236,8 @@ class OneWordOneReducedForm(unittest.TestCase):
         cases = [
             ("en", "dice diced dicing dices"), ("en", "grate grated grates"), ("en", "mince minced"),
             ("en", "rinse rinsed rinses"), ("en", "increase increased increases increasing"),
-            ("en", "face faced faces facing"), ("en", "serve serving servings served"),
+            ("en", "face faced faces facing"), ("en", "serve serving served"),
+            ("en", "bar barred barring bars"), ("en", "judge judges judge' judged"), ("en", "top tops top'"),
             ("en", "brown browned browning browns"), ("en", "fifties seventies eighties"),
             ("fr", "croustillant croustillante croustillants croustillantes"),
             ("fr", "polluant polluante polluants polluantes"), ("fr", "audit audits"),
@@ -200,6 +249,16 @@ class OneWordOneReducedForm(unittest.TestCase):
                 self.assertTrue(all(r[0] in "mv" for r in readings.values()), readings)
                 if not forms.startswith("fifties"):
                     self.assertEqual(len({r[2] for r in readings.values()}), 1, readings)
+
+    def test_the_english_set_reads_forms_in_ings_as_nouns_and_names_as_no_common_word(self):
+        ds = committed("en")
+        for form, reduced in (("servings", "serving+"), ("toppings", "topping+"), ("readings", "reading+")):
+            self.assertEqual(ds.chain(form)[1:], ("N", reduced.ljust(len(ds.chain(form)[2]))), form)
+        # possessives read with their noun
+        for form in ("judge'", "name'", "value'", "score'", "shade'", "mate'", "damage'", "top'", "iron'"):
+            self.assertEqual(ds.chain(form)[1], "N", form)
+        for form in ("abel", "newark", "unesco", "ee"):
+            self.assertEqual(ds.chain(form)[0], "a", form)
 
     def test_the_pasts_of_a_verb_beside_its_noun_read_as_the_verb(self):
         ds = committed("en")

@@ -201,6 +201,18 @@ def bases(lang, f):
     return out
 
 
+def ings_form(f):
+    """Whether an English form is the plural of an -ing form ("servings",
+    "readings"), not a verb's third person in -ings ("brings", "sings",
+    "springs": their stem before -ings has no vowel)."""
+    return f.endswith("ings") and any(c in "aeiouy" for c in f[:-4])
+
+
+def ings_noun(f, reading):
+    """A form in -ings read as a noun of its -ing form."""
+    return ings_form(f) and reading[1] == "N" and reading[2].replace("+", "").strip() == f[:-1]
+
+
 class _Pred:
     """A set given by a predicate (for `in`)."""
 
@@ -263,14 +275,20 @@ class ContextVerdict:
         # words whose forms fall under two reduced forms: counted as two
         # words in every class of the analysis
         self.split = (split_words(lang, ro, counts), split_words(lang, rn, counts))
+        self.counts = counts
 
     def worse(self):
         out = []
         if self.wrong[1] > self.wrong[0]:
             out.append(f"{self.wrong[1] - self.wrong[0]} more occurrences decided by their context read wrongly")
-        so, sn = (sum(n for _, _, n in x) for x in self.split)
+        so = sum(n for _, _, n in self.split[0])
+        sn = sum(n for _, f, n in self.split[1] if (_, f, n) in self.split[0] or not ings_noun(f, self.rn[f]))
         if sn > so:
             out.append(f"{sn - so} more tokens of a word's forms under another reduced form than its base ("
+                       + ", ".join(f for _, f, _ in self.split_new()[:8]) + ")")
+        elif self.split_new():
+            # a word split anew is refused even where others join
+            out.append(f"{len(self.split_new())} words split anew ("
                        + ", ".join(f for _, f, _ in self.split_new()[:8]) + ")")
         if self.lost:
             out.append(f"{len(self.lost)} words the set before knew are unknown ("
@@ -279,8 +297,10 @@ class ContextVerdict:
 
     def split_new(self):
         """The split words of the new set that the old one reads under one
-        reduced form."""
-        return [x for x in self.split[1] if x not in self.split[0]]
+        reduced form; a form in -ings read as the noun of its -ing form
+        ("servings" the noun "serving" beside the verb's "serving") is a
+        word of its own, as the -ings rule of the judge asks."""
+        return [x for x in self.split[1] if x not in self.split[0] and not ings_noun(x[1], self.rn[x[1]])]
 
     def summary(self):
         wo, wn = self.wrong

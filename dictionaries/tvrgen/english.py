@@ -123,6 +123,7 @@ class English(common.SetGenerator):
                 self.readings.setdefault(f, (w, "N"))
         log("-ing forms read as nouns:", len(ing_nouns))
         self.verb_pasts = set(hand_words("en", "pasts.txt"))
+        self.noun_classes = set(hand_words("en", "noun_classes.txt"))
         self.gen_verbs()
         self.gen_fo()
         write_lines(os.path.join(self.out, "Tvr_su"), hand_lines("en", "su.txt"))
@@ -538,7 +539,8 @@ class English(common.SetGenerator):
             return sum(self.semcor[(w, p)] for p in d) + \
                 sum(self.count(f) for fs in d.values() for f in fs)
         scores = {w: score(w) for w in words}
-        ranked = sorted((w for w in words if scores[w] > 0 or w in priority),
+        no_room = set(hand_words("en", "no_room.txt"))
+        ranked = sorted((w for w in words if (scores[w] > 0 or w in priority) and w not in no_room),
                         key=lambda w: (w not in priority, -scores[w], w))
         classes = {chr(97 + i): (code.rstrip(), lst) for i, (code, lst) in enumerate(self.sfx)}
         protected = sorted(self.vi_forms | self.mo_forms)
@@ -603,9 +605,16 @@ class English(common.SetGenerator):
                     # through the possessive endings, only the form of a word
                     # twenty times rarer: "man's" reads as "man", not as
                     # "mane", "war's" as "war", not as "ware"
+                    # (in a class whose stem drops the word's last letters,
+                    # the one that holds the possessive of "judge", "name",
+                    # "value" beside their verbs' "judg<u", a word spelt as
+                    # one of the noun's own forms is no other word:
+                    # "judges", the book, whose rule's plural "judgeses" the
+                    # possessive "judges'" would spell)
                     twin = PLAIN_TWIN.get(letter)
                     rest = other - (takes(f"{key} {stem}<{twin}", known, stem) if twin else set())
-                    if any(20 * scores[o] > scores[w] for f in rest for o in owner[f] - {w}):
+                    if any(20 * scores[o] > scores[w] for f in rest
+                           for o in owner[f] - {w} - (mine if code else set())):
                         continue
                 return (key, f"{stem}<{letter}", stem)
             return None
@@ -727,15 +736,34 @@ class English(common.SetGenerator):
                 def joined_entry(main, others, ve):
                     """The word's entry, of the verb entry's code where such
                     a class takes as many of its forms as any ("wol<k"
-                    keeps "wolves" though "wolfed" is "wolf+")."""
-                    e, cand = word_entry(main, others, letters)
-                    if ve:
-                        code = classes[ve[1][-1]][0]
-                        e2, cand2 = word_entry(main, others, [x for x in letters if classes[x][0] == code])
-                        if e2 and cand2 >= cand:
-                            return e2, cand2
-                    return e, cand
+                    keeps "wolves" though "wolfed" is "wolf+").  The nouns
+                    of hand/en/noun_classes.txt take a noun's class, with
+                    the possessive, before an adjective's that would also
+                    take a rarer noun spelt as their comparative ("top",
+                    "topper")."""
+                    def best(letters):
+                        e, cand = word_entry(main, others, letters)
+                        if ve:
+                            code = classes[ve[1][-1]][0]
+                            e2, cand2 = word_entry(main, others, [x for x in letters if classes[x][0] == code])
+                            if e2 and cand2 >= cand:
+                                return e2, cand2
+                        return e, cand
+                    if w in self.noun_classes:
+                        e, cand = best([x for x in letters if x not in COMPARATIVE_CLASSES])
+                        if e and w in cand:
+                            return e, cand
+                    return best(letters)
                 e, cand = joined_entry(main, others, ve)
+                if verb_part and not ve and not forced and w in self.noun_classes:
+                    # no class takes the past and the -ing form alone
+                    # ("barred", "barring" beside "bar"): each would be an
+                    # entry of its own, under another reduced form than the
+                    # word's; where the word's class takes them, they go
+                    # with it, as below the room of a second entry
+                    e4, cand4 = joined_entry(main | verb_part, others, None)
+                    if e4 and verb_part <= cand4:
+                        e, cand, main, verb_part = e4, cand4, main | verb_part, set()
                 if folded and folded & shown(main | others) - cand:
                     # a past that the word's class would leave standing as
                     # a form of its own ("browned" beside "brown"): the

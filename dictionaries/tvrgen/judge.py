@@ -144,6 +144,7 @@ class PartVerdict:
     def __init__(self, name, files, old, new, coder, lang):
         self.name, self.files = name, files
         words = tagged_words(coder, lang, name)
+        self.words = words
         forms = {f for f, _, _ in words}
         ro, rn = tvrset.reduce_dictionary(old, forms), tvrset.reduce_dictionary(new, forms)
         (ok_o, self.judged), self.by_o = share_right(old, words, ro)
@@ -180,6 +181,10 @@ class PartVerdict:
             out.append(f"{self.wrong[1] - self.wrong[0]} more tagged occurrences read wrongly")
         if self.unknown[1] > self.unknown[0]:
             out.append(f"{self.unknown[1] - self.unknown[0]} more tokens unknown")
+        elif self.lost:
+            # a word lost is refused even where others are won
+            out.append(f"{len(self.lost)} forms the set before knew are unknown ("
+                       + ", ".join(f for f, _ in self.lost.most_common(8)) + ")")
         return out
 
     def summary(self):
@@ -208,6 +213,91 @@ class PartVerdict:
                 out.append(f"      {f:<22} {n:>5}  {show(self.ro[f])} ({a} right) -> {show(self.rn[f])}"
                            f" ({b} right)  {mark}; tagged: "
                            + ", ".join(sorted(tags, key=lambda t: -int(t.split()[-1]))))
+        return out
+
+
+STRICT_KEYS = {"NOUN": "N", "ADJ": "A", "ADV": "B"}
+
+
+def strict_right(reading, upos, lemma, form):
+    """`right`, and a noun read as a noun, an adjective as an adjective, an
+    adverb as an adverb (the key the analysis counts it under)."""
+    ok = right(reading, upos, lemma, form)
+    if ok and upos in STRICT_KEYS and reading[0] not in TOOL_TYPES:
+        return reading[1] == STRICT_KEYS[upos]
+    return ok
+
+
+def decided_uses(words):
+    """{form: (upos, lemma, uses, all uses)} of the forms whose tagged uses
+    decide their reading: one reading met twice or more and in two uses of
+    three of the form's judged uses."""
+    by = collections.defaultdict(collections.Counter)
+    for (f, upos, lemma), n in words.items():
+        if upos in CONTENT_UPOS or upos in TOOL_UPOS:
+            by[f][(upos, lemma)] += n
+    out = {}
+    for f, c in by.items():
+        (upos, lemma), n = c.most_common(1)[0]
+        total = sum(c.values())
+        if n >= 2 and 3 * n >= 2 * total:
+            out[f] = (upos, lemma, n, total)
+    return out
+
+
+class Guards:
+    """The rules no generation may break, over every form the measure texts
+    use (the tagged parts, the untagged texts): no form the set before knew
+    left unknown, a noun's possessive among them ("judge's", which the
+    stage looks up as "judgee"); no form whose tagged uses decide its
+    reading read wrongly where the set before read it right; in English,
+    every form in -ings ("servings", "readings") that the set knows read as
+    a noun."""
+
+    def __init__(self, old, new, lang, parts, ctx):
+        words = collections.Counter()
+        for p in parts:
+            words.update(p.words)
+        forms = {f for f, _, _ in words}
+        for c in ctx:
+            forms |= set(c.counts)
+        forms = {f for f in forms if f and f[0].isalpha()}
+        # a name ("Abel", tagged only as a proper noun and met in no untagged
+        # text in small letters) is read right unknown: it keeps its form
+        untagged = set().union(*(c.counts for c in ctx)) if ctx else set()
+        common = {f for f, upos, _ in words if upos != "PROPN"}
+        forms_kept = {f for f in forms if f in common or f in untagged}
+        ro, rn = tvrset.reduce_dictionary(old, forms), tvrset.reduce_dictionary(new, forms)
+        # possessives of the nouns of the set before
+        poss = {f + "'" for f in forms_kept if ro[f][0] in "mv" and ro[f][1] == "N" and not f.endswith("'")} \
+            if lang == "en" else set()
+        po, pn = tvrset.reduce_dictionary(old, poss), tvrset.reduce_dictionary(new, poss)
+        self.lost = sorted(f for f in forms_kept if ro[f][0] != "a" and rn[f][0] == "a")
+        self.lost_possessives = sorted(f for f in poss if po[f][0] != "a" and pn[f][0] == "a")
+        self.worse_decided = []
+        for f, (upos, lemma, n, total) in sorted(decided_uses(words).items()):
+            if f not in ro:
+                continue
+            if ro[f] != rn[f] and strict_right(ro[f], upos, lemma, f) and not strict_right(rn[f], upos, lemma, f):
+                self.worse_decided.append(f"{f} {show(ro[f])} -> {show(rn[f])} (tagged {upos.lower()} {lemma}"
+                                          f" {n} of {total})")
+        # (the forms in -ings of a verb's class, "dealings" as "deal+", which
+        # the set before read so too, are listed: a noun's entry of its own
+        # for each would take the room of a word; one that a change reads
+        # so anew refuses it)
+        ings = sorted(f for f in forms if lang == "en" and context.ings_form(f)
+                      and rn[f][0] in "mv" and rn[f][1] != "N")
+        self.ings_verbs = [f"{f} {show(ro[f])} -> {show(rn[f])}" for f in ings if ro[f] != rn[f]]
+        self.ings_kept = [f"{f} {show(rn[f])}" for f in ings if ro[f] == rn[f]]
+
+    def reasons(self):
+        out = []
+        for what, xs in (("forms the set before knew unknown", self.lost),
+                         ("possessives the set before knew unknown", self.lost_possessives),
+                         ("forms whose tagged uses decide their reading read wrongly", self.worse_decided),
+                         ("forms in -ings read otherwise than as a noun anew", self.ings_verbs)):
+            if xs:
+                out.append(f"{len(xs)} {what} (" + ", ".join(xs[:8]) + ")")
         return out
 
 
@@ -282,8 +372,16 @@ def judge(old, new, coder, lang, untagged=None):
     for c in ctx:
         w("  " + c.summary())
         lines.extend(c.rows(show))
+    guards = Guards(old, new, lang, parts, ctx)
+    w("Every form of these texts (old -> new): " + ("; ".join(guards.reasons()) or
+                                                   "no form lost, none read worse where its tagged uses decide,"
+                                                   " no form in -ings read otherwise than as a noun anew"))
+    if guards.ings_kept:
+        w(f"  forms in -ings that both sets read otherwise than as a noun: {len(guards.ings_kept)} ("
+          + ", ".join(guards.ings_kept) + ")")
     reasons = [f"{p.name[len('measure-'):]}: {r}" for p in parts for r in p.worse()]
     reasons += [f"{c.name}: {r}" for c in ctx for r in c.worse()]
+    reasons += guards.reasons()
     if r_wn > r_wo:
         reasons.append(f"reviewed tables: {r_wn - r_wo} more occurrences read wrongly")
     if broken:

@@ -17,7 +17,7 @@ committed):
     quotations are read, each one a paragraph, their old spellings as
     written; the definitions, a lexicon, are never read;
   - the corpora of the project, French and English (the interview corpora
-    of dictionaries/tests/corpora, the sample corpus of tests/fixtures, the
+    and the recipes of dictionaries/tests/corpora, the sample corpus of tests/fixtures, the
     French Debian documentation of the shared corpora).
 """
 import gzip
@@ -36,7 +36,7 @@ ROOT = os.path.dirname(HERE)
 CORPORA = {
     "fr": ["tests/fixtures/sample-fr/corpus_fr.txt", "tests/fixtures/sample-fr/small_fr.txt",
            "dictionaries/tests/corpora/entretiens-fr.txt", "../shared/corpora/debian-docs-fr.txt"],
-    "en": ["dictionaries/tests/corpora/interviews-en.txt"],
+    "en": ["dictionaries/tests/corpora/interviews-en.txt", "dictionaries/tests/corpora/recipes-en.txt"],
 }
 
 
