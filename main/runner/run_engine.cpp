@@ -698,6 +698,12 @@ std::vector<KeptResult> RunEngine::treatmentFilesNow() const {
 std::optional<std::vector<std::string>> RunEngine::treatmentsStanding(const std::vector<std::string>& written) const {
     const std::optional<std::vector<std::string>> every;
     if (!stepsABBefore_) return every;
+    // A treatment stands on the seals of the files it was made from, as
+    // every reader judges it: however many runs came between, and whatever
+    // a damaged file held before this run wrote it again.
+    if (std::optional<std::vector<std::string>> standing = treatmentsStandingBySeals(
+            analysisFolder(), earlierTreatmentFiles(analysisFolder(), summarySelector(request_.plan.C12), written)))
+        return standing;
     std::string presentOnly;
     const std::string now =
         stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus), &presentOnly);
