@@ -278,7 +278,9 @@ tvr::run_mark::Interruption RunEngine::markWhileRunningAt(std::size_t index) con
     // do the stages of step C of a classification's run of steps C and D
     // alone (each file they write bears its identifier), unless an earlier
     // run left those of every treatment, or of another one, mixed.
-    const std::string crossSort = crossSortTreatment();
+    // A mark of step A or B (a stop on a result of those steps that the
+    // run needed) leaves every treatment's inputs in doubt: no treatment's own.
+    const std::string crossSort = mark.step >= 'C' ? crossSortTreatment() : std::string();
     const std::string own = !crossSort.empty() ? crossSort : mark.step == 'C' ? stepsCAndDTreatment() : std::string();
     const bool ownOnly = !own.empty() && (!markFound_ || (!markFound_->treatment.empty() &&
                                                           tvr::run_mark::concerns(*markFound_, own)));

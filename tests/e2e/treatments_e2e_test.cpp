@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -960,4 +961,108 @@ TEST(Treatments, StepsCAndDAfterAKillInStepASayItAndOfferStepA) {
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
     EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
     EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"121", "$lieu_"}));
+}
+
+namespace {
+
+// The runs of a sequence on one corpus folder: the standard analysis
+// again from step A, step B with B22 changed or as it was (each with steps
+// C and D of 121), steps C and D of 111 or of a cross-sort on "*lieu_".
+enum class Next { StepA, StepBChanged, StepBBack, Simple, CrossSort };
+
+struct Sequence {
+    PlanAnalyse plan;  // the standard plan, with the B22 of the last step B
+    int b22 = 0;       // B22 of the standard plan
+    std::set<std::string> made{"121"};
+
+    void run(e2e::InstallTree& tree, Next r) {
+        PlanAnalyse p = plan;
+        switch (r) {
+            case Next::StepA:
+                break;
+            case Next::StepBChanged:
+            case Next::StepBBack:
+                p.B22 = r == Next::StepBChanged ? 40 : b22;
+                p.EtapeA = 0;
+                plan.B22 = p.B22;
+                break;
+            case Next::Simple:
+                steps_c_and_d(p);
+                p.C12 = "111";
+                p.CodeTraitement = "s";
+                made.insert("111");
+                break;
+            case Next::CrossSort:
+                ASSERT_TRUE(AjouterCroisement(tree.corpusFolder() + "&&_0/variables.txt", "*lieu_"));
+                PlanTriCroise(p, true, "*lieu_");
+                p.CodeTraitement = "v";
+                made.insert("$lieu_");
+                break;
+        }
+        const runner::RunOutcome outcome = e2e::runSavedPlan(tree, p);
+        ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    }
+};
+
+std::set<std::string> asSet(const std::vector<std::string>& ids) { return {ids.begin(), ids.end()}; }
+
+// Whether the viewer opens the treatment: listed with its classes, and none
+// of its files refused by the seals.
+std::string refusedInTheViewer(e2e::InstallTree& tree, const std::string& id) {
+    bool listed = false;
+    for (const rirazuz::LigneTraitement& l :
+         rirazuz::ScannerTraitements(tree.corpusFolder() + "&&_0/", rirazuz::Genre::Tous, ""))
+        if (l.identifiant == id) {
+            if (!l.nombreClasses) return id + " listed as \"? classes\"";
+            listed = true;
+        }
+    if (!listed) return id + " not listed";
+    for (const auto& [name, bytes] : treatmentFiles(tree, id))
+        if (std::string refus = rirazuz::refusSceau(tree.corpusFolder() + "&&_0/" + name); !refus.empty())
+            return refus;
+    return {};
+}
+
+}  // namespace
+
+// Sequences of runs on one corpus folder: after each, every treatment made
+// stays and opens in the viewer, and in the end each is byte for byte what
+// a fresh analysis with the last settings makes.
+TEST(Treatments, EveryTreatmentKeptThroughASequenceOfRunsOpensAsAFreshOne) {
+    const std::vector<std::vector<Next>> sequences = {
+        {Next::CrossSort, Next::StepA, Next::StepBChanged, Next::StepA},
+        {Next::Simple, Next::CrossSort, Next::StepBChanged, Next::StepA, Next::StepBBack},
+        {Next::CrossSort, Next::StepBChanged, Next::StepBBack, Next::Simple, Next::StepA, Next::StepA},
+    };
+    for (std::size_t s = 0; s < sequences.size(); ++s) {
+        SCOPED_TRACE("sequence " + std::to_string(s));
+        e2e::InstallTree tree;
+        Sequence seq;
+        standardAnalysis(tree, seq.plan);
+        if (HasFatalFailure()) return;
+        seq.b22 = seq.plan.B22;
+        for (std::size_t i = 0; i < sequences[s].size(); ++i) {
+            SCOPED_TRACE("run " + std::to_string(i));
+            seq.run(tree, sequences[s][i]);
+            if (HasFatalFailure()) return;
+            EXPECT_EQ(asSet(offeredWhole(tree)), seq.made);
+            for (const std::string& id : seq.made) EXPECT_EQ(refusedInTheViewer(tree, id), "");
+        }
+        // A fresh analysis with the last settings, and the same treatments.
+        e2e::InstallTree fresh;
+        Sequence again;
+        again.b22 = seq.b22;
+        install_all(fresh);
+        fresh.writeCorpus("corpus.txt", survey_corpus());
+        again.plan = fresh.writePlan("corpus.txt", "essai.pl");
+        again.plan.B22 = seq.plan.B22;
+        ASSERT_TRUE(e2e::runSavedPlan(fresh, again.plan).analyseOk);
+        if (seq.made.count("111")) again.run(fresh, Next::Simple);
+        if (seq.made.count("$lieu_")) again.run(fresh, Next::CrossSort);
+        if (HasFatalFailure()) return;
+        for (const std::string& id : seq.made)
+            EXPECT_TRUE(sameButTheFolder(treatmentFiles(tree, id), treatmentFiles(fresh, id), fresh.corpusFolder(),
+                                         tree.corpusFolder()))
+                << id;
+    }
 }
