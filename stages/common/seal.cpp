@@ -130,6 +130,7 @@ struct Root {
     bool has_table = false;
     bool damaged = false;  // a table that cannot be read as one
     std::string damage;
+    std::string text;  // a damaged table's bytes
     Table table;
 };
 
@@ -194,6 +195,7 @@ Root read_root(const std::string& root) {
     std::optional<Table> table = read_error ? std::nullopt : parse_table(text);
     if (!table) {
         r.damaged = true;
+        r.text = text;
         r.damage = read_error ? "erreur de lecture"
                    : opens_with_format(text)
                        ? "ses lignes ne sont plus celles que les étapes de l'analyse y ont écrites"
@@ -590,14 +592,49 @@ bool names_its_folder(std::string_view name) { return starts_ignoring_case(last_
 
 // ---------------------------------------------------------------- the run
 
+namespace {
+
+// The lines of a damaged table that still read as lines of one, and of
+// those of the files only the seals that their bytes bear out now.
+Table salvaged(const std::string& root, std::string_view text) {
+    Table table;
+    std::string head = "analyse 0\r\n";
+    std::string lines;
+    bool first = true;
+    while (!text.empty()) {
+        const std::size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string one = std::string(line) + "\r\n";
+        if (first && line.substr(0, kHead.size()) == kHead && parse_table(one)) head = one;
+        else if (parse_table("analyse 0\r\n" + one)) lines += one;
+        first = first && (line == kFormat || line == kFormatWithoutBases);
+    }
+    std::optional<Table> read = parse_table(head + lines);
+    if (!read) return table;
+    table = std::move(*read);
+    std::erase_if(table.entries, [&root](const Entry& e) {
+        std::int64_t size = 0;
+        std::uint64_t hash = 0;
+        return !hash_file(root + e.name, size, hash) || size != e.size || hash != e.hash;
+    });
+    table.before.clear();
+    return table;
+}
+
+}  // namespace
+
 void begin_analysis(const std::string& corpus_folder) {
     std::string root = corpus_folder;
     if (!root.empty() && root.back() != '/') root += '/';
     Root& r = root_state(root);
     if (r.program_folder) return;
-    // A table that cannot be read is made anew: the new analysis writes
-    // every file it reads.
-    if (r.damaged) r.table = Table{};
+    // A table that cannot be read is made anew from what it still tells of
+    // the files as they are: the new analysis writes again every file it
+    // reads, and a treatment whose seal and basis were kept stands again
+    // once the files it was made from come out as they were.
+    if (r.damaged) r.table = salvaged(root, r.text);
     r.damaged = false;
     r.has_table = true;
     Table& t = r.table;

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "editor/core/analysis_summary.h"
 #include "main/params/param_simple.h"
 #include "main/runner/run_end.h"
 #include "main/runner/run_lock.h"
@@ -1064,5 +1065,84 @@ TEST(Treatments, EveryTreatmentKeptThroughASequenceOfRunsOpensAsAFreshOne) {
             EXPECT_TRUE(sameButTheFolder(treatmentFiles(tree, id), treatmentFiles(fresh, id), fresh.corpusFolder(),
                                          tree.corpusFolder()))
                 << id;
+    }
+}
+
+namespace {
+
+// The step that a text advises to run the analysis again from ("à partir de
+// l'étape B"), 0 when it names none.
+char stepAdvised(const std::string& text) {
+    const std::string words = "partir de l'\xC3\xA9tape ";
+    const std::size_t at = text.find(words);
+    return at == std::string::npos || at + words.size() >= text.size() ? 0 : text[at + words.size()];
+}
+
+// What every window says after a stop: Tavelor's message on the interrupted
+// run, the viewer's box, the editor's summary.
+std::vector<std::string> windowsSay(e2e::InstallTree& tree, const PlanAnalyse& plan) {
+    std::vector<std::string> said{runner::messageAnalyseInterrompue(tree.corpusFolder(), plan)};
+    if (const auto mark = tvr::run_mark::read(tree.corpusFolder())) {
+        said.push_back(rirazuz::messageAnalyseInterrompue(*mark));
+        said.push_back(redigel::phraseEtapesEntieres(*mark));
+    }
+    return said;
+}
+
+}  // namespace
+
+// A file of step A or B damaged (cut short, one byte changed): a
+// cross-sort's run stops on it, and its stop and every window name the step
+// that writes it. The run from that step, as offered, mends the analysis in
+// one run: every treatment stays, byte for byte, and opens in the viewer.
+TEST(Treatments, ADamagedFileOfStepAOrBIsMendedByOneRunFromItsStepKeepingEveryTreatment) {
+    struct Case {
+        const char* file;  // under the corpus folder
+        bool cut;          // cut short, else one byte changed
+        char step;
+    };
+    const Case cases[] = {
+        {"&&_0/B1_tuce", true, 'B'},
+        {"&&_0/B1_is", false, 'B'},
+        {"A2_DICO", true, 'A'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        e2e::InstallTree tree;
+        PlanAnalyse plan;
+        standardAndCrossSort(tree, plan);
+        if (HasFatalFailure()) return;
+        const std::map<std::string, std::string> classification = treatmentFiles(tree, "121");
+        const std::map<std::string, std::string> crossSort = treatmentFiles(tree, "$lieu_");
+        const std::string path = tree.corpusFolder() + c.file;
+        std::string bytes = tree.read(path);
+        ASSERT_GT(bytes.size(), 40u);
+        if (c.cut) bytes.resize(bytes.size() / 2);
+        else bytes[bytes.size() / 2] = bytes[bytes.size() / 2] == '7' ? '8' : '7';
+        tree.write(path, bytes);
+
+        PlanAnalyse crossSortPlan = plan;
+        PlanTriCroise(crossSortPlan, true, "*lieu_");
+        crossSortPlan.CodeTraitement = "v";
+        runner::RunOutcome outcome = run(tree, crossSortPlan);
+        ASSERT_FALSE(outcome.analyseOk);
+        EXPECT_EQ(stepAdvised(outcome.failureText), c.step) << outcome.failureText;
+        for (const std::string& said : windowsSay(tree, crossSortPlan))
+            EXPECT_EQ(stepAdvised(said), c.step) << said;
+
+        // The offer: the same plan from the step named.
+        int runs = 0;
+        do {
+            crossSortPlan.EtapeA = c.step == 'A';
+            crossSortPlan.EtapeB = 1;
+            outcome = run(tree, crossSortPlan);
+            ++runs;
+        } while (!outcome.analyseOk && runs < 3);
+        EXPECT_EQ(runs, 1) << outcome.failureText;
+        EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
+        EXPECT_EQ(asSet(offeredWhole(tree)), (std::set<std::string>{"121", "$lieu_"}));
+        EXPECT_TRUE(treatmentFiles(tree, "121") == classification);
+        EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort);
+        for (const char* id : {"121", "$lieu_"}) EXPECT_EQ(refusedInTheViewer(tree, id), "");
     }
 }

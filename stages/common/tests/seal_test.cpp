@@ -487,6 +487,8 @@ TEST_F(Seals, ADamagedTableIsNamedNotTheIntactFileItRecords) {
          }},
     };
     for (const Case& c : cases) {
+        // Each case on a folder of its own first analysis.
+        std::filesystem::remove(tmp.path(tvr::protocol::results::kSeals));
         newAnalysis();
         stageWrites("A1", "A0_STC", {"texte"});
         stageWrites("B2", "&&_0/B2_donn.1", {"   1"});
@@ -808,6 +810,33 @@ TEST_F(Seals, ATableWithoutBasesIsJudgedByItsAnalyses) {
     newAnalysis();
     stageWrites("A1", "A0_STC", {"autre"});
     EXPECT_NE(said("&&_0/C1_rcdh.121").find(cp("### Fichier d'une autre analyse")), std::string::npos);
+}
+
+// A line of the table changed: every reader names the table and step A;
+// the run from step A keeps what the rest of the table still tells of the
+// files as they are, so a treatment whose own lines were not touched stands
+// again once step A writes its inputs as they were. A treatment whose line
+// was the one changed is no longer recorded.
+TEST_F(Seals, ARunFromStepAMendsATableWithALineChanged) {
+    const auto stepA = [&] {
+        newAnalysis();
+        stageWrites("A1", "A0_STC", {"texte"});
+        stageMakes("B1", {"A0_STC"}, {{"&&_0/B1_tuce", "   1"}});
+    };
+    stepA();
+    stageMakes("C1", {"&&_0/B1_tuce"}, {{"&&_0/C1_rcdh.121", "   1"}});
+    stageMakes("C1", {"&&_0/B1_tuce"}, {{"&&_0/C1_rcdh.$lieu_", "   2"}});
+    std::string text = table();
+    const std::size_t line = text.find("C1 &&_0/C1_rcdh.$lieu_");
+    ASSERT_NE(line, std::string::npos);
+    text[line - 2] = text[line - 2] == '0' ? '1' : '0';  // the last digit of its hash
+    tmp.write(tvr::protocol::results::kSeals, text);
+    io::seal::reset();
+    EXPECT_NE(said("&&_0/C1_rcdh.121").find(cp("### Fichier endommagé : ") + tmp.path(tvr::protocol::results::kSeals)),
+              std::string::npos);
+    stepA();
+    EXPECT_EQ(said("&&_0/C1_rcdh.121"), "");
+    EXPECT_NE(said("&&_0/C1_rcdh.$lieu_").find(cp("### Fichier étranger")), std::string::npos);
 }
 
 }  // namespace
