@@ -1114,7 +1114,7 @@ TEST(Treatments, ADamagedFileOfStepAOrBIsMendedByOneRunFromItsStepKeepingEveryTr
         if (HasFatalFailure()) return;
         const std::map<std::string, std::string> classification = treatmentFiles(tree, "121");
         const std::map<std::string, std::string> crossSort = treatmentFiles(tree, "$lieu_");
-        const std::string path = tree.corpusFolder() + c.file;
+        const std::string path = tree.corpusFile(c.file);
         std::string bytes = tree.read(path);
         ASSERT_GT(bytes.size(), 40u);
         if (c.cut) bytes.resize(bytes.size() / 2);
