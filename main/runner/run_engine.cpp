@@ -757,6 +757,8 @@ void RunEngine::refuseBeforeC1(const StepBOutOfStep& outOfStep) {
     outcome_.stepBOutOfStep = true;
     outcome_.stepBAgain = outOfStep.runStepBAgain;
     outcome_.stepBUnknown = outOfStep.settingsUnknown;
+    // A run from step A is what mends it: that is the step offered.
+    outcome_.stepAAgain = outOfStep.runAgainFrom == 'A';
     outcome_.failureText = outOfStep.message;
     outcome_.failedProgram = programName(stageTable()[kStageC1]);
     // Steps C and D were not touched; but when this run changed tables of

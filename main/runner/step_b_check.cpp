@@ -700,6 +700,7 @@ std::optional<StepBOutOfStep> crossSortOutOfStep(const std::string& corpus, cons
     if (earliest == 'B') stepAFaults(corpus, causes, earliest);
     StepBOutOfStep out;
     out.runStepBAgain = earliest == 'B';
+    out.runAgainFrom = earliest;
     out.settingsUnknown = unknown == causes.size();
     const std::string crossSort = "croise le tri-croisé « " + cp1252::to_utf8(plan.C12) + " »";
     out.message = out.settingsUnknown
@@ -810,6 +811,7 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
     // A file of step A that is not this analysis's is mended by a run from
     // step A, not B.
     out.runStepBAgain = planMakesThem && earliest == 'B';
+    out.runAgainFrom = planMakesThem ? earliest : 0;
     out.settingsUnknown = unknown == causes.size();
     const std::string classification = "croise la classification " + shownIdentifier(c12);
     out.message = out.settingsUnknown

@@ -1146,3 +1146,64 @@ TEST(Treatments, ADamagedFileOfStepAOrBIsMendedByOneRunFromItsStepKeepingEveryTr
         for (const char* id : {"121", "$lieu_"}) EXPECT_EQ(refusedInTheViewer(tree, id), "");
     }
 }
+
+// Step B with another B22, then a file of step A damaged: steps C and D of
+// the standard plan are refused before Tvr_C1, and the step offered is A,
+// the earliest that mends both; the run from step A is whole at once.
+TEST(Treatments, TablesOutOfStepBesideADamagedFileOfStepAOfferStepA) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan;
+    standardAnalysis(tree, plan);
+    if (HasFatalFailure()) return;
+    PlanAnalyse other = plan;
+    other.B22 = 40;
+    other.EtapeA = 0;
+    ASSERT_TRUE(run(tree, other).analyseOk);
+    std::string dicb = tree.read(tree.corpusFile("A3_DICB"));
+    dicb[dicb.size() / 2] = dicb[dicb.size() / 2] == '7' ? '8' : '7';
+    tree.write(tree.corpusFile("A3_DICB"), dicb);
+
+    PlanAnalyse cd = plan;
+    steps_c_and_d(cd);
+    runner::RunOutcome outcome = run(tree, cd);
+    ASSERT_TRUE(outcome.stepBOutOfStep) << outcome.failureText;
+    EXPECT_TRUE(outcome.stepAAgain);
+    EXPECT_FALSE(outcome.stepBAgain);
+    EXPECT_EQ(stepAdvised(outcome.failureText), 'A') << outcome.failureText;
+    EXPECT_NE(outcome.failureText.find("A3_DICB"), std::string::npos) << outcome.failureText;
+    // The offer: the plan from step A.
+    outcome = run(tree, plan);
+    EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
+    EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"121"}));
+}
+
+// A backup of the analysis put back over its folder after a later step B
+// made table 3 (for 131): the files of that run left there are no results
+// of the analysis put back, and steps C and D with the original plan run.
+TEST(Treatments, ABackupPutBackOverALaterStepBRunsStepsCAndD) {
+    namespace fs = std::filesystem;
+    e2e::InstallTree tree;
+    PlanAnalyse plan;
+    standardAnalysis(tree, plan);
+    if (HasFatalFailure()) return;
+    const fs::path folder = tree.corpusFolder();
+    const fs::path backup = folder.parent_path().parent_path() / "sauvegarde";
+    fs::copy(folder, backup, fs::copy_options::recursive);
+
+    PlanAnalyse later = plan;
+    later.EtapeA = 0;
+    later.B23 = 3;
+    later.TablesCDH[2] = 1;
+    later.C12 = "131";
+    ASSERT_TRUE(run(tree, later).analyseOk);
+    ASSERT_TRUE(tree.exists(tree.analysisFile("B3_rcdh.3")));
+
+    fs::copy(backup, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    PlanAnalyse cd = plan;
+    steps_c_and_d(cd);
+    const runner::RunOutcome outcome = run(tree, cd);
+    EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_FALSE(outcome.stepBOutOfStep);
+    EXPECT_EQ(refusedInTheViewer(tree, "121"), "");
+}
