@@ -1070,29 +1070,29 @@ TEST(Treatments, EveryTreatmentKeptThroughASequenceOfRunsOpensAsAFreshOne) {
 
 namespace {
 
-// The step that a text advises to run the analysis again from ("à partir de
-// l'étape B"), 0 when it names none.
-char stepAdvised(const std::string& text) {
-    const std::string words = "partir de l'\xC3\xA9tape ";
-    const std::size_t at = text.find(words);
-    return at == std::string::npos || at + words.size() >= text.size() ? 0 : text[at + words.size()];
-}
+// The step that a text advises to run the analysis again from, as every
+// program reads it; 0 when it names none.
+char stepAdvised(const std::string& text) { return tvr::run_mark::stepNamedIn(text).value_or(0); }
 
 // What every window says after a stop: Tavelor's message on the interrupted
-// run, the viewer's box, the editor's summary.
+// run, the viewer's box, the editor's summary; without a mark (a run
+// refused before its first stage), what the viewer says of a treatment's
+// file that the seals refuse.
 std::vector<std::string> windowsSay(e2e::InstallTree& tree, const PlanAnalyse& plan) {
-    std::vector<std::string> said{runner::messageAnalyseInterrompue(tree.corpusFolder(), plan)};
-    if (const auto mark = tvr::run_mark::read(tree.corpusFolder())) {
-        said.push_back(rirazuz::messageAnalyseInterrompue(*mark));
-        said.push_back(redigel::phraseEtapesEntieres(*mark));
-    }
+    if (const auto mark = tvr::run_mark::read(tree.corpusFolder()))
+        return {runner::messageAnalyseInterrompue(tree.corpusFolder(), plan), rirazuz::messageAnalyseInterrompue(*mark),
+                redigel::phraseEtapesEntieres(*mark)};
+    std::vector<std::string> said;
+    for (const char* file : {"C2_PROFp.121", "C2_PROFp.$lieu_"})
+        if (std::string refus = rirazuz::refusSceau(tree.corpusFolder() + "&&_0/" + file); !refus.empty())
+            said.push_back(refus);
     return said;
 }
 
 }  // namespace
 
-// A file of step A or B damaged (cut short, one byte changed): a
-// cross-sort's run stops on it, and its stop and every window name the step
+// A file of step A or B damaged (cut short, one byte changed), or a line of
+// the seal table changed: a cross-sort's run stops on it, and its stop and every window name the step
 // that writes it. The run from that step, as offered, mends the analysis in
 // one run: every treatment stays, byte for byte, and opens in the viewer.
 TEST(Treatments, ADamagedFileOfStepAOrBIsMendedByOneRunFromItsStepKeepingEveryTreatment) {
@@ -1105,6 +1105,7 @@ TEST(Treatments, ADamagedFileOfStepAOrBIsMendedByOneRunFromItsStepKeepingEveryTr
         {"&&_0/B1_tuce", true, 'B'},
         {"&&_0/B1_is", false, 'B'},
         {"A2_DICO", true, 'A'},
+        {"Tvr_sceaux", false, 'A'},  // the hash on the line of "B1_tuce"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -1117,8 +1118,10 @@ TEST(Treatments, ADamagedFileOfStepAOrBIsMendedByOneRunFromItsStepKeepingEveryTr
         const std::string path = tree.corpusFile(c.file);
         std::string bytes = tree.read(path);
         ASSERT_GT(bytes.size(), 40u);
+        const std::size_t at = std::string_view(c.file) == "Tvr_sceaux" ? bytes.find(" B1 &&_0/B1_tuce") - 1
+                                                                         : bytes.size() / 2;
         if (c.cut) bytes.resize(bytes.size() / 2);
-        else bytes[bytes.size() / 2] = bytes[bytes.size() / 2] == '7' ? '8' : '7';
+        else bytes[at] = bytes[at] == '7' ? '8' : '7';
         tree.write(path, bytes);
 
         PlanAnalyse crossSortPlan = plan;
@@ -1127,8 +1130,14 @@ TEST(Treatments, ADamagedFileOfStepAOrBIsMendedByOneRunFromItsStepKeepingEveryTr
         runner::RunOutcome outcome = run(tree, crossSortPlan);
         ASSERT_FALSE(outcome.analyseOk);
         EXPECT_EQ(stepAdvised(outcome.failureText), c.step) << outcome.failureText;
-        for (const std::string& said : windowsSay(tree, crossSortPlan))
-            EXPECT_EQ(stepAdvised(said), c.step) << said;
+        const std::vector<std::string> windows = windowsSay(tree, crossSortPlan);
+        EXPECT_FALSE(windows.empty());
+        for (const std::string& said : windows) EXPECT_EQ(stepAdvised(said), c.step) << said;
+        // Tavelor offers that step: a run from step A after a refusal
+        // before Tvr_C1 that only step A mends.
+        if (outcome.stepBOutOfStep) {
+            EXPECT_EQ(outcome.stepAAgain, c.step == 'A');
+        }
 
         // The offer: the same plan from the step named.
         int runs = 0;
