@@ -278,7 +278,9 @@ tvr::run_mark::Interruption RunEngine::markWhileRunningAt(std::size_t index) con
     // do the stages of step C of a classification's run of steps C and D
     // alone (each file they write bears its identifier), unless an earlier
     // run left those of every treatment, or of another one, mixed.
-    const std::string crossSort = crossSortTreatment();
+    // A mark of step A or B (a stop on a result of those steps that the
+    // run needed) leaves every treatment's inputs in doubt: no treatment's own.
+    const std::string crossSort = mark.step >= 'C' ? crossSortTreatment() : std::string();
     const std::string own = !crossSort.empty() ? crossSort : mark.step == 'C' ? stepsCAndDTreatment() : std::string();
     const bool ownOnly = !own.empty() && (!markFound_ || (!markFound_->treatment.empty() &&
                                                           tvr::run_mark::concerns(*markFound_, own)));
@@ -698,6 +700,12 @@ std::vector<KeptResult> RunEngine::treatmentFilesNow() const {
 std::optional<std::vector<std::string>> RunEngine::treatmentsStanding(const std::vector<std::string>& written) const {
     const std::optional<std::vector<std::string>> every;
     if (!stepsABBefore_) return every;
+    // A treatment stands on the seals of the files it was made from, as
+    // every reader judges it: however many runs came between, and whatever
+    // a damaged file held before this run wrote it again.
+    if (std::optional<std::vector<std::string>> standing = treatmentsStandingBySeals(
+            analysisFolder(), earlierTreatmentFiles(analysisFolder(), summarySelector(request_.plan.C12), written)))
+        return standing;
     std::string presentOnly;
     const std::string now =
         stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus), &presentOnly);
@@ -749,6 +757,8 @@ void RunEngine::refuseBeforeC1(const StepBOutOfStep& outOfStep) {
     outcome_.stepBOutOfStep = true;
     outcome_.stepBAgain = outOfStep.runStepBAgain;
     outcome_.stepBUnknown = outOfStep.settingsUnknown;
+    // A run from step A is what mends it: that is the step offered.
+    outcome_.stepAAgain = outOfStep.runAgainFrom == 'A';
     outcome_.failureText = outOfStep.message;
     outcome_.failedProgram = programName(stageTable()[kStageC1]);
     // Steps C and D were not touched; but when this run changed tables of

@@ -47,8 +47,9 @@ struct RunOutcome {
     bool stepBAgain = false;
     bool stepBUnknown = false;
     // Stopped before Tvr_C1: an earlier run left step A incomplete, and no
-    // result of steps C and D would be offered (failureText says it); a
-    // run from step A mends it.
+    // result of steps C and D would be offered, or the tables of step B are
+    // out of step for a cause that only a run from step A mends
+    // (failureText says it); a run from step A mends it.
     bool stepAAgain = false;
     bool reportKept = false;           // the run's report was appended to "&rapconv.tvr"
     // What the stages told the user of the run (a limit they applied),

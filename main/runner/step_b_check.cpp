@@ -136,6 +136,27 @@ std::optional<SealFault> sealFault(const std::string& path) {
     return f;
 }
 
+// A run from step B reads the results of step A as they lie: one of them
+// damaged or of another analysis stops it in its first stage, and only a
+// run from step A mends it. Each such file is a cause, with its step.
+void stepAFaults(const std::string& corpus, std::vector<std::string>& causes, char& earliest) {
+    for (const tvr::protocol::StageKept& stage : tvr::protocol::kKeptFiles) {
+        const tvr::StageInfo* info = tvr::protocol::find_stage(stage.code);
+        if (info == nullptr || info->step != 'A') continue;
+        for (const tvr::protocol::KeptFile& file : stage.files) {
+            if (file.name.empty() || file.place != tvr::protocol::Place::Corpus ||
+                file.ending != tvr::protocol::Ending::Exact)
+                continue;
+            const std::string path = fsx::join(corpus, std::string(file.name));
+            if (!fsx::exists(path)) continue;
+            if (const std::optional<SealFault> fault = sealFault(path)) {
+                causes.push_back(fault->text);
+                earliest = std::min(earliest, fault->step);
+            }
+        }
+    }
+}
+
 // What the analysis folder holds of one table, or why it cannot be read.
 struct FolderTable {
     bool absent = false;  // a file of the table is not there
@@ -385,7 +406,8 @@ std::string printOf(std::int64_t size, std::uint64_t hash) {
 // The content of the operation's results as the folder holds them now: each
 // by the seal its stage recorded (the same for a file copied, moved, touched
 // or gone since), else, in a folder without seals, by its bytes; a result
-// neither sealed nor there is left out. Empty when none is.
+// not sealed in a folder with seals, or neither sealed nor there, is left
+// out. Empty when none is.
 std::string resultSeals(const OperationSettings& op, const std::string& corpus, const std::string& analysis,
                         const std::optional<io::seal::Table>& seals) {
     std::string text;
@@ -395,6 +417,10 @@ std::string resultSeals(const OperationSettings& op, const std::string& corpus, 
         if (const io::seal::Entry* e = seals ? seals->find(prefix + name) : nullptr) {
             print = printOf(e->size, e->hash);
         } else {
+            // A file that no stage of the folder's analysis sealed (left by
+            // a later run over which a backup was put back) is none of the
+            // results the record speaks of.
+            if (seals) continue;
             std::int64_t size = 0;
             std::uint64_t hash = 0;
             const std::string path = fsx::join(op.inAnalysisFolder ? analysis : corpus, name);
@@ -671,8 +697,10 @@ std::optional<StepBOutOfStep> crossSortOutOfStep(const std::string& corpus, cons
         }
     }
     if (causes.empty()) return std::nullopt;
+    if (earliest == 'B') stepAFaults(corpus, causes, earliest);
     StepBOutOfStep out;
     out.runStepBAgain = earliest == 'B';
+    out.runAgainFrom = earliest;
     out.settingsUnknown = unknown == causes.size();
     const std::string crossSort = "croise le tri-croisé « " + cp1252::to_utf8(plan.C12) + " »";
     out.message = out.settingsUnknown
@@ -776,11 +804,14 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
     if (causes.empty() && trace.tables && !trace.classifiedAfter)
         causes.push_back("les tableaux n'ont pas été classés (opération B3) depuis la dernière étape B de ce plan");
     if (causes.empty()) return std::nullopt;
+    // The run that the message advises must not stop on step A's results.
+    if (planMakesThem && earliest == 'B') stepAFaults(corpus, causes, earliest);
 
     StepBOutOfStep out;
     // A file of step A that is not this analysis's is mended by a run from
     // step A, not B.
     out.runStepBAgain = planMakesThem && earliest == 'B';
+    out.runAgainFrom = planMakesThem ? earliest : 0;
     out.settingsUnknown = unknown == causes.size();
     const std::string classification = "croise la classification " + shownIdentifier(c12);
     out.message = out.settingsUnknown

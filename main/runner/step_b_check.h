@@ -32,6 +32,10 @@ struct StepBOutOfStep {
     // A run from step B with this plan makes the tables again; false when
     // the plan itself makes no table that its identifier crosses.
     bool runStepBAgain = true;
+    // The earliest step that a run again from mends every cause, when the
+    // plan makes the tables ('A' for a setting of step A, a result of step A
+    // damaged or of another analysis); 0 when no run does.
+    char runAgainFrom = 'B';
     // Every cause is a setting that nothing tells (an analysis made before
     // the record): the tables may be the plan's as well.
     bool settingsUnknown = false;

@@ -143,6 +143,37 @@ RemovedTreatments removeTreatments(const std::string& analysisFolder, const std:
     return out;
 }
 
+std::optional<std::vector<std::string>> treatmentsStandingBySeals(const std::string& analysisFolder,
+                                                                  const std::vector<std::string>& names) {
+    const std::filesystem::path analysis(analysisFolder);
+    const std::string corpus = analysis.parent_path().string();
+    const fsx::FileRead text = fsx::read_file(fsx::join(corpus, std::string(tvr::protocol::results::kSeals)));
+    if (!text.ok()) return std::nullopt;
+    const std::optional<io::seal::Table> seals = io::seal::parse_table(text.bytes);
+    if (!seals) return std::nullopt;
+    const std::string folder = analysis.filename().string();
+    std::map<std::string, bool> verdicts;  // identifier, lower case: every file stands
+    std::vector<std::string> order;
+    for (const std::string& name : names) {
+        const std::optional<std::string> id = treatmentOfFile(name);
+        if (!id) continue;
+        std::string key = *id;
+        for (char& c : key) c = upper(c);
+        const io::seal::Entry* e = seals->find(folder + "/" + name);
+        const bool stands = e != nullptr && seals->stands(*e);
+        auto [at, first] = verdicts.emplace(key, stands);
+        if (first) order.push_back(*id);
+        else at->second = at->second && stands;
+    }
+    std::vector<std::string> standing;
+    for (const std::string& id : order) {
+        std::string key = id;
+        for (char& c : key) c = upper(c);
+        if (verdicts[key]) standing.push_back(id);
+    }
+    return standing;
+}
+
 std::string stepsABFingerprint(const std::string& corpusFolder, const std::string& analysisFolder,
                                std::string_view corpusFile, std::string* presentOnly) {
     // A file of these steps counts by its size and a hash of its bytes; one

@@ -41,6 +41,14 @@ std::vector<std::string> earlierTreatmentFiles(const std::string& analysisFolder
                                                const std::vector<std::string>& written = {},
                                                const std::vector<std::string>& standing = {});
 
+// The treatments (identifiers) of the result files `names` of the analysis
+// folder that stand by the seals of its corpus folder: every file of them
+// recorded there and made from files sealed now as they were when read
+// (io::seal::Table::stands), as every reader judges them. nullopt when the
+// corpus folder holds no table that can be read.
+std::optional<std::vector<std::string>> treatmentsStandingBySeals(const std::string& analysisFolder,
+                                                                  const std::vector<std::string>& names);
+
 // The results of steps A and B as they lie in the corpus folder (the corpus
 // file `corpusFile`, the sorted dictionary and the tree that names the
 // folder aside, so that the text does not depend on where the folder lies)

@@ -909,12 +909,13 @@ void Tform1::finDeLAnalyse(const runner::RunOutcome& resultatDuLanceur) {
         dialogs().message(this, QMessageBox::Information, u8(kTitreTavelor), avis.join('\n'), QMessageBox::Ok,
                           QMessageBox::Ok);
     }
-    if (resultat.stepBOutOfStep) {
-        offrirEtapeB(resultat);
-        return;
-    }
+    // The earliest step that mends the stop is the one offered.
     if (resultat.stepAAgain) {
         offrirEtapeA(resultat.failureText);
+        return;
+    }
+    if (resultat.stepBOutOfStep) {
+        offrirEtapeB(resultat);
         return;
     }
     if (resultat.menus.interrompue) direAnalyseInterrompue();

@@ -1,5 +1,6 @@
 #include "seal.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdio>
@@ -36,7 +37,11 @@ constexpr std::string_view kBefore = "avant ";
 // table itself names the table, not an intact file it no longer records
 // as written. A table without the opening line was written before the
 // check existed and is read as it stands.
-constexpr std::string_view kFormat = "sceaux 2";
+constexpr std::string_view kFormat = "sceaux 3";
+// The format before the tables recorded what each file was made from: its
+// lines read the same, with no basis.
+constexpr std::string_view kFormatWithoutBases = "sceaux 2";
+constexpr std::string_view kGroup = "lu ";
 constexpr std::string_view kEnd = "fin ";
 
 std::string hex16(std::uint64_t value) {
@@ -125,6 +130,7 @@ struct Root {
     bool has_table = false;
     bool damaged = false;  // a table that cannot be read as one
     std::string damage;
+    std::string text;  // a damaged table's bytes
     Table table;
 };
 
@@ -141,6 +147,7 @@ struct State {
     std::map<std::string, FileId> verified;  // files found as sealed, as they were then
     std::map<std::string, Known> known;      // written files whose writer hashed them
     std::string stage;                       // code of the stage this process runs, if any
+    std::map<std::string, Read> reads;       // files read as sealed, by path
 };
 
 State& state() {
@@ -154,6 +161,15 @@ bool same_as_program_folder(const std::string& root) {
     }, b{};
     if (::stat(root.c_str(), &a) != 0 || ::stat(".", &b) != 0) return false;
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether a text opens with one of the formats of the table.
+bool opens_with_format(std::string_view text) {
+    for (std::string_view format : {kFormat, kFormatWithoutBases})
+        if (text.substr(0, format.size()) == format && text.size() > format.size() &&
+            (text[format.size()] == '\r' || text[format.size()] == '\n'))
+            return true;
+    return false;
 }
 
 // The table of a corpus folder as it is on disk now.
@@ -179,9 +195,9 @@ Root read_root(const std::string& root) {
     std::optional<Table> table = read_error ? std::nullopt : parse_table(text);
     if (!table) {
         r.damaged = true;
+        r.text = text;
         r.damage = read_error ? "erreur de lecture"
-                   : text.compare(0, kFormat.size() + 1, std::string(kFormat) + "\r") == 0 ||
-                           text.compare(0, kFormat.size() + 1, std::string(kFormat) + "\n") == 0
+                   : opens_with_format(text)
                        ? "ses lignes ne sont plus celles que les étapes de l'analyse y ont écrites"
                        : "ce n'est pas une table de sceaux";
         return r;
@@ -273,7 +289,7 @@ std::optional<std::string> file_fault_in(const Root& r, const Place& place, cons
         what += writer_program(entry->writer) + msg(" a écrits");
         return msg("### Fichier endommagé ou d'une autre analyse : ") + path + " (" + what + ")" + again;
     }
-    if (!r.table.current(entry->analysis) && !is_index_file(place.name))
+    if (!r.table.stands(*entry) && !is_index_file(place.name))
         return msg("### Fichier d'une autre analyse : ") + path + " (" + writer_program(entry->writer) +
                msg(" l'a écrit pour une analyse antérieure du corpus)") + again;
     return std::nullopt;
@@ -316,11 +332,66 @@ bool Table::current(std::string_view id) const {
 
 namespace {
 
+// The judgement of the lines of one table, each judged once: files read by
+// many (the tables of step B) would otherwise be judged again for each.
+class Standing {
+public:
+    explicit Standing(const Table& table) : table_(table) {}
+
+    bool stands(const Entry& e) {
+        if (e.basis.empty()) return table_.current(e.analysis);
+        const auto known = verdicts_.find(&e);
+        if (known != verdicts_.end()) return known->second != Verdict::Fails;
+        const auto group = table_.groups.find(e.basis);
+        if (group == table_.groups.end()) return table_.current(e.analysis);
+        // A file read again on the way (two stages that each rewrote a file
+        // the other read) is judged by the seals compared so far.
+        verdicts_[&e] = Verdict::Pending;
+        bool holds = true;
+        for (const Read& read : group->second)
+            if (!read_holds(read)) {
+                holds = false;
+                break;
+            }
+        verdicts_[&e] = holds ? Verdict::Stands : Verdict::Fails;
+        return holds;
+    }
+
+private:
+    enum class Verdict { Pending, Stands, Fails };
+
+    bool read_holds(const Read& read) {
+        const Entry* now = table_.find(read.name);
+        // Gone from the table (a work file deleted by a later stage): what
+        // it was made from was carried into the group of its reader.
+        if (now == nullptr) return true;
+        // Written again since by an earlier stage than the one whose file
+        // was read ("A3_DICB", which Tvr_B1 sorts after Tvr_A3 wrote it):
+        // the later stage has yet to write it as it will; until then it
+        // stands by what it was made from.
+        if (now->writer != read.writer && run_order(now->writer) < run_order(read.writer)) return stands(*now);
+        return now->size == read.size && now->hash == read.hash && stands(*now);
+    }
+
+    const Table& table_;
+    std::map<const Entry*, Verdict> verdicts_;
+};
+
+}  // namespace
+
+bool Table::stands(const Entry& entry) const { return Standing(*this).stands(entry); }
+
+namespace {
+
 void append_entry(std::string& out, const Entry& e, std::string_view lead) {
     char fields[64];
     std::snprintf(fields, sizeof fields, " %" PRId64 " %016" PRIx64 " ", e.size, e.hash);
     out += lead;
     out += e.analysis;
+    if (!e.basis.empty()) {
+        out += ':';
+        out += e.basis;
+    }
     out += fields;
     out += e.writer;
     out += ' ';
@@ -332,9 +403,10 @@ void append_entry(std::string& out, const Entry& e, std::string_view lead) {
 
 // "analyse <identity>" (then, after a new run of step A, the earlier
 // identity and 1 while the two analyses are the same, else 0), then one
-// line a file: identity, size, hash (16 hex digits), writer, name (the
-// rest of the line: names may hold blanks); then the earlier analysis's
-// lines, each after "avant ".
+// line a file: identity (and ":" and its basis), size, hash (16 hex
+// digits), writer, name (the rest of the line: names may hold blanks); then
+// the earlier analysis's lines, each after "avant "; then the groups of the
+// bases, one line a file read: "lu", basis, size, hash, writer, name.
 std::string table_text(const Table& table) {
     std::string out;
     out += kFormat;
@@ -349,6 +421,18 @@ std::string table_text(const Table& table) {
     out += "\r\n";
     for (const Entry& e : table.entries) append_entry(out, e, "");
     for (const Entry& e : table.before) append_entry(out, e, kBefore);
+    // Only the groups that a line names: those of files rewritten since go.
+    std::set<std::string> named;
+    for (const std::vector<Entry>* lines : {&table.entries, &table.before})
+        for (const Entry& e : *lines)
+            if (!e.basis.empty()) named.insert(e.basis);
+    for (const auto& [key, reads] : table.groups) {
+        if (named.count(key) == 0) continue;
+        for (const Read& read : reads) {
+            Entry line{key, read.size, read.hash, read.writer, read.name, {}};
+            append_entry(out, line, kGroup);
+        }
+    }
     const std::string hash = hex16(XXH3_64bits(out.data(), out.size()));
     out += kEnd;
     out += hash;
@@ -376,7 +460,7 @@ std::optional<Table> parse_table(std::string_view text) {
         if (ended) return std::nullopt;
         if (first) {
             first = false;
-            if (line == kFormat) {
+            if (line == kFormat || line == kFormatWithoutBases) {
                 checked = true;
                 continue;
             }
@@ -406,6 +490,8 @@ std::optional<Table> parse_table(std::string_view text) {
         }
         const bool before = line.substr(0, kBefore.size()) == kBefore;
         if (before) line.remove_prefix(kBefore.size());
+        const bool group = !before && line.substr(0, kGroup.size()) == kGroup;
+        if (group) line.remove_prefix(kGroup.size());
         std::string_view fields[4];
         for (std::string_view& f : fields) {
             const std::size_t blank = line.find(' ');
@@ -426,6 +512,15 @@ std::optional<Table> parse_table(std::string_view text) {
         if (*end != '\0') return std::nullopt;
         e.writer = std::string(fields[3]);
         e.name = std::string(line);
+        if (group) {
+            table.groups[e.analysis].push_back({e.size, e.hash, std::move(e.writer), std::move(e.name)});
+            continue;
+        }
+        if (const std::size_t colon = e.analysis.find(':'); colon != std::string::npos) {
+            e.basis = e.analysis.substr(colon + 1);
+            e.analysis.erase(colon);
+            if (e.analysis.empty() || e.basis.empty()) return std::nullopt;
+        }
         (before ? table.before : table.entries).push_back(std::move(e));
     }
     if (head || (checked && !ended)) return std::nullopt;
@@ -497,14 +592,49 @@ bool names_its_folder(std::string_view name) { return starts_ignoring_case(last_
 
 // ---------------------------------------------------------------- the run
 
+namespace {
+
+// The lines of a damaged table that still read as lines of one, and of
+// those of the files only the seals that their bytes bear out now.
+Table salvaged(const std::string& root, std::string_view text) {
+    Table table;
+    std::string head = "analyse 0\r\n";
+    std::string lines;
+    bool first = true;
+    while (!text.empty()) {
+        const std::size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string one = std::string(line) + "\r\n";
+        if (first && line.substr(0, kHead.size()) == kHead && parse_table(one)) head = one;
+        else if (parse_table("analyse 0\r\n" + one)) lines += one;
+        first = first && (line == kFormat || line == kFormatWithoutBases);
+    }
+    std::optional<Table> read = parse_table(head + lines);
+    if (!read) return table;
+    table = std::move(*read);
+    std::erase_if(table.entries, [&root](const Entry& e) {
+        std::int64_t size = 0;
+        std::uint64_t hash = 0;
+        return !hash_file(root + e.name, size, hash) || size != e.size || hash != e.hash;
+    });
+    table.before.clear();
+    return table;
+}
+
+}  // namespace
+
 void begin_analysis(const std::string& corpus_folder) {
     std::string root = corpus_folder;
     if (!root.empty() && root.back() != '/') root += '/';
     Root& r = root_state(root);
     if (r.program_folder) return;
-    // A table that cannot be read is made anew: the new analysis writes
-    // every file it reads.
-    if (r.damaged) r.table = Table{};
+    // A table that cannot be read is made anew from what it still tells of
+    // the files as they are: the new analysis writes again every file it
+    // reads, and a treatment whose seal and basis were kept stands again
+    // once the files it was made from come out as they were.
+    if (r.damaged) r.table = salvaged(root, r.text);
     r.damaged = false;
     r.has_table = true;
     Table& t = r.table;
@@ -593,6 +723,19 @@ void check_before_read(const std::string& path) {
     }
     if (std::optional<std::string> fault = fault_in(r, place, path)) throw StageStop(*fault);
     if (id) s.verified[path] = *id;
+    // What the files this stage writes are made from. The index carries its
+    // own record of its inputs and is judged by its bytes alone.
+    if (const Entry* e = r.table.find(place.name); e != nullptr && !is_index_file(place.name))
+        s.reads[path] = Read{e->size, e->hash, e->writer, e->name};
+}
+
+std::optional<bool> stands_on_its_inputs(const std::string& path) {
+    const Place place = place_of(path);
+    if (!is_sealed_name(place.name)) return std::nullopt;
+    const Root r = read_root(place.root);
+    if (r.program_folder || !r.has_table || r.damaged) return std::nullopt;
+    const Entry* e = r.table.find(place.name);
+    return e != nullptr && r.table.stands(*e);
 }
 
 std::optional<std::string> fault_of(const std::string& path) {
@@ -609,7 +752,7 @@ bool recorded_but_gone(const std::string& path) {
     const Root& r = root_state(place.root);
     if (r.program_folder || !r.has_table || r.damaged) return false;
     const Entry* e = r.table.find(place.name);
-    return e != nullptr && (r.table.current(e->analysis) || is_index_file(place.name));
+    return e != nullptr && (r.table.stands(*e) || is_index_file(place.name));
 }
 
 char recorded_step(const std::string& path) {
@@ -623,6 +766,59 @@ char recorded_step(const std::string& path) {
 
 namespace {
 
+// Whether a file read counts in a basis by its own seal: a file of steps A
+// or B (the results every treatment stands on), or a file of a treatment
+// (its identifier in its name). Any other file of steps C and D is shared
+// by the treatments' runs, each writing it anew for its own, or is a work
+// file that a later stage deletes: it counts by what it was made from.
+bool counts_by_itself(const Read& read) {
+    const std::string_view file = last_component(read.name);
+    const char step = step_of_stage(read.writer);
+    if (step == 'A' || step == 'B') return true;
+    for (std::string_view pattern : tvr::protocol::kTreatmentFiles) {
+        if (file.size() <= pattern.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < pattern.size() && same; ++i)
+            same = pattern[i] == '?' || same_name_ignoring_case(file.substr(i, 1), pattern.substr(i, 1));
+        if (same) return true;
+    }
+    return false;
+}
+
+// The basis of what this process writes under `root`: the seals of the
+// files it read there (not those it wrote itself), the others by what they
+// were made from. Its key in the table's groups; empty when it read none.
+std::string basis_of_reads(const std::string& root, Table& table) {
+    State& s = state();
+    std::map<std::string, Read> reads;  // by name, lower case
+    const auto add = [&reads](const Read& read) {
+        std::string key = read.name;
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        reads.emplace(std::move(key), read);
+    };
+    for (const auto& [path, read] : s.reads) {
+        if (s.written.count(path) != 0 || place_of(path).root != root) continue;
+        const Entry* e = counts_by_itself(read) ? nullptr : table.find(read.name);
+        const auto group = e != nullptr ? table.groups.find(e->basis) : table.groups.end();
+        if (group == table.groups.end()) {
+            add(read);
+            continue;
+        }
+        for (const Read& r : group->second) add(r);
+    }
+    if (reads.empty()) return {};
+    std::vector<Read> group;
+    std::string text;
+    for (auto& [key, read] : reads) {
+        Entry line{{}, read.size, read.hash, read.writer, read.name, {}};
+        append_entry(text, line, "");
+        group.push_back(std::move(read));
+    }
+    const std::string key = hex16(XXH3_64bits(text.data(), text.size()));
+    table.groups[key] = std::move(group);
+    return key;
+}
+
 // Records the seals of the files `names` of one corpus folder, written by
 // `stage_code`, and replaces its table. At the stage's end (`whole`) the
 // files gone since also leave the table.
@@ -631,6 +827,7 @@ void record_in(const std::string& root, const std::vector<std::string>& names, s
     State& s = state();
     Root& r = root_state(root);
     if (r.program_folder || !r.has_table || r.damaged) return;
+    const std::string basis = names.empty() ? std::string() : basis_of_reads(root, r.table);
     for (const std::string& name : names) {
         const std::string path = root + name;
         std::int64_t size = 0;
@@ -645,8 +842,8 @@ void record_in(const std::string& root, const std::vector<std::string>& names, s
         } else if (!fsx::is_file(path) || !hash_file(path, size, hash)) {
             continue;
         }
-        Entry fresh{r.table.analysis, size, hash, std::string(stage_code),
-                    fsx::file_name(fsx::resolve(path))};
+        Entry fresh{r.table.analysis, size, hash, std::string(stage_code), fsx::file_name(fsx::resolve(path)),
+                    basis};
         if (const std::size_t slash = name.find('/'); slash != std::string::npos)
             fresh.name = name.substr(0, slash + 1) + fresh.name;
         // A file of steps A or B that the earlier analysis's stage wrote
@@ -675,11 +872,14 @@ void record_in(const std::string& root, const std::vector<std::string>& names, s
         // removed) leave the table. A result that a stage leaves for the
         // later ones and that is gone from this analysis stays: its reader
         // is to name it as damage, not take it for an input it may do without.
-        std::vector<Entry> kept;
-        for (Entry& e : r.table.entries) {
+        std::vector<bool> keep;
+        for (const Entry& e : r.table.entries) {
             const bool result = tvr::protocol::find_kept_file(last_component(e.name)).stage != nullptr;
-            if (fsx::is_file(root + e.name) || (result && r.table.current(e.analysis))) kept.push_back(std::move(e));
+            keep.push_back(fsx::is_file(root + e.name) || (result && r.table.stands(e)));
         }
+        std::vector<Entry> kept;
+        for (std::size_t i = 0; i < keep.size(); ++i)
+            if (keep[i]) kept.push_back(std::move(r.table.entries[i]));
         r.table.entries = std::move(kept);
         // The earlier analysis's seal of a file gone since, once its writer's
         // turn in the run has come, is of no more use: a work file that a run
@@ -735,6 +935,7 @@ void record_written(std::string_view stage_code) {
     for (const auto& [root, names] : by_root) record_in(root, names, stage_code, true);
     s.written.clear();
     s.known.clear();
+    s.reads.clear();
 }
 
 void reset() { state() = State{}; }

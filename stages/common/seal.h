@@ -6,9 +6,13 @@
 // analysis, copied or linked from another corpus's analysis is named with
 // the step to run again, instead of being read into results that differ.
 //
-// The analysis is an identity that Tvr_A1 makes as it starts; runs of steps
-// B, C or D alone keep it, so two plans of one corpus folder share it. A
-// corpus folder without the table (made before it existed, or whose step A
+// Each seal also records the seals of the files its stage read (its basis):
+// a file is of the analysis now in the folder while those files are, byte
+// for byte, what its stage read, however many runs rewrote them since. So a
+// treatment made on results of steps A and B that a later run writes again
+// identically stays, and one whose inputs came out otherwise is refused.
+// The analysis is an identity that Tvr_A1 makes as it starts, which judges
+// the files sealed before bases were. A corpus folder without the table (made before it existed, or whose step A
 // never ran) is read as before, unchecked. Files that people or the windows
 // write for a later stage (the dictionaries and their copies, "Tvr_cle",
 // "C1_choix.", "formes.txt", "variables.txt", "plan.txt") and files that
@@ -25,6 +29,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +44,17 @@ struct Entry {
     std::uint64_t hash = 0;
     std::string writer;  // code of the stage that wrote it last ("B2")
     std::string name;    // path under the corpus folder: "A0_STC", "&&_0/B2_donn.1"
+    // The group of seals of the files its writer read to make it (a key of
+    // Table::groups); empty for a file sealed before groups were recorded.
+    std::string basis;
+};
+
+// A file that a stage read, as the table sealed it when it was read.
+struct Read {
+    std::int64_t size = 0;
+    std::uint64_t hash = 0;
+    std::string writer;
+    std::string name;
 };
 
 struct Table {
@@ -47,15 +63,24 @@ struct Table {
     // The analysis before it and its seals as step A began again: while
     // every file that the current analysis wrote again is byte for byte as
     // the earlier one's (`same`), the earlier analysis's files are the
-    // current one's (a run from step A on unchanged input keeps the other
-    // treatments, which stay valid).
+    // current one's. Files sealed with a basis do not depend on it; it
+    // judges those of tables written before bases were recorded.
     std::string previous;
     bool same = false;
     std::vector<Entry> before;
+    // What each file was made from: a basis names a group of the seals of
+    // the files read (its key is a hash of them).
+    std::map<std::string, std::vector<Read>> groups;
 
     const Entry* find(std::string_view name) const;  // case ignored
     // Whether a file recorded under `analysis` belongs to the current one.
     bool current(std::string_view analysis) const;
+    // Whether the file of that line is of the analysis now in the folder:
+    // every file it was made from is, as far as the table still records
+    // it, sealed now as it was when read, and stands in turn (however many
+    // runs came between, whichever analysis wrote it). A file sealed
+    // without a basis is judged by its analysis.
+    bool stands(const Entry& entry) const;
 };
 
 // The table's text and its reading; nullopt for a text that is not one.
@@ -135,6 +160,12 @@ void check_before_read(const std::string& path);
 // table), else the message a stage would stop with (Windows-1252, "### "
 // first, ending with the step to run the analysis again from).
 std::optional<std::string> fault_of(const std::string& path);
+
+// For a reader that judges a treatment by what it was made from (the
+// runner, as a run ends): whether the table records the file and it stands
+// (Table::stands); nullopt when no readable table is there or the name is
+// not sealed.
+std::optional<bool> stands_on_its_inputs(const std::string& path);
 
 // Whether the table records the file as written for the current analysis
 // while it is not there: its absence is damage, never an empty input.

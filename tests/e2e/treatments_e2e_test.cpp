@@ -19,11 +19,13 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "editor/core/analysis_summary.h"
 #include "main/params/param_simple.h"
 #include "main/runner/run_end.h"
 #include "main/runner/run_lock.h"
@@ -960,4 +962,257 @@ TEST(Treatments, StepsCAndDAfterAKillInStepASayItAndOfferStepA) {
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
     EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
     EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"121", "$lieu_"}));
+}
+
+namespace {
+
+// The runs of a sequence on one corpus folder: the standard analysis
+// again from step A, step B with B22 changed or as it was (each with steps
+// C and D of 121), steps C and D of 111 or of a cross-sort on "*lieu_".
+enum class Next { StepA, StepBChanged, StepBBack, Simple, CrossSort };
+
+struct Sequence {
+    PlanAnalyse plan;  // the standard plan, with the B22 of the last step B
+    int b22 = 0;       // B22 of the standard plan
+    std::set<std::string> made{"121"};
+
+    void run(e2e::InstallTree& tree, Next r) {
+        PlanAnalyse p = plan;
+        switch (r) {
+            case Next::StepA:
+                break;
+            case Next::StepBChanged:
+            case Next::StepBBack:
+                p.B22 = r == Next::StepBChanged ? 40 : b22;
+                p.EtapeA = 0;
+                plan.B22 = p.B22;
+                break;
+            case Next::Simple:
+                steps_c_and_d(p);
+                p.C12 = "111";
+                p.CodeTraitement = "s";
+                made.insert("111");
+                break;
+            case Next::CrossSort:
+                ASSERT_TRUE(AjouterCroisement(tree.corpusFolder() + "&&_0/variables.txt", "*lieu_"));
+                PlanTriCroise(p, true, "*lieu_");
+                p.CodeTraitement = "v";
+                made.insert("$lieu_");
+                break;
+        }
+        const runner::RunOutcome outcome = e2e::runSavedPlan(tree, p);
+        ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    }
+};
+
+std::set<std::string> asSet(const std::vector<std::string>& ids) { return {ids.begin(), ids.end()}; }
+
+// Whether the viewer opens the treatment: listed with its classes, and none
+// of its files refused by the seals.
+std::string refusedInTheViewer(e2e::InstallTree& tree, const std::string& id) {
+    bool listed = false;
+    for (const rirazuz::LigneTraitement& l :
+         rirazuz::ScannerTraitements(tree.corpusFolder() + "&&_0/", rirazuz::Genre::Tous, ""))
+        if (l.identifiant == id) {
+            if (!l.nombreClasses) return id + " listed as \"? classes\"";
+            listed = true;
+        }
+    if (!listed) return id + " not listed";
+    for (const auto& [name, bytes] : treatmentFiles(tree, id))
+        if (std::string refus = rirazuz::refusSceau(tree.corpusFolder() + "&&_0/" + name); !refus.empty())
+            return refus;
+    return {};
+}
+
+}  // namespace
+
+// Sequences of runs on one corpus folder: after each, every treatment made
+// stays and opens in the viewer, and in the end each is byte for byte what
+// a fresh analysis with the last settings makes.
+TEST(Treatments, EveryTreatmentKeptThroughASequenceOfRunsOpensAsAFreshOne) {
+    const std::vector<std::vector<Next>> sequences = {
+        {Next::CrossSort, Next::StepA, Next::StepBChanged, Next::StepA},
+        {Next::Simple, Next::CrossSort, Next::StepBChanged, Next::StepA, Next::StepBBack},
+        {Next::CrossSort, Next::StepBChanged, Next::StepBBack, Next::Simple, Next::StepA, Next::StepA},
+    };
+    for (std::size_t s = 0; s < sequences.size(); ++s) {
+        SCOPED_TRACE("sequence " + std::to_string(s));
+        e2e::InstallTree tree;
+        Sequence seq;
+        standardAnalysis(tree, seq.plan);
+        if (HasFatalFailure()) return;
+        seq.b22 = seq.plan.B22;
+        for (std::size_t i = 0; i < sequences[s].size(); ++i) {
+            SCOPED_TRACE("run " + std::to_string(i));
+            seq.run(tree, sequences[s][i]);
+            if (HasFatalFailure()) return;
+            EXPECT_EQ(asSet(offeredWhole(tree)), seq.made);
+            for (const std::string& id : seq.made) EXPECT_EQ(refusedInTheViewer(tree, id), "");
+        }
+        // A fresh analysis with the last settings, and the same treatments.
+        e2e::InstallTree fresh;
+        Sequence again;
+        again.b22 = seq.b22;
+        install_all(fresh);
+        fresh.writeCorpus("corpus.txt", survey_corpus());
+        again.plan = fresh.writePlan("corpus.txt", "essai.pl");
+        again.plan.B22 = seq.plan.B22;
+        ASSERT_TRUE(e2e::runSavedPlan(fresh, again.plan).analyseOk);
+        if (seq.made.count("111")) again.run(fresh, Next::Simple);
+        if (seq.made.count("$lieu_")) again.run(fresh, Next::CrossSort);
+        if (HasFatalFailure()) return;
+        for (const std::string& id : seq.made)
+            EXPECT_TRUE(sameButTheFolder(treatmentFiles(tree, id), treatmentFiles(fresh, id), fresh.corpusFolder(),
+                                         tree.corpusFolder()))
+                << id;
+    }
+}
+
+namespace {
+
+// The step that a text advises to run the analysis again from, as every
+// program reads it; 0 when it names none.
+char stepAdvised(const std::string& text) { return tvr::run_mark::stepNamedIn(text).value_or(0); }
+
+// What every window says after a stop: Tavelor's message on the interrupted
+// run, the viewer's box, the editor's summary; without a mark (a run
+// refused before its first stage), what the viewer says of a treatment's
+// file that the seals refuse.
+std::vector<std::string> windowsSay(e2e::InstallTree& tree, const PlanAnalyse& plan) {
+    if (const auto mark = tvr::run_mark::read(tree.corpusFolder()))
+        return {runner::messageAnalyseInterrompue(tree.corpusFolder(), plan), rirazuz::messageAnalyseInterrompue(*mark),
+                redigel::phraseEtapesEntieres(*mark)};
+    std::vector<std::string> said;
+    for (const char* file : {"C2_PROFp.121", "C2_PROFp.$lieu_"})
+        if (std::string refus = rirazuz::refusSceau(tree.corpusFolder() + "&&_0/" + file); !refus.empty())
+            said.push_back(refus);
+    return said;
+}
+
+}  // namespace
+
+// A file of step A or B damaged (cut short, one byte changed), or a line of
+// the seal table changed: a cross-sort's run stops on it, and its stop and every window name the step
+// that writes it. The run from that step, as offered, mends the analysis in
+// one run: every treatment stays, byte for byte, and opens in the viewer.
+TEST(Treatments, ADamagedFileOfStepAOrBIsMendedByOneRunFromItsStepKeepingEveryTreatment) {
+    struct Case {
+        const char* file;  // under the corpus folder
+        bool cut;          // cut short, else one byte changed
+        char step;
+    };
+    const Case cases[] = {
+        {"&&_0/B1_tuce", true, 'B'},
+        {"&&_0/B1_is", false, 'B'},
+        {"A2_DICO", true, 'A'},
+        {"Tvr_sceaux", false, 'A'},  // the hash on the line of "B1_tuce"
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        e2e::InstallTree tree;
+        PlanAnalyse plan;
+        standardAndCrossSort(tree, plan);
+        if (HasFatalFailure()) return;
+        const std::map<std::string, std::string> classification = treatmentFiles(tree, "121");
+        const std::map<std::string, std::string> crossSort = treatmentFiles(tree, "$lieu_");
+        const std::string path = tree.corpusFile(c.file);
+        std::string bytes = tree.read(path);
+        ASSERT_GT(bytes.size(), 40u);
+        const std::size_t at = std::string_view(c.file) == "Tvr_sceaux" ? bytes.find(" B1 &&_0/B1_tuce") - 1
+                                                                         : bytes.size() / 2;
+        if (c.cut) bytes.resize(bytes.size() / 2);
+        else bytes[at] = bytes[at] == '7' ? '8' : '7';
+        tree.write(path, bytes);
+
+        PlanAnalyse crossSortPlan = plan;
+        PlanTriCroise(crossSortPlan, true, "*lieu_");
+        crossSortPlan.CodeTraitement = "v";
+        runner::RunOutcome outcome = run(tree, crossSortPlan);
+        ASSERT_FALSE(outcome.analyseOk);
+        EXPECT_EQ(stepAdvised(outcome.failureText), c.step) << outcome.failureText;
+        const std::vector<std::string> windows = windowsSay(tree, crossSortPlan);
+        EXPECT_FALSE(windows.empty());
+        for (const std::string& said : windows) EXPECT_EQ(stepAdvised(said), c.step) << said;
+        // Tavelor offers that step: a run from step A after a refusal
+        // before Tvr_C1 that only step A mends.
+        if (outcome.stepBOutOfStep) {
+            EXPECT_EQ(outcome.stepAAgain, c.step == 'A');
+        }
+
+        // The offer: the same plan from the step named.
+        int runs = 0;
+        do {
+            crossSortPlan.EtapeA = c.step == 'A';
+            crossSortPlan.EtapeB = 1;
+            outcome = run(tree, crossSortPlan);
+            ++runs;
+        } while (!outcome.analyseOk && runs < 3);
+        EXPECT_EQ(runs, 1) << outcome.failureText;
+        EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
+        EXPECT_EQ(asSet(offeredWhole(tree)), (std::set<std::string>{"121", "$lieu_"}));
+        EXPECT_TRUE(treatmentFiles(tree, "121") == classification);
+        EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort);
+        for (const char* id : {"121", "$lieu_"}) EXPECT_EQ(refusedInTheViewer(tree, id), "");
+    }
+}
+
+// Step B with another B22, then a file of step A damaged: steps C and D of
+// the standard plan are refused before Tvr_C1, and the step offered is A,
+// the earliest that mends both; the run from step A is whole at once.
+TEST(Treatments, TablesOutOfStepBesideADamagedFileOfStepAOfferStepA) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan;
+    standardAnalysis(tree, plan);
+    if (HasFatalFailure()) return;
+    PlanAnalyse other = plan;
+    other.B22 = 40;
+    other.EtapeA = 0;
+    ASSERT_TRUE(run(tree, other).analyseOk);
+    std::string dicb = tree.read(tree.corpusFile("A3_DICB"));
+    dicb[dicb.size() / 2] = dicb[dicb.size() / 2] == '7' ? '8' : '7';
+    tree.write(tree.corpusFile("A3_DICB"), dicb);
+
+    PlanAnalyse cd = plan;
+    steps_c_and_d(cd);
+    runner::RunOutcome outcome = run(tree, cd);
+    ASSERT_TRUE(outcome.stepBOutOfStep) << outcome.failureText;
+    EXPECT_TRUE(outcome.stepAAgain);
+    EXPECT_FALSE(outcome.stepBAgain);
+    EXPECT_EQ(stepAdvised(outcome.failureText), 'A') << outcome.failureText;
+    EXPECT_NE(outcome.failureText.find("A3_DICB"), std::string::npos) << outcome.failureText;
+    // The offer: the plan from step A.
+    outcome = run(tree, plan);
+    EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
+    EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"121"}));
+}
+
+// A backup of the analysis put back over its folder after a later step B
+// made table 3 (for 131): the files of that run left there are no results
+// of the analysis put back, and steps C and D with the original plan run.
+TEST(Treatments, ABackupPutBackOverALaterStepBRunsStepsCAndD) {
+    namespace fs = std::filesystem;
+    e2e::InstallTree tree;
+    PlanAnalyse plan;
+    standardAnalysis(tree, plan);
+    if (HasFatalFailure()) return;
+    const fs::path folder = tree.corpusFolder();
+    const fs::path backup = folder.parent_path().parent_path() / "sauvegarde";
+    fs::copy(folder, backup, fs::copy_options::recursive);
+
+    PlanAnalyse later = plan;
+    later.EtapeA = 0;
+    later.B23 = 3;
+    later.TablesCDH[2] = 1;
+    later.C12 = "131";
+    ASSERT_TRUE(run(tree, later).analyseOk);
+    ASSERT_TRUE(tree.exists(tree.analysisFile("B3_rcdh.3")));
+
+    fs::copy(backup, folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    PlanAnalyse cd = plan;
+    steps_c_and_d(cd);
+    const runner::RunOutcome outcome = run(tree, cd);
+    EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_FALSE(outcome.stepBOutOfStep);
+    EXPECT_EQ(refusedInTheViewer(tree, "121"), "");
 }

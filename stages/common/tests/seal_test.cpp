@@ -55,6 +55,28 @@ protected:
         while (io::read_more(3, "(a)", line)) {}
         io::close(3);
     }
+    // A stage that reads these files whole, then writes each file of
+    // `writes` with its lines and ends well.
+    void stageMakes(std::string_view code, const std::vector<std::string>& reads,
+                    const std::vector<std::pair<std::string, std::string>>& writes) {
+        io::seal::reset();
+        io::seal::begin_stage(code);
+        for (const std::string& rel : reads) {
+            io::open(3, corpus + rel, io::Status::Old);
+            std::string line;
+            while (io::read_more(3, "(a)", line)) {}
+            io::close(3);
+        }
+        for (const auto& [rel, line] : writes) {
+            io::open(3, corpus + rel, io::Status::Replace);
+            io::write(3, "(a)", line);
+            io::close(3);
+        }
+        io::seal::record_written(code);
+        io::seal::reset();
+    }
+    // What a reader of the file is told ("" when it may read it).
+    std::string said(const std::string& rel) { return stopOf([&] { stageReads(rel); }); }
     void newAnalysis() {
         io::seal::reset();
         io::seal::begin_analysis(corpus);
@@ -68,8 +90,11 @@ protected:
 TEST_F(Seals, ATableReadsBackAsItWasWritten) {
     io::seal::Table t;
     t.analysis = "0123456789abcdef";
-    t.entries.push_back({"0123456789abcdef", 12, 0xfedcba9876543210ull, "A1", "A0_STC"});
-    t.entries.push_back({"00000000000000aa", 0, 1, "B2", "&&_0/B2_donn.1 avec blanc"});
+    t.entries.push_back({"0123456789abcdef", 12, 0xfedcba9876543210ull, "A1", "A0_STC", ""});
+    t.entries.push_back({"00000000000000aa", 0, 1, "B2", "&&_0/B2_donn.1 avec blanc", "0000000000000bb1"});
+    t.groups["0000000000000bb1"] = {{12, 0xfedcba9876543210ull, "A1", "A0_STC"}};
+    // A group no line names is not written.
+    t.groups["0000000000000bb2"] = {{1, 2, "A1", "A1_STC"}};
     const auto back = io::seal::parse_table(io::seal::table_text(t));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->analysis, t.analysis);
@@ -77,6 +102,14 @@ TEST_F(Seals, ATableReadsBackAsItWasWritten) {
     EXPECT_EQ(back->entries[0].hash, 0xfedcba9876543210ull);
     EXPECT_EQ(back->entries[1].name, "&&_0/B2_donn.1 avec blanc");
     EXPECT_EQ(back->find("&&_0/b2_DONN.1 avec blanc"), &back->entries[1]);
+    EXPECT_EQ(back->entries[0].basis, "");
+    EXPECT_EQ(back->entries[1].basis, "0000000000000bb1");
+    EXPECT_EQ(back->entries[1].analysis, "00000000000000aa");
+    ASSERT_EQ(back->groups.size(), 1u);
+    ASSERT_EQ(back->groups.at("0000000000000bb1").size(), 1u);
+    EXPECT_EQ(back->groups.at("0000000000000bb1")[0].hash, 0xfedcba9876543210ull);
+    EXPECT_EQ(back->groups.at("0000000000000bb1")[0].name, "A0_STC");
+    EXPECT_EQ(io::seal::table_text(*back), io::seal::table_text(t));
 }
 
 TEST_F(Seals, TextsThatAreNoTableAreRefused) {
@@ -454,6 +487,8 @@ TEST_F(Seals, ADamagedTableIsNamedNotTheIntactFileItRecords) {
          }},
     };
     for (const Case& c : cases) {
+        // Each case on a folder of its own first analysis.
+        std::filesystem::remove(tmp.path(tvr::protocol::results::kSeals));
         newAnalysis();
         stageWrites("A1", "A0_STC", {"texte"});
         stageWrites("B2", "&&_0/B2_donn.1", {"   1"});
@@ -637,6 +672,171 @@ TEST_F(Seals, TheSealIsTheHashOfTheFileHoweverItWasWritten) {
         EXPECT_EQ(e->hash, hash);
         EXPECT_EQ(stopOf([&] { stageReads("&&_0/B2_donn.1"); }), "");
     }
+}
+
+}  // namespace
+}  // namespace seal_tests
+
+namespace seal_tests {
+namespace {
+
+// The results of steps A and B, made by stages that read what the stages
+// before them wrote; `table2` the line of the second table (B22).
+struct Analysis {
+    std::string text = "texte";
+    std::string table2 = "   2";
+};
+
+// A treatment stands on the seals of the files it was read from, whatever
+// runs came between: step A again, step B with another setting and back,
+// another treatment's run, in several orders.
+TEST_F(Seals, ATreatmentStandsWhileTheFilesItWasMadeFromAreAsItsStagesReadThem) {
+    const auto stepA = [&](const Analysis& a) {
+        newAnalysis();
+        stageWrites("A1", "A0_STC", {a.text});
+        stageMakes("A3", {"A0_STC"}, {{"A3_is", "   1" + a.text}});
+    };
+    const auto stepB = [&](const Analysis& a) {
+        stageMakes("B1", {"A3_is"}, {{"&&_0/B1_tuce", "   1" + a.text}});
+        stageMakes("B2", {"&&_0/B1_tuce"}, {{"&&_0/B2_donn.1", "   1"}, {"&&_0/B2_donn.2", a.table2}});
+    };
+    // 111 reads table 1 alone, 121 both, the cross-sort none; each one's
+    // later stage reads the earlier one's file and a file that every
+    // treatment's run writes anew for its own.
+    const auto treatment = [&](const std::string& id, const std::vector<std::string>& tables) {
+        std::vector<std::string> reads{"&&_0/B1_tuce"};
+        for (const std::string& t : tables) reads.push_back("&&_0/B2_donn." + t);
+        stageMakes("C1", reads, {{"&&_0/C1_rcdh." + id, "   " + id}});
+        stageMakes("D22", {"&&_0/C1_rcdh." + id}, {{"&&_0/D2_SR", id}});
+        stageMakes("D24", {"&&_0/D2_SR", "&&_0/C1_rcdh." + id}, {{"&&_0/D2_SR." + id, id}});
+    };
+    const Analysis original;
+    Analysis b22 = original;
+    b22.table2 = "   3";
+    stepA(original);
+    stepB(original);
+    treatment("121", {"1", "2"});
+    treatment("111", {"1"});
+    treatment("$lieu_", {});
+    const auto standing = [&] {
+        std::string ids;
+        for (const char* id : {"121", "111", "$lieu_"})
+            if (said("&&_0/D2_SR." + std::string(id)).empty() && said("&&_0/C1_rcdh." + std::string(id)).empty())
+                ids += std::string(ids.empty() ? "" : " ") + id;
+        return ids;
+    };
+    ASSERT_EQ(standing(), "121 111 $lieu_");
+
+    struct Run {
+        const char* what;
+        std::function<void()> run;
+        const char* standing;
+    };
+    const Run runs[] = {
+        {"step A again", [&] { stepA(original); stepB(original); }, "121 111 $lieu_"},
+        {"step A alone again", [&] { stepA(original); }, "121 111 $lieu_"},
+        {"step B with B22 changed", [&] { stepB(b22); }, "111 $lieu_"},
+        {"step A again", [&] { stepA(original); stepB(b22); }, "111 $lieu_"},
+        {"a cross-sort's run", [&] { treatment("$lieu_", {}); }, "111 $lieu_"},
+        {"step B back", [&] { stepB(original); }, "121 111 $lieu_"},
+        {"step A twice", [&] { stepA(original); stepB(original); stepA(original); }, "121 111 $lieu_"},
+        {"another corpus", [&] { Analysis other; other.text = "autre"; stepA(other); stepB(other); }, ""},
+    };
+    for (const Run& r : runs) {
+        r.run();
+        EXPECT_EQ(standing(), r.standing) << r.what;
+    }
+    // A refused treatment names the step that makes it again.
+    EXPECT_EQ(said("&&_0/C1_rcdh.111"), cp("### Fichier d'une autre analyse : ") + tmp.path("&&_0/C1_rcdh.111") +
+                                            cp(" (Tvr_C1 l'a écrit pour une analyse antérieure du corpus)") +
+                                            again('C'));
+}
+
+// A file of step B damaged, then written again by its stage as it was: what
+// counts is what the stages wrote, not the damaged bytes. A stage that
+// writes it otherwise leaves the treatments that read it refused.
+TEST_F(Seals, ADamagedFileWrittenAgainAsItWasLeavesTheTreatmentsMadeFromIt) {
+    newAnalysis();
+    stageWrites("A1", "A0_STC", {"texte"});
+    stageMakes("B1", {"A0_STC"}, {{"&&_0/B1_tuce", "   1   2"}});
+    stageMakes("C1", {"&&_0/B1_tuce"}, {{"&&_0/C1_rcdh.121", "   1"}});
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {{"cut short", "   1"}, {"one byte changed", "   1   3\r\n"}};
+    for (const Case& c : cases) {
+        tmp.write("&&_0/B1_tuce", c.bytes);
+        EXPECT_NE(said("&&_0/B1_tuce").find(again('B')), std::string::npos) << c.what;
+        EXPECT_EQ(said("&&_0/C1_rcdh.121"), "") << c.what;
+        stageMakes("B1", {"A0_STC"}, {{"&&_0/B1_tuce", "   1   2"}});
+        EXPECT_EQ(said("&&_0/B1_tuce"), "") << c.what;
+        EXPECT_EQ(said("&&_0/C1_rcdh.121"), "") << c.what;
+    }
+    stageMakes("B1", {"A0_STC"}, {{"&&_0/B1_tuce", "   1   3"}});
+    EXPECT_NE(said("&&_0/C1_rcdh.121").find(cp("### Fichier d'une autre analyse")), std::string::npos);
+}
+
+// A file of step A that a stage of step B rewrites ("A3_DICB", sorted by
+// Tvr_B1): a run of step A alone leaves it as Tvr_A3 writes it, which the
+// next step B sorts again; the treatments read it sorted and stay.
+TEST_F(Seals, AFileThatALaterStageRewritesIsJudgedByItsWriterUntilThen) {
+    newAnalysis();
+    stageWrites("A1", "A0_STC", {"texte"});
+    stageMakes("A3", {"A0_STC"}, {{"A3_DICB", "    2 du"}});
+    stageMakes("B1", {"A3_DICB"}, {{"A3_DICB", "    1 de"}, {"&&_0/B1_tuce", "   1"}});
+    stageMakes("C1", {"A3_DICB", "&&_0/B1_tuce"}, {{"&&_0/C1_rcdh.121", "   1"}});
+    stageMakes("A3", {"A0_STC"}, {{"A3_DICB", "    2 du"}});
+    EXPECT_EQ(said("&&_0/C1_rcdh.121"), "");
+    stageMakes("B1", {"A3_DICB"}, {{"A3_DICB", "    1 de"}, {"&&_0/B1_tuce", "   1"}});
+    EXPECT_EQ(said("&&_0/C1_rcdh.121"), "");
+}
+
+// The table as written before it recorded what each file was made from is
+// read, and judged by its analyses as then.
+TEST_F(Seals, ATableWithoutBasesIsJudgedByItsAnalyses) {
+    newAnalysis();
+    stageWrites("A1", "A0_STC", {"texte"});
+    stageWrites("C1", "&&_0/C1_rcdh.121", {"   1"});
+    std::string text = table();
+    ASSERT_EQ(text.find("sceaux 3\r\n"), 0u);
+    ASSERT_EQ(text.find("\r\nlu "), std::string::npos) << "no group of a stage that read nothing";
+    // The same lines as a table of before the format line was written.
+    text.erase(0, text.find('\n') + 1);
+    text.erase(text.rfind("fin "));
+    tmp.write(tvr::protocol::results::kSeals, text);
+    io::seal::reset();
+    EXPECT_EQ(said("&&_0/C1_rcdh.121"), "");
+    newAnalysis();
+    stageWrites("A1", "A0_STC", {"autre"});
+    EXPECT_NE(said("&&_0/C1_rcdh.121").find(cp("### Fichier d'une autre analyse")), std::string::npos);
+}
+
+// A line of the table changed: every reader names the table and step A;
+// the run from step A keeps what the rest of the table still tells of the
+// files as they are, so a treatment whose own lines were not touched stands
+// again once step A writes its inputs as they were. A treatment whose line
+// was the one changed is no longer recorded.
+TEST_F(Seals, ARunFromStepAMendsATableWithALineChanged) {
+    const auto stepA = [&] {
+        newAnalysis();
+        stageWrites("A1", "A0_STC", {"texte"});
+        stageMakes("B1", {"A0_STC"}, {{"&&_0/B1_tuce", "   1"}});
+    };
+    stepA();
+    stageMakes("C1", {"&&_0/B1_tuce"}, {{"&&_0/C1_rcdh.121", "   1"}});
+    stageMakes("C1", {"&&_0/B1_tuce"}, {{"&&_0/C1_rcdh.$lieu_", "   2"}});
+    std::string text = table();
+    const std::size_t line = text.find("C1 &&_0/C1_rcdh.$lieu_");
+    ASSERT_NE(line, std::string::npos);
+    text[line - 2] = text[line - 2] == '0' ? '1' : '0';  // the last digit of its hash
+    tmp.write(tvr::protocol::results::kSeals, text);
+    io::seal::reset();
+    EXPECT_NE(said("&&_0/C1_rcdh.121").find(cp("### Fichier endommagé : ") + tmp.path(tvr::protocol::results::kSeals)),
+              std::string::npos);
+    stepA();
+    EXPECT_EQ(said("&&_0/C1_rcdh.121"), "");
+    EXPECT_NE(said("&&_0/C1_rcdh.$lieu_").find(cp("### Fichier étranger")), std::string::npos);
 }
 
 }  // namespace
