@@ -102,6 +102,11 @@ std::optional<char> stepNamedIn(std::string_view message);
 char firstStepNotWhole(const Interruption& mark);
 // Whether the results of `step` ('A' to 'D') are whole.
 bool stepWhole(const std::optional<Interruption>& mark, char step);
+// Whether the mark is a stop of the factor analysis of a classification
+// run from step C (Tvr_C3 or later in step C), after Tvr_C1 and Tvr_C2
+// ended well: the files of those two stages are whole, and the
+// classification is offered.
+bool classificationWholeAtStop(const Interruption& mark);
 // The step of a result file by its name ('A' to 'D'), 0 for a name of no
 // step (the file then follows the mark's earliest step: it is whole only
 // when there is no mark).
@@ -132,6 +137,7 @@ struct SmallCorpusFacts {
     std::optional<int> uce;
     std::optional<int> b21, b22;  // the unit lengths of the first two tables
     std::optional<int> a12;       // 3: the lines of the text are the u.c.e.
+    std::optional<int> c11;       // the fewest u.c.e. of a class that Tvr_C1 keeps (0: computed)
 };
 // The facts of the analysis in `corpusFolder` made with `plan`: its B12 and
 // kind of classification, and the u.c.e. that its step B retained. Every
