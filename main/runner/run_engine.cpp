@@ -18,6 +18,7 @@
 #include "stages/common/seal.h"
 #include "step_b_check.h"
 #include "treatments.h"
+#include "replaced_treatments.h"
 
 namespace runner {
 
@@ -563,7 +564,11 @@ std::string RunEngine::lostBeforeTheStop(const std::string& stop) {
     std::size_t from = current_;
     std::vector<std::string> unsealed;
     std::string firstFault;
+    const std::string own = summarySelector(request_.plan.C12);
     for (const KeptResult& k : earlier) {
+        // A file the plan does not read (the tables of step B that another
+        // identifier crosses) cannot be the cause of its stop.
+        if (!readByTreatment(fsx::file_name(k.path), own)) continue;
         const std::optional<std::string> fault = io::seal::fault_of(k.path);
         if (!fault) continue;
         if (unsealed.empty()) {
@@ -676,6 +681,8 @@ void RunEngine::removeEarlierTreatments() {
                              return tvr::run_mark::concerns(*markFound_, id);
                          });
     const RemovedTreatments removed = removeTreatments(analysisFolder(), own, written, *standing);
+    for (const std::string& id : treatmentsOfFiles(removed.removed))
+        if (!fsx::same_name_ignoring_case(id, own)) removedTreatments_.push_back(id);
     if (removed.left.empty()) return;
     std::string names;
     for (const std::string& name : removed.left) names += (names.empty() ? "" : ", ") + name;
@@ -951,6 +958,7 @@ void RunEngine::closing() {
         describeStop();
     }
     outcome_.notices = readNotices(prog_);
+    if (!removedTreatments_.empty()) outcome_.notices.push_back(removedTreatmentsNotice(removedTreatments_));
     if (settingsRecordFailed_)
         outcome_.notices.push_back(std::string(kSettingsRecordFailure));
     if (analyseOk_ && !cancelled_) {
