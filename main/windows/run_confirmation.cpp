@@ -91,7 +91,7 @@ void TForm8::FormActivate() {
         const bool un = remplaces.size() == 1;
         Remplaces->setText(u8("Cette analyse refait les résultats des étapes A et B sur lesquels " +
                               std::string(un ? "repose " : "reposent ") + runner::treatmentsNamed(remplaces) +
-                              (un ? " : ses résultats seront supprimés." : " : leurs résultats seront supprimés.")));
+                              (un ? " : si elle aboutit, ses résultats seront supprimés." : " : si elle aboutit, leurs résultats seront supprimés.")));
     }
     Label5->move(0, 120 + decalage);
     Button2->move(110, 156 + decalage);

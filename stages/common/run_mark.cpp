@@ -281,14 +281,13 @@ void simpleClassification(SmallCorpusAdvice& advice) {
     advice.from = 'B';
 }
 
-// The smallest class that the advice asks Tvr_C1 to keep (C11).
-constexpr int kSmallClass = 5;
-
-// The stop of Tvr_C3 when the classes or their forms are too small for the
-// factor analysis: its message names the values of C31 and C32 that keep
+// The stops of Tvr_C3 when the classes or their forms are too small for the
+// factor analysis: their message names the values of C31 and C32 that keep
 // them ("Donnez C32 = 5 et C31 = 4"). The classification itself is whole.
 std::optional<SmallCorpusAdvice> factorAnalysisAdvice(std::string_view message) {
-    if (message.find("C3: AFC : ERREUR DANS LES DONNEES") == std::string_view::npos) return std::nullopt;
+    if (message.find("C3: AFC : ERREUR DANS LES DONNEES") == std::string_view::npos &&
+        message.find("C3: Toutes les colonnes sont éliminées") == std::string_view::npos)
+        return std::nullopt;
     SmallCorpusAdvice advice;
     advice.from = 'C';
     for (const std::string_view code : {"C32", "C31"}) {
@@ -442,16 +441,6 @@ std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, con
                         "de contexte élémentaires (u.c.e.) » du paramétrage simplifié) n'a pas besoin de cet "
                         "accord : c'est le réglage qui aide. ";
                 simpleClassification(advice);
-            } else if (!facts.c11 || *facts.c11 == 0 || *facts.c11 > kSmallClass) {
-                // Measured on spoken answers of 1,000 to 2,000 words: classes
-                // of 5 u.c.e. part what the computed minimum (10) does not.
-                said += "la classification simple n'en a déjà qu'une ; C11 (nombre minimal d'u.c.e. pour retenir "
-                        "une classe, « Paramétrage expert », ligne C1 ; 0 le calcule et en garde au moins 10) = " +
-                        std::to_string(kSmallClass) +
-                        " retient des classes plus petites : c'est le réglage qui aide un corpus de 1 000 à 2 000 "
-                        "mots. ";
-                advice.changes.push_back({"C11", std::to_string(kSmallClass)});
-                advice.from = 'C';
             } else {
                 said += "la classification simple n'en a déjà qu'une. ";
                 needs = "il faut au corpus plus de textes, ou des textes plus longs (le plan standard en demande "
@@ -479,7 +468,6 @@ SmallCorpusFacts smallCorpusFactsOf(const std::string& corpus, const PlanAnalyse
     facts.b12 = plan.B12;
     facts.b21 = plan.B21;
     facts.b22 = plan.B22;
-    facts.c11 = plan.C11;
     const std::string& c12 = plan.C12;
     if (c12.size() >= 2 && c12[0] >= '1' && c12[0] <= '8' && c12[1] >= '1' && c12[1] <= '8')
         facts.doubleClassification = c12[0] != c12[1];

@@ -190,7 +190,7 @@ std::string too_little_for_afc(const Shortage& s) {
     }
     if (change.empty()) return text;
     return text + ". Donnez " + change +
-           " (Paramétrage expert, ligne C3), puis relancez l'analyse à partir de l'étape C";
+           " (Paramétrage expert, ligne C3), puis relancez l'analyse à partir de l'étape C.";
 }
 
 }  // namespace c3
