@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "main/params/param_simple.h"
+#include "main/runner/replaced_treatments.h"
 #include "main/runner/run_end.h"
 #include "main/runner/run_lock.h"
 #include "main/runner/run_preparation.h"
@@ -870,8 +871,13 @@ TEST(Treatments, AStepBRunKeepsEachTreatmentWhoseFilesItWritesTheSame) {
     ASSERT_TRUE(outcome.stepBOutOfStep) << outcome.failureText;
     ASSERT_TRUE(outcome.stepBAgain);
     plan.EtapeB = 1;
+    // What the confirmation names before the run is what the run removes,
+    // and its end names: here nothing.
+    const auto replaced = [&] { return runner::treatmentsReplacedBy(tree.corpusFolder(), tree.prog(), plan); };
+    EXPECT_TRUE(replaced().empty());
     outcome = run(tree, plan);
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_TRUE(outcome.notices.empty()) << outcome.notices.front();
     EXPECT_TRUE(treatmentFiles(tree, "121") == classification) << "121's files as they were";
     EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort) << "the cross-sort's files as they were";
     EXPECT_EQ(tree.read(tree.analysisFile("variables.txt")), variables);
@@ -879,8 +885,12 @@ TEST(Treatments, AStepBRunKeepsEachTreatmentWhoseFilesItWritesTheSame) {
     const std::map<std::string, std::string> made131 = treatmentFiles(tree, "131");
 
     plan.B22 = 40;
+    EXPECT_EQ(replaced(), (std::vector<std::string>{"121"}));
     outcome = run(tree, plan);
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_EQ(outcome.notices, (std::vector<std::string>{runner::removedTreatmentsNotice({"121"})}));
+    EXPECT_EQ(outcome.notices.front(), "Le traitement 1.2.1 a été supprimé du dossier d'analyse : cette analyse a "
+                                       "refait les résultats des étapes A et B sur lesquels il reposait.");
     EXPECT_TRUE(treatmentFiles(tree, "121").empty());
     EXPECT_FALSE(tree.exists(tree.corpusFile("&&_base/B_cdh.121")));
     EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort);
