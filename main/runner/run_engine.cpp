@@ -547,9 +547,14 @@ std::string RunEngine::lostBeforeTheStop(const std::string& stop) {
     if (!fsx::is_directory(corpus_)) return *resultsMissing(corpus_, ReportKeeping::Kept);
     // What this run wrote, and what earlier runs left of the stages before
     // the stopped one that this run did not run again.
+    // A file the plan does not read (the tables of step B that another
+    // identifier crosses, another treatment's results) cannot be the cause
+    // of its stop.
+    const std::string own = summarySelector(request_.plan.C12);
     std::vector<KeptResult> earlier;
     for (const KeptResult& k : present_)
-        if (k.stage < current_ && !rewrittenByThisRun(k.stage)) earlier.push_back(k);
+        if (k.stage < current_ && !rewrittenByThisRun(k.stage) && readByTreatment(fsx::file_name(k.path), own))
+            earlier.push_back(k);
     std::vector<KeptResult> needed = kept_;
     needed.insert(needed.end(), earlier.begin(), earlier.end());
     lostAtStop_ = lostResults(corpus_, needed, LostWhen::AtAStop);
@@ -564,11 +569,7 @@ std::string RunEngine::lostBeforeTheStop(const std::string& stop) {
     std::size_t from = current_;
     std::vector<std::string> unsealed;
     std::string firstFault;
-    const std::string own = summarySelector(request_.plan.C12);
     for (const KeptResult& k : earlier) {
-        // A file the plan does not read (the tables of step B that another
-        // identifier crosses) cannot be the cause of its stop.
-        if (!readByTreatment(fsx::file_name(k.path), own)) continue;
         const std::optional<std::string> fault = io::seal::fault_of(k.path);
         if (!fault) continue;
         if (unsealed.empty()) {

@@ -899,6 +899,34 @@ TEST(Treatments, AStepBRunKeepsEachTreatmentWhoseFilesItWritesTheSame) {
     EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"131", "$lieu_"}));
 }
 
+// A simple classification made from step B leaves the second table of the
+// standard plan, which it does not read: a stop of its steps C and D is
+// never blamed on that table, even when it is no longer as Tvr_B2 wrote it,
+// nor sent back to step B.
+TEST(Treatments, AStopIsNeverBlamedOnATableThePlanDoesNotRead) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan;
+    standardAnalysis(tree, plan);
+    if (HasFatalFailure()) return;
+    plan.EtapeA = 0;
+    plan.B21 = 1;
+    plan.B22 = 0;
+    plan.TablesCDH[1] = 0;
+    plan.C12 = "111";
+    plan.CodeTraitement = "s";
+    runner::RunOutcome outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    tree.write(tree.analysisFile("B2_donn.2"), tree.read(tree.analysisFile("B2_donn.1")));
+    steps_c_and_d(plan);
+    plan.C32 = 5000;
+    outcome = run(tree, plan);
+    ASSERT_FALSE(outcome.analyseOk);
+    EXPECT_NE(outcome.failureText.find("trop peu de classes pour l'analyse factorielle"), std::string::npos)
+        << outcome.failureText;
+    EXPECT_EQ(outcome.failureText.find("B2_donn.2"), std::string::npos) << outcome.failureText;
+    EXPECT_EQ(outcome.failureText.find("étape B"), std::string::npos) << outcome.failureText;
+}
+
 // Steps C and D of 121 stopped in Tvr_C1 on a table of step B that is gone:
 // the stop withholds 121, which reads it, and not the cross-sort, which
 // reads none of it; the run from step B that it advises offers both again.
