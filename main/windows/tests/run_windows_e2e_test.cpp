@@ -16,7 +16,10 @@
 #include "tests/support/temp_folder.h"
 #include "widgets/testing/window_testing.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTest>
@@ -153,9 +156,10 @@ TEST(RunUiE2e, TheConfirmationNamesTheTreatmentsARunReplacesAndItsEndThoseRemove
     QApplication::processEvents();
     auto* Form8 = findWindow<TForm8>("Form8");
     auto* Form9 = findWindow<TForm9>("Form9");
+    // A plan with results: the run is asked for from the menu.
     form1->LirePlan(plan.CheminPlan);
-    ASSERT_TRUE(Form8->isVisible());
-    Form8->FormActivate();
+    findControl<QAction>(form1, "AnalyserleCorpus1")->trigger();
+    ASSERT_TRUE(Form8->isVisible()) << dialogues->messages().join('|').toStdString();
     auto* remplaces = findControl<QLabel>(Form8, "Remplaces");
     EXPECT_TRUE(remplaces->isVisible());
     EXPECT_EQ(remplaces->text(), QString::fromUtf8("Cette analyse refait les résultats des étapes A et B sur lesquels "
