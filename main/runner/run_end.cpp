@@ -463,8 +463,11 @@ std::string interruptedMessage(const std::string& corpus, const PlanAnalyse* pla
     // last sentence names.
     const char notWhole = tvr::run_mark::firstStepNotWhole(*mark);
     if (!mark->treatment.empty() && mark->unreadable.empty() && notWhole >= 'C') {
-        offered = mark->step == 'C' ? "Ses résultats ne sont pas proposés : ils " + state + "."
-                                    : "Ses résultats de l'étape D " + state + ".";
+        offered = tvr::run_mark::classificationWholeAtStop(*mark)
+                      ? "Ses classes restent proposées ; son analyse factorielle manque, et ses résultats de "
+                        "l'étape D " + state + "."
+                  : mark->step == 'C' ? "Ses résultats ne sont pas proposés : ils " + state + "."
+                                      : "Ses résultats de l'étape D " + state + ".";
         return tvr::run_mark::interruptedSentence(*mark) + "\n" + offered + "\n" +
                tvr::run_mark::restartSentence(*mark, facts);
     }

@@ -18,6 +18,7 @@
 #include "stages/common/seal.h"
 #include "step_b_check.h"
 #include "treatments.h"
+#include "replaced_treatments.h"
 
 namespace runner {
 
@@ -548,9 +549,14 @@ std::string RunEngine::lostBeforeTheStop(const std::string& stop) {
     if (!fsx::is_directory(corpus_)) return *resultsMissing(corpus_, ReportKeeping::Kept);
     // What this run wrote, and what earlier runs left of the stages before
     // the stopped one that this run did not run again.
+    // A file the plan does not read (the tables of step B that another
+    // identifier crosses, another treatment's results) cannot be the cause
+    // of its stop.
+    const std::string own = summarySelector(request_.plan.C12);
     std::vector<KeptResult> earlier;
     for (const KeptResult& k : present_)
-        if (k.stage < current_ && !rewrittenByThisRun(k.stage)) earlier.push_back(k);
+        if (k.stage < current_ && !rewrittenByThisRun(k.stage) && readByTreatment(fsx::file_name(k.path), own))
+            earlier.push_back(k);
     std::vector<KeptResult> needed = kept_;
     needed.insert(needed.end(), earlier.begin(), earlier.end());
     lostAtStop_ = lostResults(corpus_, needed, LostWhen::AtAStop);
@@ -678,6 +684,8 @@ void RunEngine::removeEarlierTreatments() {
                              return tvr::run_mark::concerns(*markFound_, id);
                          });
     const RemovedTreatments removed = removeTreatments(analysisFolder(), own, written, *standing);
+    for (const std::string& id : treatmentsOfFiles(removed.removed))
+        if (!fsx::same_name_ignoring_case(id, own)) removedTreatments_.push_back(id);
     if (removed.left.empty()) return;
     std::string names;
     for (const std::string& name : removed.left) names += (names.empty() ? "" : ", ") + name;
@@ -961,6 +969,7 @@ void RunEngine::closing() {
         describeStop();
     }
     outcome_.notices = readNotices(prog_);
+    if (!removedTreatments_.empty()) outcome_.notices.push_back(removedTreatmentsNotice(removedTreatments_));
     if (settingsRecordFailed_)
         outcome_.notices.push_back(std::string(kSettingsRecordFailure));
     if (analyseOk_ && !cancelled_) {

@@ -188,6 +188,8 @@ private:
     // when it keeps none), else the results as this run found them.
     std::string treatmentsStandOn() const;
     bool treatmentsRemoved_ = false;
+    // The earlier treatments that this run removed (identifiers), told at its end.
+    std::vector<std::string> removedTreatments_;
     // Every stage that writes results ended well (decided as Tvr_Fin starts):
     // the earlier treatments were weighed and the mark set as after a good run.
     bool analysisMade_ = false;

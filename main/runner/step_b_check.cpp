@@ -261,6 +261,9 @@ std::string shownIdentifier(const std::string& c12) {
 
 bool isTableDigit(char c) { return c >= '1' && c <= '9'; }
 
+// "1 mot", "12 mots".
+std::string words(int n) { return std::to_string(n) + (n == 1 || n == -1 ? " mot" : " mots"); }
+
 }  // namespace
 
 namespace {
@@ -781,7 +784,7 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
         // computed it; a table of very many u.c. may have been lengthened.
         const bool known = fields[i] != 2 || trace.mean;
         if (known && t.length != asked[i] && !(t.length > asked[i] && t.units >= kLengthened))
-            causes.push_back(table + " : " + std::to_string(t.length) + " mots par u.c., le plan en demande " +
+            causes.push_back(table + " : " + words(t.length) + " par u.c., le plan en demande " +
                              std::to_string(asked[i]));
         if (trace.tables) {
             const auto& made = trace.table[i];
@@ -789,9 +792,9 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
                 causes.push_back(table + " : la dernière étape B de ce plan ne l'a pas calculé, il vient "
                                          "d'une autre analyse");
             else if (made->first != t.length || made->second != t.units)
-                causes.push_back(table + " : " + std::to_string(t.length) + " mots par u.c. et " +
+                causes.push_back(table + " : " + words(t.length) + " par u.c. et " +
                                  std::to_string(t.units) + " u.c. dans le dossier, " +
-                                 std::to_string(made->first) + " mots et " + std::to_string(made->second) +
+                                 words(made->first) + " et " + std::to_string(made->second) +
                                  " u.c. à la dernière étape B de ce plan : il vient d'une autre analyse");
         }
         if (selected && *selected != t.uce)
@@ -826,6 +829,45 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
                        : "\nChangez l'identificateur de l'analyse ou le type de classification du plan "
                          "(Paramétrage), puis relancez l'analyse à partir de l'étape C.";
     return out;
+}
+
+StepsABChange resultsChangedByRun(const std::string& corpus, const std::string& programFolder,
+                                  const PlanAnalyse& plan) {
+    StepsABChange change;
+    if (!runsStepsAB(plan)) return change;
+    const std::string analysis = analysisFolderOf(corpus, plan);
+    const SettingsRecord record = readSettings(analysis);
+    const std::optional<io::seal::Table> seals = sealTable(corpus);
+    const auto runs = [&plan](const OperationSettings& op) {
+        return (op.step == 'A' ? plan.EtapeA : plan.EtapeB) == 1 && plan.*(op.flag) == 1;
+    };
+    bool classifiedAnew = false;
+    for (const OperationSettings& op : operationSettings()) {
+        if (!runs(op)) continue;
+        const bool other = madeWith(record, op, corpus, analysis, seals) != settingValues(op, plan);
+        if (std::string_view(op.code) == "B3") classifiedAnew = other;
+        else if (other) change.all = true;
+    }
+    if (plan.EtapeA == 1 && plan.OperationA1 == 1 && corpusReadByStepA(corpus, plan) == std::optional<bool>(false))
+        change.all = true;
+    const bool makesTables = plan.EtapeB == 1 && plan.OperationB2 == 1;
+    const bool classifies = plan.EtapeB == 1 && plan.OperationB3 == 1;
+    const std::array<int, kTables> fields = {plan.B21, plan.B22, plan.B23, plan.B24, plan.B25,
+                                             plan.B26, plan.B27, plan.B28, 0};
+    const std::array<int, kTables> asked = tvr::unit_lengths(fields, readTrace(programFolder, plan).mean.value_or(0));
+    for (std::size_t i = 0; i < kTables; ++i) {
+        const char k = static_cast<char>('1' + i);
+        bool anew = false;
+        if (makesTables && fields[i] > 0) {
+            // A computed length is the one of the last run of Tvr_B1, which
+            // Tvr_B1 itself computes again alike when its settings stand.
+            const FolderTable t = readTable(analysis, k);
+            anew = change.all || t.absent || !t.fault.empty() || t.length != asked[i];
+        }
+        if (classifies && i < plan.TablesCDH.size() && plan.TablesCDH[i] != 0) anew = anew || classifiedAnew || change.all;
+        change.table[i] = anew;
+    }
+    return change;
 }
 
 }  // namespace runner

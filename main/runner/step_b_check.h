@@ -5,11 +5,13 @@
 // stops before Tvr_C1 instead and says what is out of step.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "plan/plan.h"
+#include "stages/common/unit_lengths.h"
 
 namespace runner {
 
@@ -85,5 +87,21 @@ std::optional<bool> corpusReadByStepA(const std::string& corpusFolder, const Pla
 // which its operation made the results there (recordOperationMade).
 std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpusFolder, const std::string& programFolder,
                                              const PlanAnalyse& plan);
+
+// What a run of `plan` would write anew, other than it lies, of the results
+// of steps A and B in its analysis folder, judged before the run by the
+// record of the settings they were made with (the stages write the same
+// bytes for the same corpus and settings): `all`, the results that every
+// treatment reads (an operation of step A or Tvr_B1 run with other
+// settings, or on a corpus changed since step A read it); `table[k - 1]`,
+// the table of digit k that Tvr_B2 makes with another unit length, or
+// that Tvr_B3 classifies with other settings or on a new table. Settings
+// that nothing tells count as other ones.
+struct StepsABChange {
+    bool all = false;
+    std::array<bool, tvr::kUnitTables> table{};
+};
+StepsABChange resultsChangedByRun(const std::string& corpusFolder, const std::string& programFolder,
+                                  const PlanAnalyse& plan);
 
 }  // namespace runner

@@ -302,12 +302,22 @@ PlanAnalyse planForTheViewer(const PlanAnalyse& given) {
     return plan;
 }
 
-std::string fingerprintRead(const std::string& fingerprint, std::string_view treatment) {
+bool readByTreatment(std::string_view name, std::string_view treatment) {
     const auto digit = [](char c) { return c >= '1' && c <= '9'; };
+    // Another treatment's result.
+    if (const std::optional<std::string> of = treatmentOfFile(name))
+        return fsx::same_name_ignoring_case(*of, treatment);
     // The tables of step B that the treatment crosses: the first two table
     // digits of a classification's identifier.
     const bool classification = treatment.size() >= 2 && digit(treatment[0]) && digit(treatment[1]);
-    const auto crossed = [&](char k) { return classification && (k == treatment[0] || k == treatment[1]); };
+    for (const std::string_view prefix : {"B2_donn.", "B2_nuce.", "B3_cdh.", "B3_rcdh."})
+        if (name.size() == prefix.size() + 1 && fsx::same_name_ignoring_case(name.substr(0, prefix.size()), prefix) &&
+            digit(name.back()))
+            return classification && (name.back() == treatment[0] || name.back() == treatment[1]);
+    return true;
+}
+
+std::string fingerprintRead(const std::string& fingerprint, std::string_view treatment) {
     std::string read;
     std::size_t at = 0;
     while (at < fingerprint.size()) {
@@ -317,12 +327,7 @@ std::string fingerprintRead(const std::string& fingerprint, std::string_view tre
         at = end;
         std::string_view name = line.substr(0, line.find('\t'));
         if (name.rfind("&&/", 0) == 0) name.remove_prefix(3);
-        bool table = false;
-        for (const std::string_view prefix : {"B2_donn.", "B2_nuce.", "B3_cdh.", "B3_rcdh."})
-            if (name.size() == prefix.size() + 1 && fsx::same_name_ignoring_case(name.substr(0, prefix.size()), prefix) &&
-                digit(name.back()))
-                table = true;
-        if (table && !crossed(name.back())) continue;
+        if (!readByTreatment(name, treatment)) continue;
         read += line;
     }
     return read;

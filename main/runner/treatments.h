@@ -62,6 +62,11 @@ std::optional<std::vector<std::string>> treatmentsStandingBySeals(const std::str
 // made of.
 std::string stepsABFingerprint(const std::string& corpusFolder, const std::string& analysisFolder,
                                std::string_view corpusFile, std::string* presentOnly = nullptr);
+// Whether the treatment `treatment` (its identifier) reads the result file
+// `name` of steps A to D: not the tables of step B of a digit it does not
+// cross ("B2_donn.2" for "111"; a cross-sort crosses none), nor the results
+// of another treatment.
+bool readByTreatment(std::string_view name, std::string_view treatment);
 // The lines of such a text that name the files the treatment `treatment`
 // reads (its identifier, "121", "$lieu_"): every file of steps A and B but
 // the tables of step B that it does not cross ("B2_donn.", "B2_nuce.",

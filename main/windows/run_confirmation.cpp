@@ -9,6 +9,7 @@
 #include "session.h"
 #include "main/windows/rules/dictionaries.h"
 #include "widgets/window_text.h"
+#include "main/runner/replaced_treatments.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -46,6 +47,12 @@ TForm8::TForm8(const Session& session, QWidget* parent) : QDialog(parent), sessi
     Label8 = etiquette(this, "Label8", "LeIndic", {150, 88, 260, 18}, true);
     Label5 = etiquette(this, "Label5", "Voulez-vous lancer l'analyse ?", {0, 120, 420, 20}, false);
     Label5->setAlignment(Qt::AlignCenter);
+    Remplaces = new QLabel(this);
+    Remplaces->setObjectName(QStringLiteral("Remplaces"));
+    Remplaces->setGeometry(24, 114, 372, 48);
+    Remplaces->setWordWrap(true);
+    Remplaces->setStyleSheet(QStringLiteral("color: red;"));
+    Remplaces->hide();
 
     Button2 = new QPushButton(QStringLiteral("Annuler"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
@@ -74,6 +81,22 @@ void TForm8::FormActivate() {
     const TexteTraitement t = IndicTraitement(plan.CodeTraitement, plan.C12);
     Label7->setText(QString::fromStdString(t.libelle));
     Label8->setText(fromCp1252(t.valeur));
+    // The results of other treatments that the run makes anew: the user may
+    // still cancel it. The question and the buttons move below the text.
+    const std::vector<std::string> remplaces = runner::treatmentsReplacedBy(
+        SansBlancs(plan.DossierCorpus), session_.DossierProgrammes(), plan);
+    const int decalage = remplaces.empty() ? 0 : 56;
+    Remplaces->setVisible(!remplaces.empty());
+    if (!remplaces.empty()) {
+        const bool un = remplaces.size() == 1;
+        Remplaces->setText(u8("Cette analyse refait les résultats des étapes A et B sur lesquels " +
+                              std::string(un ? "repose " : "reposent ") + runner::treatmentsNamed(remplaces) +
+                              (un ? " : si elle aboutit, ses résultats seront supprimés." : " : si elle aboutit, leurs résultats seront supprimés.")));
+    }
+    Label5->move(0, 120 + decalage);
+    Button2->move(110, 156 + decalage);
+    Button1->move(220, 156 + decalage);
+    setFixedSize(420, 200 + decalage);
 }
 
 QString TForm8::langueActive() const {

@@ -1,7 +1,8 @@
 // The launch confirmation TForm8, shown before every run.
 //
 // It shows the corpus, the plan, the dictionary language and the analysis,
-// and asks "Voulez-vous lancer l'analyse ?". Its "OK" asks for the run,
+// names the treatments of the corpus that the run would replace, and asks
+// "Voulez-vous lancer l'analyse ?". Its "OK" asks for the run,
 // which the main window prepares (PreparerAnalyse) before it shows the
 // progress window.
 #pragma once
@@ -45,6 +46,8 @@ private:
     QLabel* Label7 = nullptr;        // "Traitement     :" or "Croisement     :"
     QLabel* Label8 = nullptr;        // the analysis identifier
     QLabel* Label9 = nullptr;        // "Dictionnaires :"
+    // The treatments that the run replaces, when it replaces any.
+    QLabel* Remplaces = nullptr;
     QPushButton* Button1 = nullptr;  // "OK"
     QPushButton* Button2 = nullptr;  // "Annuler"
 };

@@ -186,7 +186,8 @@ bool classificationEntiere(const std::optional<tvr::run_mark::Interruption>& mar
 }
 
 bool traitementEntier(const std::optional<tvr::run_mark::Interruption>& mark, const std::string& identifiant) {
-    return tvr::run_mark::stepWhole(mark, 'C') || !tvr::run_mark::concerns(*mark, identifiant);
+    return tvr::run_mark::stepWhole(mark, 'C') || !tvr::run_mark::concerns(*mark, identifiant) ||
+           tvr::run_mark::classificationWholeAtStop(*mark);
 }
 
 std::string messageAnalyseInterrompue(const tvr::run_mark::Interruption& mark,

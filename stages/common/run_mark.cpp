@@ -194,6 +194,27 @@ char firstStepNotWhole(const Interruption& mark) {
 
 bool stepWhole(const std::optional<Interruption>& mark, char step) { return !mark || step < firstStepNotWhole(*mark); }
 
+namespace {
+
+bool classificationMark(const Interruption& mark);
+
+// The place of a stage in the run order.
+std::size_t stageAt(std::string_view code) {
+    for (std::size_t i = 0; i < protocol::kStages.size(); ++i)
+        if (protocol::kStages[i].code == code) return i;
+    return protocol::kStages.size();
+}
+
+}  // namespace
+
+bool classificationWholeAtStop(const Interruption& mark) {
+    // Tvr_C1 and Tvr_C2 ended well before Tvr_C3 stopped on its own cause:
+    // the classes of the marked treatment are whole, its factor analysis and
+    // step D are not.
+    return mark.unreadable.empty() && mark.stopped && classificationMark(mark) && mark.step == 'C' &&
+           firstStepNotWhole(mark) == 'C' && mark.stage >= stageAt("C3");
+}
+
 char stepOfFile(std::string_view name) {
     if (name.size() < 2) return 0;
     const char c = name[0] >= 'a' && name[0] <= 'z' ? static_cast<char>(name[0] - 'a' + 'A') : name[0];
@@ -207,6 +228,10 @@ bool fileWhole(const std::optional<Interruption>& mark, std::string_view name) {
     const char step = stepOfFile(name);
     if (step == 0) return false;
     if (stepWhole(mark, step)) return true;
+    if (classificationWholeAtStop(*mark)) {
+        const protocol::KeptFileOf kept = protocol::find_kept_file(name);
+        if (kept.stage != nullptr && stageAt(kept.stage->code) < mark->stage) return true;
+    }
     // Another treatment's file; one without a suffix may be any treatment's.
     const std::size_t dot = name.find('.');
     return !mark->treatment.empty() && dot != std::string_view::npos && dot + 1 < name.size() &&
@@ -256,6 +281,35 @@ void simpleClassification(SmallCorpusAdvice& advice) {
     advice.from = 'B';
 }
 
+// The stops of Tvr_C3 when the classes or their forms are too small for the
+// factor analysis: their message names the values of C31 and C32 that keep
+// them ("Donnez C32 = 5 et C31 = 4"). The classification itself is whole.
+std::optional<SmallCorpusAdvice> factorAnalysisAdvice(std::string_view message) {
+    if (message.find("C3: AFC : ERREUR DANS LES DONNEES") == std::string_view::npos &&
+        message.find("C3: Toutes les colonnes sont éliminées") == std::string_view::npos)
+        return std::nullopt;
+    SmallCorpusAdvice advice;
+    advice.from = 'C';
+    for (const std::string_view code : {"C32", "C31"}) {
+        const std::size_t at = message.find(std::string(code) + " = ");
+        if (at == std::string_view::npos) continue;
+        const std::size_t digits = at + code.size() + 3;
+        const std::size_t end = message.find_first_not_of("0123456789", digits);
+        if (end != digits) advice.changes.push_back({std::string(code), std::string(message.substr(digits, end - digits))});
+    }
+    advice.text = "Ce message dit que les classes de la classification sont trop petites, ou leurs formes trop rares, "
+                  "pour l'analyse factorielle : Tvr_C3 n'y garde que les classes d'au moins C32 u.c.e. et les formes "
+                  "d'au moins C31 occurrences (0 dans le plan standard : au moins 10 u.c.e. et 8 occurrences). "
+                  "Les classes elles-mêmes sont faites. ";
+    advice.text += advice.changes.empty()
+                       ? "Aucun réglage des formulaires n'y aide : il faut au corpus plus de textes, ou des textes plus "
+                         "longs. Puis relancez l'analyse à partir de l'étape A (après avoir complété le corpus)."
+                       : "Donnez les valeurs que le message nomme dans « Paramétrage expert » (ligne C3), puis "
+                         "relancez l'analyse à partir de l'étape C.";
+    if (advice.changes.empty()) advice.from = 'A';
+    return advice;
+}
+
 }  // namespace
 
 std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, const SmallCorpusFacts& facts) {
@@ -265,6 +319,7 @@ std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, con
     // does not have it already; elsewhere it says that no setting helps and
     // what the corpus needs. The forms keep B12 and B32 at 4 or more, the
     // plan standard's value.
+    if (std::optional<SmallCorpusAdvice> afc = factorAnalysisAdvice(message)) return afc;
     enum class Kind { Forms, Roots, Uce, Units, TooFewUce, Partition };
     struct Small {
         std::string_view stop;

@@ -102,6 +102,11 @@ std::optional<char> stepNamedIn(std::string_view message);
 char firstStepNotWhole(const Interruption& mark);
 // Whether the results of `step` ('A' to 'D') are whole.
 bool stepWhole(const std::optional<Interruption>& mark, char step);
+// Whether the mark is a stop of the factor analysis of a classification
+// run from step C (Tvr_C3 or later in step C), after Tvr_C1 and Tvr_C2
+// ended well: the files of those two stages are whole, and the
+// classification is offered.
+bool classificationWholeAtStop(const Interruption& mark);
 // The step of a result file by its name ('A' to 'D'), 0 for a name of no
 // step (the file then follows the mark's earliest step: it is whole only
 // when there is no mark).

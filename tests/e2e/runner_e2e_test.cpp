@@ -1095,6 +1095,36 @@ TEST(RunMark, ACrossSortThatFailsMarksItselfAlone) {
     EXPECT_FALSE(runner::AnalyseInterrompue(t.corpusFolder(), "*lieu_"));
 }
 
+// A classification of steps C and D alone whose factor analysis stops: its
+// classes stay offered, and Tavelor says so with the values the stop names.
+TEST(RunMark, AStopOfTheFactorAnalysisLeavesTheClassesOffered) {
+    e2e::InstallTree t;
+    installMarkTree(t);
+    t.write(t.corpusFile("A2_DICO"), "");
+    const PlanAnalyse p = t.writePlan("corpus.txt", "essai.pl", [](PlanAnalyse& plan) {
+        plan.EtapeA = plan.EtapeB = 0;
+        plan.C12 = "111";
+        plan.CodeTraitement = "s";
+    });
+    t.behave("Tvr_C3", "fail ### C3: AFC : ERREUR DANS LES DONNEES... : trop peu de classes pour l'analyse "
+                       "factorielle. Donnez C32 = 5 (Param\xE9trage expert, ligne C3), puis relancez l'analyse "
+                       "\xE0 partir de l'\xE9tape C.");
+    runner::RunEngine engine(t.request(p), nullptr, fastOptions());
+    runner::PreparerAnalyse(engine.request());
+    EXPECT_FALSE(engine.runToEnd().analyseOk);
+    const auto mark = tvr::run_mark::read(t.corpusFolder());
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->treatment, "111");
+    EXPECT_TRUE(tvr::run_mark::classificationWholeAtStop(*mark));
+    const std::string said = runner::messageAnalyseInterrompue(t.corpusFolder(), p);
+    for (const char* text :
+         {"La classification 1.1.1 de ce corpus s'est arrêtée pendant l'étape C sur ce message :\n### C3: AFC",
+          "Donnez C32 = 5", "\nSes classes restent proposées ; son analyse factorielle manque",
+          "\nRelancez l'analyse à partir de l'étape C."})
+        EXPECT_NE(said.find(text), std::string::npos) << text << "\n" << said;
+    EXPECT_EQ(said.find("ne sont pas proposés"), std::string::npos) << said;
+}
+
 }  // namespace mark_sequences
 
 TEST_F(RunInTree, IncompleteCorrespondenceListingIsDeleted) {

@@ -27,6 +27,7 @@
 
 #include "editor/core/analysis_summary.h"
 #include "main/params/param_simple.h"
+#include "main/runner/replaced_treatments.h"
 #include "main/runner/run_end.h"
 #include "main/runner/run_lock.h"
 #include "main/runner/run_preparation.h"
@@ -872,8 +873,13 @@ TEST(Treatments, AStepBRunKeepsEachTreatmentWhoseFilesItWritesTheSame) {
     ASSERT_TRUE(outcome.stepBOutOfStep) << outcome.failureText;
     ASSERT_TRUE(outcome.stepBAgain);
     plan.EtapeB = 1;
+    // What the confirmation names before the run is what the run removes,
+    // and its end names: here nothing.
+    const auto replaced = [&] { return runner::treatmentsReplacedBy(tree.corpusFolder(), tree.prog(), plan); };
+    EXPECT_TRUE(replaced().empty());
     outcome = run(tree, plan);
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_TRUE(outcome.notices.empty()) << outcome.notices.front();
     EXPECT_TRUE(treatmentFiles(tree, "121") == classification) << "121's files as they were";
     EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort) << "the cross-sort's files as they were";
     EXPECT_EQ(tree.read(tree.analysisFile("variables.txt")), variables);
@@ -881,14 +887,46 @@ TEST(Treatments, AStepBRunKeepsEachTreatmentWhoseFilesItWritesTheSame) {
     const std::map<std::string, std::string> made131 = treatmentFiles(tree, "131");
 
     plan.B22 = 40;
+    EXPECT_EQ(replaced(), (std::vector<std::string>{"121"}));
     outcome = run(tree, plan);
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_EQ(outcome.notices, (std::vector<std::string>{runner::removedTreatmentsNotice({"121"})}));
+    EXPECT_EQ(outcome.notices.front(), "Le traitement 1.2.1 a été supprimé du dossier d'analyse : cette analyse a "
+                                       "refait les résultats des étapes A et B sur lesquels il reposait.");
     EXPECT_TRUE(treatmentFiles(tree, "121").empty());
     EXPECT_FALSE(tree.exists(tree.corpusFile("&&_base/B_cdh.121")));
     EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort);
     EXPECT_EQ(tree.read(tree.analysisFile("variables.txt")), variables);
     EXPECT_EQ(treatmentFiles(tree, "131").size(), made131.size());
     EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"131", "$lieu_"}));
+}
+
+// A simple classification made from step B leaves the second table of the
+// standard plan, which it does not read: a stop of its steps C and D is
+// never blamed on that table, even when it is no longer as Tvr_B2 wrote it,
+// nor sent back to step B.
+TEST(Treatments, AStopIsNeverBlamedOnATableThePlanDoesNotRead) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan;
+    standardAnalysis(tree, plan);
+    if (HasFatalFailure()) return;
+    plan.EtapeA = 0;
+    plan.B21 = 1;
+    plan.B22 = 0;
+    plan.TablesCDH[1] = 0;
+    plan.C12 = "111";
+    plan.CodeTraitement = "s";
+    runner::RunOutcome outcome = run(tree, plan);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    tree.write(tree.analysisFile("B2_donn.2"), tree.read(tree.analysisFile("B2_donn.1")));
+    steps_c_and_d(plan);
+    plan.C32 = 5000;
+    outcome = run(tree, plan);
+    ASSERT_FALSE(outcome.analyseOk);
+    EXPECT_NE(outcome.failureText.find("trop peu de classes pour l'analyse factorielle"), std::string::npos)
+        << outcome.failureText;
+    EXPECT_EQ(outcome.failureText.find("B2_donn.2"), std::string::npos) << outcome.failureText;
+    EXPECT_EQ(outcome.failureText.find("étape B"), std::string::npos) << outcome.failureText;
 }
 
 // Steps C and D of 121 stopped in Tvr_C1 on a table of step B that is gone:

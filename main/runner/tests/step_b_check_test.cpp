@@ -1,3 +1,4 @@
+#include "main/runner/replaced_treatments.h"
 #include "main/runner/step_b_check.h"
 #include "main/runner/treatments.h"
 
@@ -90,6 +91,9 @@ TEST(StepBOutOfStep, NamesEveryTableThatIsNotThePlansOwn) {
          nullptr,
          {"B2_donn.1 : 3000 mots par u.c., le plan en demande 23", "B2_donn.2 : la derni\xC3\xA8re \xC3\xA9tape B de ce plan ne l'a pas calcul\xC3\xA9"},
          true},
+        {"a table of one word per u.c.", {{'1', 1, 6, 12}, {'2', 26, 5, 12}},
+         {kTraceMean, kTraceB2Run, traceTable('1', 1, 6), traceTable('2', 26, 5), kTraceB3Run}, nullptr,
+         {"B2_donn.1 : 1 mot par u.c., le plan en demande 23"}, true},
         // A table missing that the plan's last step B made is left to
         // Tvr_C1, which names it; one that it did not make is said before.
         {"a table missing", {{'1', 23, 6, 12}}, whole, [](PlanAnalyse& p) { p.EtapeB = 0; }, {}, true},
@@ -537,6 +541,35 @@ TEST(Treatments, OnlyTheResultFilesOfATreatmentAreRemoved) {
     for (const Case& c : cases)
         EXPECT_EQ(std::filesystem::exists(tmp.path(std::string("a/") + c.name)), !c.treatment) << c.name;
     EXPECT_TRUE(std::filesystem::exists(tmp.path("a/Archive/Archive graphique.doc")));
+}
+
+// What a treatment reads, by which the runner judges whether a run left it
+// standing and whether a file can be the cause of its stop.
+TEST(Treatments, WhatATreatmentReads) {
+    struct Case {
+        const char* file;
+        const char* treatment;
+        bool read;
+    };
+    const Case cases[] = {
+        {"B2_donn.1", "111", true},    {"B2_donn.2", "111", false},   {"B3_rcdh.2", "111", false},
+        {"B2_nuce.2", "121", true},    {"B3_cdh.3", "121", false},    {"B2_donn.1", "$lieu_", false},
+        {"B1_dim", "111", true},       {"A2_DICO", "$lieu_", true},   {"B1_donn.0", "121", true},
+        {"C2_PROFp.111", "111", true}, {"C2_PROFp.121", "111", false}, {"D1_UCE.$lieu_", "121", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(readByTreatment(c.file, c.treatment), c.read) << c.file << " " << c.treatment;
+}
+
+// The treatments a run replaces, as the confirmation and the end of the run
+// name them.
+TEST(Treatments, TheTreatmentsRemovedAreNamedAsTheFormsNameThem) {
+    EXPECT_EQ(treatmentsOfFiles({"C2_PROFp.121", "D1_UCE.121", "C2_PROFp.$lieu_", "B1_dim"}),
+              (std::vector<std::string>{"121", "$lieu_"}));
+    EXPECT_EQ(treatmentsNamed({"121"}), "le traitement 1.2.1");
+    EXPECT_EQ(treatmentsNamed({"121", "131", "$lieu_"}), "les traitements 1.2.1, 1.3.1 et *lieu_");
+    EXPECT_EQ(removedTreatmentsNotice({"121", "$lieu_"}),
+              "Les traitements 1.2.1 et *lieu_ ont été supprimés du dossier d'analyse : cette analyse a refait les "
+              "résultats des étapes A et B sur lesquels ils reposaient.");
 }
 
 TEST(Treatments, TheOwnTreatmentThatTheRunWroteStays) {

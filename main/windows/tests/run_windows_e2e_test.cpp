@@ -7,6 +7,8 @@
 #include "main/windows/cross_sort_form.h"
 #include "widgets/dialog_service.h"
 #include "tests/support/install_tree.h"
+#include "tests/support/plan_runs.h"
+#include "stages/common/protocol.h"
 #include "main/windows/main_window.h"
 #include "main/windows/progress_window.h"
 #include "main/windows/run_confirmation.h"
@@ -14,7 +16,10 @@
 #include "tests/support/temp_folder.h"
 #include "widgets/testing/window_testing.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTest>
@@ -108,6 +113,72 @@ TEST(RunUiE2e, ARealAnalysisOfASmallCorpus) {
         EXPECT_GT(Form6->listes().formes.size(), 100u);
         Form6->Button2Click();
     }
+
+    form1.reset();
+    session.reset();
+    dialogues.reset();
+    fs::current_path(cwdAvant);
+    setenv("HOME", homeAvant.c_str(), 1);
+}
+
+// A second plan whose step B makes other tables: the confirmation names the
+// treatment whose results the run makes anew, the user confirms with its
+// button, and the end of the run names the treatment it removed.
+TEST(RunUiE2e, TheConfirmationNamesTheTreatmentsARunReplacesAndItsEndThoseRemoved) {
+    e2e::InstallTree tree;
+    for (const tvr::StageInfo& stage : tvr::protocol::kStages)
+        if (!tree.installReal(std::string(stage.program))) GTEST_SKIP() << stage.program << " is not built";
+    if (!fs::exists(tree.prog() + "/Tvr/Tvr_type")) GTEST_SKIP() << "no dictionary set in the build tree";
+    fs::create_symlink(fs::path(std::getenv("TAVELOR_BIN_DIR")) / "fake_viewer",
+                       fs::path(tree.prog()) / "Rirazuz");
+    tree.writeCorpus("corpus.txt", e2e::InstallTree::surveyCorpus(" *lieu_"));
+    PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl");
+    ASSERT_TRUE(e2e::runSavedPlan(tree, plan).analyseOk);
+    ASSERT_TRUE(fs::exists(tree.corpusFolder() + "&&_0/C2_PROFp.121"));
+    // The simple classification on the u.c.e., from step B.
+    plan.EtapeA = 0;
+    plan.B21 = 1;
+    plan.B22 = 0;
+    plan.TablesCDH[1] = 0;
+    plan.C12 = "111";
+    plan.CodeTraitement = "s";
+    ASSERT_EQ(EnregistrerPlan(plan.CheminPlan, plan).etat, EtatEcriture::Ok);
+
+    const char* h = std::getenv("HOME");
+    const std::string homeAvant = h ? h : "";
+    setenv("HOME", tree.root().c_str(), 1);
+    const fs::path cwdAvant = fs::current_path();
+    fs::current_path(tree.base());
+    auto dialogues = std::make_unique<ScriptedDialogService>();
+    auto session = std::make_unique<Session>();
+    auto form1 = std::make_unique<Tform1>(*session);
+    form1->show();
+    QApplication::processEvents();
+    auto* Form8 = findWindow<TForm8>("Form8");
+    auto* Form9 = findWindow<TForm9>("Form9");
+    // A plan with results: the run is asked for from the menu.
+    form1->LirePlan(plan.CheminPlan);
+    findControl<QAction>(form1, "AnalyserleCorpus1")->trigger();
+    ASSERT_TRUE(Form8->isVisible()) << dialogues->messages().join('|').toStdString();
+    auto* remplaces = findControl<QLabel>(Form8, "Remplaces");
+    EXPECT_TRUE(remplaces->isVisible());
+    EXPECT_EQ(remplaces->text(), QString::fromUtf8("Cette analyse refait les résultats des étapes A et B sur lesquels "
+                                                   "repose le traitement 1.2.1 : si elle aboutit, ses résultats "
+                                                   "seront supprimés."));
+    // The question and the buttons stay below the text.
+    EXPECT_GE(findControl<QLabel>(Form8, "Label5")->y(), remplaces->geometry().bottom());
+    EXPECT_TRUE(Form8->rect().contains(findControl<QPushButton>(Form8, "Button1")->geometry()));
+    saveScreenshot("run_confirmation_replaces.png", Form8);
+    QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
+    ASSERT_TRUE(Form9->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([Form9] { return !Form9->isVisible() && !Form9->enCours(); }, 240000));
+    EXPECT_TRUE(session->AnalyseOk);
+    EXPECT_TRUE(dialogues->messages().contains(QString::fromUtf8(
+        "Le traitement 1.2.1 a été supprimé du dossier d'analyse : cette analyse a refait les résultats des "
+        "étapes A et B sur lesquels il reposait.")))
+        << dialogues->messages().join('|').toStdString();
+    EXPECT_FALSE(fs::exists(tree.corpusFolder() + "&&_0/C2_PROFp.121"));
+    EXPECT_TRUE(fs::exists(tree.corpusFolder() + "&&_0/C2_PROFp.111"));
 
     form1.reset();
     session.reset();

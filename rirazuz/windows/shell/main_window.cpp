@@ -738,8 +738,10 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
                     .arg(u8(rirazuz::nomFichier(fichierTuce)));
     if (!refus.isEmpty()) {
         const QString suite = u8("le traitement ne peut pas être montré.");
-        const QString texte = rirazuz::estRefusSceau(refus.toStdString()) ? phraseFinie(refus) + u8("\nL") + suite.mid(1)
-                                                                          : refus + u8(" : ") + suite;
+        // A refusal of the seals comes as a finished sentence that ends with
+        // the step to run again: the consequence follows on its own line.
+        const bool phrase = rirazuz::estRefusSceau(refus.toStdString()) || phraseFinie(refus) == refus;
+        const QString texte = phrase ? phraseFinie(refus) + u8("\nL") + suite.mid(1) : refus + u8(" : ") + suite;
         dialogs().message(Form10 && Form10->isVisible() ? static_cast<QWidget*>(Form10) : this,
                           QMessageBox::Critical, u8("Problème fichier"),
                           texte + ligneFichier(texte, t->fichierProfils), QMessageBox::Ok, QMessageBox::Ok);

@@ -210,6 +210,12 @@ TEST_F(FichiersScelles, EachFileNotOfThisAnalysisIsNamedWithTheStagesWords) {
         }
         if (nom == "C2_PROFp.121" || nom == "Tvr_sceaux") {
             // The treatment is not shown; the list stays for another choice.
+            // The stages' sentence ends, then the consequence follows.
+            if (nom == "C2_PROFp.121") {
+                EXPECT_TRUE(dits[0].contains(u8(".\nLe traitement ne peut pas être montré.\n")))
+                    << dits[0].toStdString();
+                EXPECT_FALSE(dits[0].contains(u8(". :"))) << dits[0].toStdString();
+            }
             EXPECT_FALSE(session->ouvert);
             EXPECT_TRUE(liste()->isVisible());
         } else {

@@ -297,6 +297,47 @@ TEST_F(Visionneuse, ACrossSortThatDidNotEndLeavesTheOtherTreatmentsOffered) {
     std::filesystem::remove(corpus + "Tvr_incomplet");
 }
 
+// A classification of steps C and D whose factor analysis stopped for its
+// small classes: Tvr_C1 and Tvr_C2 ended well, the list offers it and its
+// tree says nothing of the run, its views of step D say how it stopped. Its
+// stop in Tvr_C1 leaves none of its classes: the list says how it stopped,
+// never that no treatment of the kind was made.
+TEST_F(Visionneuse, AClassificationWhoseFactorAnalysisStoppedStaysOffered) {
+    std::ofstream(corpus + "Tvr_incomplet", std::ios::binary)
+        << "Tvr_C3\r\narret tri=111\r\n### C3: AFC : ERREUR DANS LES DONNEES... : trop peu de classes pour "
+           "l'analyse factorielle\r\n";
+    init("111", "s");
+    demarrer();
+    EXPECT_TRUE(dialogues.messages().isEmpty()) << dialogues.messages().join(" | ").toStdString();
+    ASSERT_TRUE(liste() && liste()->isVisible());
+    EXPECT_EQ(colonne(0), std::vector<std::string>{"1.1.1"});
+    QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(session->ouvert);
+    findControl<QAction>(fenetre.get(), "CDH1")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(fenetre->vue(rirazuz::Commande::CDH));
+    EXPECT_FALSE(fenetre->vue(rirazuz::Commande::CDH)->findChild<QLabel*>(QStringLiteral("AvisInterruption")));
+    QLabel* avis = avisDesUce(*fenetre);
+    ASSERT_TRUE(avis && avis->isVisible());
+    EXPECT_TRUE(avis->text().contains(u8("classification arrêtée pendant l'étape C"))) << avis->text().toStdString();
+    fenetre.reset();
+    session.reset();
+
+    std::ofstream(corpus + "Tvr_incomplet", std::ios::binary)
+        << "Tvr_C1\r\narret tri=111\r\n### C1: Pas de partition conseill\xE9"
+           "e !\r\n";
+    dialogues.effacer();
+    demarrer();
+    ASSERT_EQ(dialogues.messages().size(), 1);
+    const QString dit = dialogues.messages().front();
+    EXPECT_TRUE(dit.startsWith(u8("La classification 1.1.1 de ce corpus s'est arrêtée pendant l'étape C sur ce "
+                                  "message :\n### C1: Pas de partition conseillée !")))
+        << dit.toStdString();
+    EXPECT_FALSE(dit.contains(u8("Aucun traitement")));
+    std::filesystem::remove(corpus + "Tvr_incomplet");
+}
+
 // The list of the start cancelled: the viewer had nothing else open and
 // ends, rather than stay as an empty window.
 TEST_F(Visionneuse, CancellingTheStartListEndsTheViewer) {

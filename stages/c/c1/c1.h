@@ -51,12 +51,14 @@ inline constexpr int kNom = 76;      // "C1_NOM."
 inline constexpr int kNvar = 77;     // "TVR=nvar"
 inline constexpr int kWork = 78;     // existence tests and deletions
 inline constexpr int kDim = 79;      // "B1_dim"
+inline constexpr int kDonn = 80;     // "B2_donn." + s, for its first record
 }  // namespace units
 
 // One spelling per file.
 namespace names {
 inline constexpr std::string_view kRcdhIn = "B3_rcdh.";
 inline constexpr std::string_view kNuceIn = "B2_nuce.";
+inline constexpr std::string_view kDonnIn = "B2_donn.";
 inline constexpr std::string_view kXcdh = "C1_xcdh.";
 inline constexpr std::string_view kCpcdh = "C1_cpcdh.";
 inline constexpr std::string_view kRcdh = "C1_rcdh.";

@@ -1,6 +1,7 @@
 #include "stages/c/c1/inputs.h"
 
 #include <algorithm>
+#include <array>
 
 #include "stages/c/c1/c1.h"
 
@@ -51,6 +52,23 @@ NuceTable read_nuce(int unit, std::string_view name) {
     t.uc_of_uce.assign(1, 0);
     t.uc_of_uce.insert(t.uc_of_uce.end(), values.begin(), values.end());
     return t;
+}
+
+TableCounts read_table_counts(const std::string& folder, char s, int nuce_unit) {
+    TableCounts counts;
+    io::OpenOptions old;
+    old.status = io::Status::Old;
+    if (io::try_open(units::kDonn, folder + std::string(names::kDonnIn) + s, old)) {
+        std::array<int, 4> head{};
+        if (io::try_read(units::kDonn, "(4I4)", std::span(head)) == io::Rd::Ok) counts.words = head[3];
+        io::close(units::kDonn);
+    }
+    io::rewind(nuce_unit);
+    std::vector<int> ucs;
+    if (read_counted(nuce_unit, "(20I4)", 20, kMaxUce, ucs) == io::Rd::Ok && !ucs.empty())
+        counts.ucs = *std::max_element(ucs.begin(), ucs.end());
+    io::rewind(nuce_unit);
+    return counts;
 }
 
 Cdh read_rcdh(int unit, std::string_view name) {

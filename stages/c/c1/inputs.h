@@ -28,6 +28,18 @@ struct NuceTable {
 // stop of a malformed file ("### C1: Erreur dans B2_nuce.1").
 NuceTable read_nuce(int unit, std::string_view name);
 
+// What Tvr_B2 made of the table s: the words per u.c. that the first record
+// of "B2_donn." + s holds, and the u.c. of "B2_nuce." + s (the highest u.c.
+// of a u.c.e.). Taken from the tables themselves, so that a plan that did
+// not run step B reports the tables it crosses. 0 for what cannot be read.
+struct TableCounts {
+    int words = 0;
+    int ucs = 0;
+};
+// `nuce_unit` is open on "B2_nuce." + s; "B2_donn." + s is opened on
+// units::kDonn for its first record.
+TableCounts read_table_counts(const std::string& folder, char s, int nuce_unit);
+
 // "B3_rcdh." + s: a descending classification in the ascending notation.
 struct Cdh {
     int classified = 0;           // u.c. in its pairs

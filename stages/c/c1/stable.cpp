@@ -163,12 +163,9 @@ void CLASSE() {
 
     // A blank second character (identifier "1") stands for the first.
     for (char s : {plan.identifier[0], plan.identifier[1] == ' ' ? s2 : plan.identifier[1]}) {
-        std::string value = tvr::padded("", tvr::kLineLength);
-        tvr::S_VAL("$B2" + std::string(1, s), value, 0);
-        int words = 0, ucs = 0;
-        if (io::try_read_internal(value, "(11x,2i5)", words, ucs) != io::Rd::Ok) words = ucs = 0;
-        free_to_each({rep, crois}, "DONN.", std::string(1, s), " Nombre de mots par uc :", words);
-        free_to_each({rep, crois}, "      ", " Nombre d'uc           :", ucs);
+        const TableCounts counts = read_table_counts(folder, s, s == s1 ? units::kNuce1 : units::kNuce2);
+        free_to_each({rep, crois}, "DONN.", std::string(1, s), " Nombre de mots par uc :", counts.words);
+        free_to_each({rep, crois}, "      ", " Nombre d'uc           :", counts.ucs);
         free_to_each({rep, crois}, " ");
     }
 

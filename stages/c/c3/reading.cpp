@@ -113,6 +113,8 @@ void read_rows(int unit, const Classes& classes, const Params& p, AfcTables& t, 
     std::vector<float> shown;
     DicbLine line;
     while (read_dicb_line(unit, n, line) == io::Rd::Ok) {
+        if ((line.type == ' ' || line.type == 'a') && line.word.front() != '*')
+            t.highest_form_freq = std::max(t.highest_form_freq, line.freq);
         if (classes.codes.find(line.class_code) == std::string::npos) {
             out.con_free(std::string(1, line.class_code), line.level, line.word, " est éliminé");
             continue;
@@ -160,6 +162,35 @@ void read_rows(int unit, const Classes& classes, const Params& p, AfcTables& t, 
                 std::span<const float>(shown));
     }
     if (!analysed_fixed) t.analysed = static_cast<int>(t.rows.size());
+}
+
+std::string too_little_for_afc(const Shortage& s) {
+    // The thresholds are named with the values the stage used, so that the
+    // user sees why a small classification has nothing left to analyse.
+    const bool classes = s.kept == 0;
+    const bool forms = !classes && s.highest_form_freq < s.c31;
+    std::string text = std::string(" : trop peu de ") + (classes ? "classes" : "formes") +
+                       " pour l'analyse factorielle : ";
+    std::string change;
+    if (classes) {
+        text += "aucune des " + std::to_string(s.classes) + " classes n'a les " + std::to_string(s.c32) +
+                " u.c.e. que demande C32 (nombre minimal d'u.c.e. d'une classe ; la plus grande en a " +
+                std::to_string(s.largest) + ")";
+        change = "C32 = " + std::to_string(std::max(s.smallest, 1));
+        // The forms are weighed too: a second stop for them would follow.
+        if (s.highest_form_freq > 0 && s.highest_form_freq < s.c31)
+            change += " et C31 = " + std::to_string(std::min(s.highest_form_freq, kAdvisedC31));
+    } else if (forms && s.highest_form_freq > 0) {
+        text += "aucune forme analysée n'a les " + std::to_string(s.c31) +
+                " occurrences que demande C31 (fréquence minimale d'une forme ; la plus fréquente en a " +
+                std::to_string(s.highest_form_freq) + ")";
+        change = "C31 = " + std::to_string(std::min(s.highest_form_freq, kAdvisedC31));
+    } else {
+        text += "aucune forme analysée n'est restée dans les classes retenues";
+    }
+    if (change.empty()) return text;
+    return text + ". Donnez " + change +
+           " (Paramétrage expert, ligne C3), puis relancez l'analyse à partir de l'étape C.";
 }
 
 }  // namespace c3

@@ -76,4 +76,23 @@ io::Rd read_dicb_line(int unit, int n, DicbLine& line);
 // for the n classes. Stops on a 3001st row.
 void read_rows(int unit, const Classes& classes, const Params& p, AfcTables& t, const Out& out);
 
+// What a classification of small classes leaves to the factor analysis when
+// nothing is left: the classes (before C32), the thresholds and the highest
+// frequency of an analysed form.
+struct Shortage {
+    int classes = 0;
+    int largest = 0;   // u.c.e. of the largest class
+    int smallest = 0;  // u.c.e. of the smallest class
+    int kept = 0;      // classes of C32 u.c.e. or more
+    int c31 = 0;
+    int c32 = 0;
+    int highest_form_freq = 0;
+};
+// The lowest C31 that the stop asks for: forms seen fewer times say little.
+inline constexpr int kAdvisedC31 = 4;
+// The end of the stop's message: its cause in the user's words (" : trop
+// peu de classes pour l'analyse factorielle : ...") and the values of C31
+// and C32 that keep classes and forms for it, with the step to run again.
+std::string too_little_for_afc(const Shortage& s);
+
 }  // namespace c3

@@ -12,6 +12,7 @@
 #include "stages/c/c3/reading.h"
 #include "stages/c/c3/tables.h"
 #include "stages/c/c3/weights.h"
+#include "platform/cp1252.h"
 #include "platform/files.h"
 #include "stages/common/recio.h"
 
@@ -58,7 +59,7 @@ void weight_table(const Out& out, const char* what) {
 constexpr std::string_view kWeightRow = "(1X,I4,1X,A,F12.4,' (',F6.2,' %) ',F12.4,' (',F6.2,' %) ')";
 
 // Steps 6 to 20, once the listing is open.
-void analyse(Out& out, const Params& p, const Classes& classes, int kept, const Suffix& suffix,
+void analyse(Out& out, const Params& p, const Classes& classes, int kept, Shortage shortage, const Suffix& suffix,
              const std::string& folder) {
     int reduction = kFirstReduction;
     const int width = kLabelWidth;
@@ -112,7 +113,9 @@ void analyse(Out& out, const Params& p, const Classes& classes, int kept, const 
     // Step 9.
     if (t.analysed == 0 || kept == 0) {
         out.con_free("*** ERREUR DANS LES DONNEES...");
-        stop("### C3: AFC : ERREUR DANS LES DONNEES...");
+        shortage.kept = kept;
+        shortage.highest_form_freq = t.highest_form_freq;
+        stop(cp1252::from_source("### C3: AFC : ERREUR DANS LES DONNEES..." + too_little_for_afc(shortage)));
     }
 
     // Step 10: weight control and the starred profiles.
@@ -333,6 +336,16 @@ void AFC(tvr::StageContext& ctx) {
     io::close(units::kRprof);
     if (!rprof_read || classes.n < 0 || classes.n > kMaxClasses)
         io::stop_in_file("### C3: Nbre colonnes de DICB incorrect (62 classes au plus)", rprof_name);
+    Shortage shortage;
+    shortage.classes = classes.n;
+    shortage.c31 = p.c31;
+    shortage.c32 = p.c32;
+    for (int k = 1; k <= classes.n; ++k) {
+        if (classes.codes[static_cast<std::size_t>(k - 1)] == ' ') continue;
+        const int uce = static_cast<int>(classes.uce[static_cast<std::size_t>(k - 1)]);
+        shortage.largest = std::max(shortage.largest, uce);
+        shortage.smallest = shortage.smallest == 0 ? uce : std::min(shortage.smallest, uce);
+    }
     const int kept = retain_classes(classes, p.c32, out);
     out.con_free(" liste des clés conservées : ",
                  classes.codes.substr(0, static_cast<std::size_t>(classes.n)));
@@ -360,7 +373,7 @@ void AFC(tvr::StageContext& ctx) {
     io::open(units::kListing, listing_name, io::Status::Replace);
     out.listing = units::kListing;
     try {
-        analyse(out, p, classes, kept, suffix, folder);
+        analyse(out, p, classes, kept, shortage, suffix, folder);
     } catch (...) {
         io::close(units::kListing, true);
         throw;

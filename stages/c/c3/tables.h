@@ -66,6 +66,10 @@ struct AfcTables {
     double column_total = 0;  // sum of the column weights
     RowCounts counts;
     std::array<int, kKeyLevels> key_levels{};  // analysed words with a class code, by key level
+    // The highest frequency of an analysed (full) form of the table, of any
+    // class, before C31 and the retention of the classes: what a C31 may
+    // ask at most and still keep a form.
+    int highest_form_freq = 0;
 };
 
 // The plot code of a row that is not a starred word: type t (column 9),

@@ -1,6 +1,9 @@
 #include "stages/c/c3/weights.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/cp1252.h"
 
 namespace c3 {
 
@@ -13,9 +16,14 @@ void PIPJ(AfcTables& t, float min_column, const Out& out) {
 
     // Columns, over the analysed rows.
     t.column_total = 0;
+    // The smallest column total above 0 and the largest, said when every
+    // column goes.
+    double lightest = 0, richest = 0;
     for (std::size_t j = 0; j < t.columns.size();) {
         double c = 0;
         for (int i = 0; i < analysed; ++i) c += t.rows[static_cast<std::size_t>(i)].counts[j];
+        if (c > 0 && (lightest == 0 || c < lightest)) lightest = c;
+        richest = std::max(richest, c);
         if (min_column > c) {
             out.con_free(" colonne ", t.columns[j].label.substr(0, 5), " éliminée :");
             t.columns.erase(t.columns.begin() + static_cast<std::ptrdiff_t>(j));
@@ -26,7 +34,17 @@ void PIPJ(AfcTables& t, float min_column, const Out& out) {
         t.column_total += c;
         ++j;
     }
-    if (t.columns.empty()) stop("### C3: Toutes les colonnes sont éliminées");
+    if (t.columns.empty()) {
+        const int light = static_cast<int>(lightest);
+        stop(cp1252::from_source(
+            "### C3: Toutes les colonnes sont éliminées : trop peu de formes pour l'analyse factorielle : "
+            "aucune classe n'a, dans ses formes analysées, les " +
+            std::to_string(static_cast<int>(min_column)) +
+            " occurrences que demande C32 (nombre minimal d'u.c.e. d'une classe, et d'occurrences dans ses formes" +
+            (light > 0 ? " ; la plus riche en a " + std::to_string(static_cast<int>(richest)) + "). Donnez C32 = " + std::to_string(light) +
+                             " (Paramétrage expert, ligne C3), puis relancez l'analyse à partir de l'étape C."
+                       : std::string(")."))));
+    }
 
     // Rows, over the columns left; the rows kept move down in their order.
     t.total_weight = 0;

@@ -194,6 +194,70 @@ TEST(RunMark, ACrossSortsMarkConcernsThatCrossSortAlone) {
         EXPECT_EQ(text.find("Changez"), std::string::npos) << text;
 }
 
+// A classification run from step C whose factor analysis stopped for its
+// small classes: Tvr_C1 and Tvr_C2 ended well, its classes are whole and
+// offered, the factor analysis and step D are not. An interruption there,
+// or a stop of Tvr_C1, leaves the classes in doubt.
+TEST(RunMark, AStopOfTheFactorAnalysisLeavesTheClassesWhole) {
+    Interruption stop(11, 'C');  // Tvr_C3
+    stop.stopped = true;
+    stop.treatment = "111";
+    stop.message = "### C3: AFC : ERREUR DANS LES DONNEES... : trop peu de classes pour l'analyse factorielle : "
+                   "aucune des 4 classes n'a les 10 u.c.e. que demande C32 (nombre minimal d'u.c.e. d'une classe ; "
+                   "la plus grande en a 8). Donnez C32 = 5 (Paramétrage expert, ligne C3), puis relancez l'analyse "
+                   "à partir de l'étape C.";
+    Interruption cut = stop;
+    cut.stopped = false;
+    Interruption c1 = stop;
+    c1.stage = 9;
+    Interruption everyTreatment = stop;
+    everyTreatment.treatment.clear();
+    struct Case {
+        const char* name;
+        const Interruption& mark;
+        bool classes;  // classificationWholeAtStop
+        std::vector<std::pair<const char*, bool>> files;
+    };
+    const Case cases[] = {
+        {"Tvr_C3 stopped", stop, true,
+         {{"C1_rcdh.111", true}, {"C_Dendro.111", true}, {"C2_PROFp.111", true}, {"C2_TUCE.111", true},
+          {"C3_AFC.111", false}, {"D1_UCE.111", false}, {"C2_PROFp.121", true}}},
+        {"Tvr_C3 interrupted", cut, false, {{"C2_PROFp.111", false}, {"C3_AFC.111", false}}},
+        {"Tvr_C1 stopped", c1, false, {{"C2_PROFp.111", false}}},
+        {"a mark of every treatment", everyTreatment, false, {{"C2_PROFp.111", false}, {"C2_PROFp.121", false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tvr::run_mark::classificationWholeAtStop(c.mark), c.classes);
+        for (const auto& [file, whole] : c.files) EXPECT_EQ(tvr::run_mark::fileWhole(c.mark, file), whole) << file;
+    }
+    // Its advice: the values that the message names, from step C.
+    for (const char* message :
+         {stop.message.c_str(),
+          "### C3: Toutes les colonnes sont éliminées : trop peu de formes pour l'analyse factorielle : aucune classe "
+          "n'a, dans ses formes analysées, les 10 occurrences que demande C32 (nombre minimal d'u.c.e. d'une classe, "
+          "et d'occurrences dans ses formes ; la plus riche en a 7). Donnez C32 = 5 et C31 = 4 (Paramétrage expert, "
+          "ligne C3), puis relancez l'analyse à partir de l'étape C."}) {
+        SCOPED_TRACE(message);
+        const auto advice = tvr::run_mark::smallCorpusAdvice(message, {});
+        ASSERT_TRUE(advice);
+        EXPECT_EQ(advice->from, 'C');
+        EXPECT_EQ(advice->changes.front(), (std::pair<std::string, std::string>{"C32", "5"}));
+        EXPECT_NE(advice->text.find("Les classes elles-mêmes sont faites"), std::string::npos) << advice->text;
+        Interruption mark = stop;
+        mark.message = message;
+        mark.treatment.clear();
+        EXPECT_EQ(tvr::run_mark::restartStep(mark), 'C');
+    }
+    const auto none = tvr::run_mark::smallCorpusAdvice(
+        "### C3: AFC : ERREUR DANS LES DONNEES... : trop peu de formes pour l'analyse factorielle : aucune forme "
+        "analysée n'est restée dans les classes retenues",
+        {});
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->changes.empty());
+    EXPECT_EQ(none->from, 'A');
+}
+
 }  // namespace
 
 // The stop's message is the end of a sentence that other sentences follow:

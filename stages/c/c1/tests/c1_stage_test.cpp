@@ -176,6 +176,45 @@ TEST_F(StageC1, SimpleClassificationWithoutTheFirstTable) {
     EXPECT_EQ(c.counts, (std::vector<std::vector<int>>{{20, 0, 0}, {0, 20, 0}, {0, 0, 20}}));
 }
 
+// The counts of each crossed table that "C_Crois." and the report give: the
+// words per u.c. of "B2_donn." and the u.c. of "B2_nuce.", whatever the
+// plan's trace says of some other run of step B.
+TEST_F(StageC1, TableCountsComeFromTheTables) {
+    struct Case {
+        const char* name;
+        bool donn;               // "B2_donn.1" and "B2_donn.2" there
+        const char* trace;       // lines of an earlier trace
+        std::vector<int> words;  // DONN.1, DONN.2
+    };
+    const Case cases[] = {
+        {"no trace of step B (a copied analysis)", true, "", {12, 14}},
+        {"the trace of another run's tables", true,
+         "$B21 DONN.1    3  999 Nombre mots/u.c.; Nombre u.c.\r\n$B22 DONN.2    5  888 Nombre mots/u.c.; Nombre u.c.\r\n",
+         {12, 14}},
+        {"no B2_donn.: its length is not known", false, "", {0, 0}},
+    };
+    for (const Case& c : cases) {
+        StageSandbox b;
+        prepare(b, "C1   0   121");
+        c1test::write_two_classifications(b);
+        if (c.donn) {
+            b.write_file(b.analysis_folder() + "B2_donn.1", "  40 300  60  12\r\n   1   2\r\n");
+            b.write_file(b.analysis_folder() + "B2_donn.2", "  40 300  60  14\r\n   1   2\r\n");
+        }
+        if (*c.trace) b.write_file("TVR_t_essai.pl", c.trace);
+        ASSERT_EQ(run_c1(b), 0) << c.name << b.verif();
+        std::vector<int> words, ucs;
+        for (const std::string& l : b.read_lines(b.analysis_folder() + "C_Crois.121")) {
+            const std::size_t colon = l.find(':');
+            if (l.find("Nombre de mots par uc") != std::string::npos) words.push_back(std::stoi(l.substr(colon + 1)));
+            if (l.find("Nombre d'uc") != std::string::npos) ucs.push_back(std::stoi(l.substr(colon + 1)));
+        }
+        EXPECT_EQ(words, c.words) << c.name;
+        // Table 1 takes two u.c.e. a u.c., table 2 one.
+        EXPECT_EQ(ucs, (std::vector<int>{30, 60})) << c.name;
+    }
+}
+
 TEST_F(StageC1, RegroupingRequest) {
     // Nodes 1 and 2 of tree 1 merged into node 4: groups A and B form one
     // class. The request serves one run.

@@ -322,20 +322,38 @@ TEST_F(C3Stage, StopsOfTheStage) {
              x.write_dicb(words);
          },
          "### C3: Plus de 3000 lignes dans DICB..."},
+        // The stops for a classification too small for the factor analysis
+        // say their cause and the C31 and C32 that keep classes and forms.
         {"no analysed row",
          [](C3Box& x) {
              std::vector<Word> words = c3test::standard_words(4);
              words.erase(words.begin(), words.begin() + 37);
              x.write_dicb(words);
          },
-         "### C3: AFC : ERREUR DANS LES DONNEES..."},
+         "### C3: AFC : ERREUR DANS LES DONNEES... : trop peu de formes pour l'analyse factorielle : aucune forme "
+         "analys\xE9"
+         "e n'est rest\xE9"
+         "e dans les classes retenues"},
+        {"every class under the computed C32 (10)", [](C3Box& x) { x.write_rprof({8, 7, 6, 5}); },
+         "### C3: AFC : ERREUR DANS LES DONNEES... : trop peu de classes pour l'analyse factorielle : aucune des 4 "
+         "classes n'a les 10 u.c.e. que demande C32 (nombre minimal d'u.c.e. d'une classe ; la plus grande en a 8). "
+         "Donnez C32 = 5 (Param\xE9trage expert, ligne C3), puis relancez l'analyse \xE0 partir de l'\xE9tape C."},
+        {"every form under C31", [](C3Box& x) { x.set_c3(500, 0, 0, 2, 1, 2); },
+         "### C3: AFC : ERREUR DANS LES DONNEES... : trop peu de formes pour l'analyse factorielle : aucune forme "
+         "analys\xE9"
+         "e n'a les 500 occurrences que demande C31 (fr\xE9quence minimale d'une forme ; la plus fr\xE9quente en a "
+         "39). Donnez C31 = 4 (Param\xE9trage expert, ligne C3), puis relancez l'analyse \xE0 partir de l'\xE9tape "
+         "C."},
         {"every column too light",
          [](C3Box& x) {
              x.set_c3(0, 5000, 0, 2, 1, 2);
              x.write_rprof({6000, 6000, 6000, 6000});
          },
          "### C3: Toutes les colonnes sont \xE9limin\xE9"
-         "es"},
+         "es : trop peu de formes pour l'analyse factorielle : aucune classe n'a, dans ses formes analys\xE9"
+         "es, les 5000 occurrences que demande C32 (nombre minimal d'u.c.e. d'une classe, et d'occurrences dans ses "
+         "formes ; la plus riche en a 246). Donnez C32 = 231 (Param\xE9trage expert, ligne C3), puis relancez "
+         "l'analyse \xE0 partir de l'\xE9tape C."},
     };
     for (const Case& c : cases) {
         C3Box x;

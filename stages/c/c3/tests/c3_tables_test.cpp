@@ -154,7 +154,10 @@ TEST(C3Weights, StopsWhenNothingIsLeft) {
     } catch (const StageStop& s) {
         EXPECT_EQ(s.message(),
                   "### C3: Toutes les colonnes sont \xE9limin\xE9"
-                  "es");
+                  "es : trop peu de formes pour l'analyse factorielle : aucune classe n'a, dans ses formes analys\xE9"
+                  "es, les 10 occurrences que demande C32 (nombre minimal d'u.c.e. d'une classe, et d'occurrences "
+                  "dans ses formes ; la plus riche en a 3). Donnez C32 = 3 (Param\xE9trage expert, ligne C3), puis "
+                  "relancez l'analyse \xE0 partir de l'\xE9tape C.");
         EXPECT_EQ(s.marker(), "C3#");
     }
     // With a floor of 0 an empty column stays and the analysed rows all go.
@@ -187,3 +190,21 @@ TEST(C3Weights, CorrectionReachesOnlyTheStarredRows) {
 }
 
 }  // namespace
+
+// Classes under C32 whose forms are also under C31: both values are named at
+// once, so that a second stop does not follow the first.
+TEST(C3Shortage, ClassesAndFormsTooSmallAreNamedTogether) {
+    c3::Shortage s;
+    s.classes = 3;
+    s.largest = 7;
+    s.smallest = 5;
+    s.c31 = 8;
+    s.c32 = 10;
+    s.highest_form_freq = 6;
+    EXPECT_EQ(c3::too_little_for_afc(s),
+              " : trop peu de classes pour l'analyse factorielle : aucune des 3 classes n'a les 10 u.c.e. que demande "
+              "C32 (nombre minimal d'u.c.e. d'une classe ; la plus grande en a 7). Donnez C32 = 5 et C31 = 4 "
+              "(Paramétrage expert, ligne C3), puis relancez l'analyse à partir de l'étape C.");
+    s.highest_form_freq = 3;
+    EXPECT_NE(c3::too_little_for_afc(s).find("Donnez C32 = 5 et C31 = 3 "), std::string::npos);
+}
