@@ -51,7 +51,11 @@ bool write(const std::string& analysisFolder, std::string_view name, std::string
     std::string text(content);
     if (!text.empty() && text.back() != '\n') text += "\r\n";
     text += checkLine(text);
-    return fsx::replace_file(fsx::join(analysisFolder, name), text);
+    // A record that says the same already is left as it is: a run with
+    // nothing new to note writes nothing.
+    const std::string path = fsx::join(analysisFolder, name);
+    if (const fsx::FileRead there = fsx::read_file(path); there.ok() && there.bytes == text) return true;
+    return fsx::replace_file(path, text);
 }
 
 Record read(const std::string& analysisFolder, std::string_view name) {

@@ -24,7 +24,7 @@ struct Record {
 };
 
 // Replaces the record `name` of `analysisFolder` with `content` and its
-// check; false when it cannot be written.
+// check, unless it holds them already; false when it cannot be written.
 bool write(const std::string& analysisFolder, std::string_view name, std::string_view content);
 
 // Reads the record `name` of `analysisFolder`. A dictionary record written
