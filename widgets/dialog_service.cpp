@@ -32,10 +32,12 @@ std::vector<std::string>& corpusProteges() {
     return corpus;
 }
 
-// The message of a refused name, over the dialog that stays open.
+// The message of a refused name, over the dialog that stays open: it
+// names the file there, in its own spelling.
 QString messageRefus(const QString& nom, const QString& raison) {
+    const QString existant = QFile::decodeName(fsx::resolve(QFile::encodeName(nom).toStdString()).c_str());
     return QStringLiteral("Le fichier « %1 » ne peut pas être remplacé : %2.\nChoisissez un autre nom.")
-        .arg(QFileInfo(nom).fileName(), raison);
+        .arg(QFileInfo(existant).fileName(), raison);
 }
 
 // What a title bar takes beside its title: the icon and the buttons of the

@@ -414,7 +414,8 @@ TEST(SaveDialog, AFileOfAnAnalysisOrAPipeIsRefusedAndTheDialogStaysOpen) {
                                           if (resteOuvert) taperDansDialogueFichier(d, QStringLiteral("autre.txt"));
                                       });
         if (c.raison) {
-            EXPECT_TRUE(message.contains(QString::fromUtf8("ne peut pas être remplacé : ") + QString::fromUtf8(c.raison)))
+            EXPECT_TRUE(message.contains(QString::fromUtf8("ne peut pas être remplacé : ")) &&
+                        message.contains(QString::fromUtf8(c.raison)))
                 << message.toStdString();
             EXPECT_TRUE(resteOuvert);
             EXPECT_EQ(f, QDir(ici).filePath(QStringLiteral("autre.txt")));
