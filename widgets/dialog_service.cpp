@@ -1,6 +1,7 @@
 #include "dialog_service.h"
 
 #include "platform/files.h"
+#include "stages/common/analysis_files.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,6 +25,20 @@
 namespace {
 
 DialogService* installe = nullptr;
+
+// The corpus files of the analyses opened in the program.
+std::vector<std::string>& corpusProteges() {
+    static std::vector<std::string> corpus;
+    return corpus;
+}
+
+// The message of a refused name, over the dialog that stays open: it
+// names the file there, in its own spelling.
+QString messageRefus(const QString& nom, const QString& raison) {
+    const QString existant = QFile::decodeName(fsx::resolve(QFile::encodeName(nom).toStdString()).c_str());
+    return QStringLiteral("Le fichier « %1 » ne peut pas être remplacé : %2.\nChoisissez un autre nom.")
+        .arg(QFileInfo(existant).fileName(), raison);
+}
 
 // What a title bar takes beside its title: the icon and the buttons of the
 // window manager, and its margins.
@@ -90,6 +105,10 @@ public:
         }
         if (ouvrirDossier(fichiers.constFirst())) return;
         const QString nom = fichiers.constFirst();
+        if (const QString refus = refusEcriture(nom); !refus.isEmpty()) {
+            QMessageBox::warning(this, windowTitle(), messageRefus(nom, refus), QMessageBox::Ok, QMessageBox::Ok);
+            return;
+        }
         const QString question = questionRemplacement(nom);
         if (!question.isEmpty() &&
             QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
@@ -197,8 +216,26 @@ QString nomAvecExtension(const QString& choisi, const QString& extension) {
     return choisi + QLatin1Char('.') + extension;
 }
 
+void protegerCorpus(const QString& chemin) {
+    const std::string c = QFile::encodeName(chemin).toStdString();
+    auto& corpus = corpusProteges();
+    if (!chemin.isEmpty() && std::find(corpus.begin(), corpus.end(), c) == corpus.end()) corpus.push_back(c);
+}
+
+QString refusEcriture(const QString& chemin) {
+    const auto refus = tvr::analysis_files::outputRefusal(QFile::encodeName(chemin).toStdString(), corpusProteges());
+    return refus ? QString::fromStdString(*refus) : QString();
+}
+
 QString confirmerFichierEcrit(QWidget* parent, const QString& choisi, const QString& ecrit) {
     if (ecrit.isEmpty()) return {};
+    // A name the dialog accepted may still lead, once its extension is
+    // added, to a file that no output may replace.
+    if (const QString refus = refusEcriture(ecrit); !refus.isEmpty()) {
+        dialogs().message(parent, QMessageBox::Warning, QStringLiteral("Enregistrement"), messageRefus(ecrit, refus),
+                          QMessageBox::Ok, QMessageBox::Ok);
+        return {};
+    }
     const QString existant = QFile::decodeName(fsx::create_name(QFile::encodeName(ecrit).toStdString()).c_str());
     // What the dialog asked about needs no second question.
     if (existant != choisi) {
@@ -306,16 +343,23 @@ QString ScriptedDialogService::fichierAEnregistrer(QWidget* parent, const QStrin
                                                    QString* filtreRetenu) {
     appels.push_back({Appel::Enregistrer, QMessageBox::NoIcon, titre, dossier, filtre, parent, filtreChoisi,
                       extensionLibre});
-    if (fichiers.empty()) return {};
     const QString retenu = filtreChoisi.isEmpty() ? filtre.section(QStringLiteral(";;"), 0, 0) : filtreChoisi;
-    if (filtreRetenu) *filtreRetenu = retenu;
-    QString f = fichiers.front();
-    fichiers.pop_front();
-    // A caller that leaves the extension to the dialog gets the one the
-    // real dialog adds to a name typed without one.
-    if (!extensionLibre.isEmpty() && !QFileInfo(f).fileName().contains(QLatin1Char('.'))) {
-        const QString e = extensionDuFiltre(retenu);
-        f += QLatin1Char('.') + (e.isEmpty() ? extensionLibre : e);
+    while (!fichiers.empty()) {
+        QString f = fichiers.front();
+        fichiers.pop_front();
+        // A caller that leaves the extension to the dialog gets the one the
+        // real dialog adds to a name typed without one.
+        if (!extensionLibre.isEmpty() && !QFileInfo(f).fileName().contains(QLatin1Char('.'))) {
+            const QString e = extensionDuFiltre(retenu);
+            f += QLatin1Char('.') + (e.isEmpty() ? extensionLibre : e);
+        }
+        // Refused as the real dialog refuses it, which stays open.
+        if (const QString refus = refusEcriture(f); !refus.isEmpty()) {
+            appels.push_back({Appel::Message, QMessageBox::Warning, titre, messageRefus(f, refus), {}, parent, {}, {}});
+            continue;
+        }
+        if (filtreRetenu) *filtreRetenu = retenu;
+        return f;
     }
-    return f;
+    return {};
 }

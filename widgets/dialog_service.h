@@ -74,6 +74,14 @@ QString confirmerFichierEcrit(QWidget* parent, const QString& choisi, const QStr
 // The same for the name with its extension (nomAvecExtension).
 QString fichierEcrit(QWidget* parent, const QString& choisi, const QString& extension);
 
+// No output of the programs may replace a file that an analysis reads or
+// wrote, or one that is no file (a named pipe): the save dialog refuses
+// such a name with its reason and stays open for another. `protegerCorpus`
+// adds the corpus file of an analysis that the program opens to those.
+void protegerCorpus(const QString& chemin);
+// The refusal of `chemin` as the file an output writes; empty when it may.
+QString refusEcriture(const QString& chemin);
+
 // The real dialogs (QMessageBox, and Qt's own QFileDialog, whose overwrite
 // question comes after the extension is added).
 class QtDialogService : public DialogService {
@@ -91,8 +99,10 @@ public:
 
 // A service for tests: records every dialog and answers from queues. A
 // message with no scripted answer gets its default button; a file dialog
-// with no scripted answer is cancelled. A save dialog gives back the
-// scripted path as it is, accepted under the filter it opened on; for a
+// with no scripted answer is cancelled. A save dialog refuses a path as
+// the real one does (refusEcriture, recorded as a message) and takes the
+// next scripted one; it gives back the scripted path as it is, accepted
+// under the filter it opened on; for a
 // caller that gives an extension for names typed under "any file", a path
 // without extension gets one as in the real dialog.
 class ScriptedDialogService : public DialogService {

@@ -7,6 +7,7 @@
 #include "platform/file_read.h"
 #include "platform/files.h"
 #include "stages/common/protocol.h"
+#include "stages/common/step_a_inputs.h"
 
 #include <algorithm>
 #include <set>
@@ -497,9 +498,22 @@ void TAnalyse::recupcle() {
     }
     clesLues = true;
 
-    const std::string liste = cheminCorpus("Tvr_cle");
+    // The keys that step A applied, as it noted them, rather than those of
+    // the corpus folder, which the keys editor may have changed since; an
+    // analysis whose step A left no note is told by the corpus folder's.
+    namespace inputs = tvr::step_a_inputs;
+    const inputs::Record appliquees = inputs::read(dossierAnalyse + "&&_0", inputs::kKeys);
+    const std::string liste =
+        appliquees.state == inputs::Record::Absent ? cheminCorpus("Tvr_cle") : dossierAnalyse + "&&_0/" + std::string(inputs::kKeys);
     std::string raison;
-    const auto cle = lireLignes(liste, &raison);
+    const auto cle = appliquees.state == inputs::Record::Whole
+                         ? std::optional<std::vector<std::string>>(decouperLignes(appliquees.content))
+                         : appliquees.state == inputs::Record::Damaged ? std::nullopt : lireLignes(liste, &raison);
+    if (appliquees.state == inputs::Record::Damaged) {
+        signalerEndommage(liste);
+        clesLues = false;
+        return;
+    }
     if (!cle) {
         if (raison.empty()) {
             signaler(absent, kProblemeFichier);

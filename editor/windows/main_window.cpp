@@ -608,6 +608,9 @@ void TMainForm::lancerResumeAnalyse() {
                           u8(m.texte), QMessageBox::Ok, QMessageBox::Ok);
     }
     if (!analyse.planLu) return;
+    // No output of the editor may replace the corpus of the analysis.
+    if (!analyse.fichierCorpus.empty())
+        protegerCorpus(QFile::decodeName((analyse.dossierAnalyse + analyse.fichierCorpus).c_str()));
     // The corpus folder becomes the editor's current folder: later commands
     // that name files relatively (a crossing's corpus) work there.
     if (fsx::is_directory(analyse.dossierAnalyse))
@@ -1107,9 +1110,11 @@ bool TMainForm::FileSaveClick() {
 bool TMainForm::FileSaveAsClick() {
     nouvelleOperation();
     const QFileInfo actuel(session_.nomFichier);
+    // A summary without a file yet is saved beside what it sums up.
     const QString dossier = session_.nomFichier != u8(texts::kSansTitre) && actuel.isAbsolute()
                                 ? actuel.absolutePath()
-                                : dossierDialogues_;
+                            : !documentResume_.isEmpty() ? dossierDuDocument()
+                                                         : dossierDialogues_;
     // The dialog opens on the filter of the document's form, whose
     // extension it gives a name typed without one, under "any file" too.
     const QString texte = u8("Fichiers texte seulement (*.txt)");

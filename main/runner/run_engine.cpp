@@ -16,6 +16,7 @@
 #include "run_lock.h"
 #include "run_preparation.h"
 #include "stages/common/seal.h"
+#include "step_a_inputs_check.h"
 #include "step_b_check.h"
 #include "treatments.h"
 #include "replaced_treatments.h"
@@ -484,10 +485,15 @@ void RunEngine::afterMarker() {
     // The last stage of an operation of steps A or B has made its results
     // with the plan's settings, as the seals it just left name them.
     const tvr::StageInfo& stage = *row().stage;
-    if ((stage.step == 'A' || stage.step == 'B') && !stage.operation.empty() &&
-        (current_ + 1 >= kLastStage || tvr::protocol::kStages[current_ + 1].operation != stage.operation) &&
+    const bool endsOperation =
+        !stage.operation.empty() &&
+        (current_ + 1 >= kLastStage || tvr::protocol::kStages[current_ + 1].operation != stage.operation);
+    if ((stage.step == 'A' || stage.step == 'B') && endsOperation &&
         !recordOperationMade(corpus_, request_.plan, stage.operation, corpusPrintAtA1_))
         settingsRecordFailed_ = true;
+    // What the stages of an operation of step A read beside the corpus is
+    // noted once they have all read it well: a stop leaves the earlier note.
+    if (stage.step == 'A' && endsOperation) noteStepAInputs(request_.dossierBase, request_.plan, stage.operation);
     ++value_;
     observer_->progressChanged(value_, maximum_);
     next(current_ + 1);

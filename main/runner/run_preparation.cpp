@@ -70,14 +70,6 @@ std::optional<std::string> corpusChangedSinceStepA(const PlanAnalyse& plan) {
            "partir de l'étape A.";
 }
 
-namespace {
-
-std::string dictionaryRecordPath(const PlanAnalyse& plan) {
-    return fsx::join(fsx::join(corpusFolder(plan), "&&_0"), kStepADictionaries);
-}
-
-}  // namespace
-
 Preparation PreparerAnalyse(const RunRequest& request) {
     Preparation p;
     const PlanAnalyse& plan = request.plan;
@@ -105,11 +97,12 @@ Preparation PreparerAnalyse(const RunRequest& request) {
                              "\n\nChangez l'identificateur dans « Analyse » → « Paramétrage ».");
         return p;
     }
-    // The dictionary set is a setting of step A: steps B to D on the tables
-    // of another set, under the name of the set active now, would mix two.
-    if (auto switched = dictionarySetChangedSinceStepA(request.dossierBase, plan)) {
-        p.messages.push_back(*switched);
-        p.dictionarySetSwitched = true;
+    // The dictionary set and the keys are settings of step A: steps B to D
+    // on the tables that step A made with others would mix the two, or
+    // silently keep the earlier ones.
+    if (auto changed = stepAInputChanged(request.dossierBase, plan)) {
+        p.messages.push_back(*changed);
+        p.stepAInputChanged = true;
         return p;
     }
     // Another run on this program folder would share its control files.
@@ -160,38 +153,9 @@ Preparation PreparerAnalyse(const RunRequest& request) {
     if (p.canStart && !recordStepsABSettings(corpusFolder(plan), plan)) {
         p.messages.push_back(std::string(kSettingsRecordFailure));
     }
-    // The set that this run's step A reads, which a later run without step
-    // A compares with the set active then.
-    if (p.canStart && plan.EtapeA == 1 && plan.OperationA2 == 1 && fsx::is_directory(fsx::join(corpusFolder(plan), "&&_0"))) {
-        const std::string language = activeDictionarySet(request.dossierBase);
-        if (language.empty()) fsx::remove(dictionaryRecordPath(plan));
-        else fsx::replace_file(dictionaryRecordPath(plan), language + kLineEnd);
-    }
     // The run's end releases the lock; a run that does not start releases it now.
     if (!p.canStart) unlockProgramFolder(prog);
     return p;
-}
-
-std::string activeDictionarySet(const std::string& base) {
-    const fsx::FileRead read = fsx::read_file(fsx::join(fsx::join(programFolder(base), "Tvr"), "Tvr_type"));
-    if (!read.ok()) return {};
-    std::string language = read.bytes.substr(0, read.bytes.find_first_of("\r\n"));
-    while (!language.empty() && language.back() == ' ') language.pop_back();
-    return language;
-}
-
-std::optional<std::string> dictionarySetChangedSinceStepA(const std::string& base, const PlanAnalyse& plan) {
-    if (plan.EtapeA == 1 && plan.OperationA2 == 1) return std::nullopt;
-    const fsx::FileRead record = fsx::read_file(dictionaryRecordPath(plan));
-    if (!record.ok()) return std::nullopt;
-    std::string made = record.bytes.substr(0, record.bytes.find_first_of("\r\n"));
-    const std::string now = activeDictionarySet(base);
-    if (made.empty() || now.empty() || made == now) return std::nullopt;
-    return "Les dictionnaires actifs sont les dictionnaires " + cp1252::to_utf8(now) +
-           ", et la dernière étape A de cette analyse a lu les dictionnaires " + cp1252::to_utf8(made) +
-           " (« Choix des dictionnaires » a changé depuis) : les étapes suivantes mêleraient les deux. Relancez "
-           "l'analyse à partir de l'étape A pour la faire avec les dictionnaires " + cp1252::to_utf8(now) +
-           ", ou choisissez de nouveau les dictionnaires " + cp1252::to_utf8(made) + ".";
 }
 
 void EffacerMarqueurs(const std::string& prog) {

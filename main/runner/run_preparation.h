@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run_request.h"
+#include "step_a_inputs_check.h"
 
 namespace runner {
 
@@ -26,10 +27,11 @@ bool anyStepSelected(const PlanAnalyse& plan);
 
 struct Preparation {
     bool canStart = false;
-    // Refused because the dictionary set active now is not the one that the
-    // analysis's last step A read (dictionarySetChangedSinceStepA, the
-    // message): a run from step A makes the analysis with it.
-    bool dictionarySetSwitched = false;
+    // Refused because what step A would read now (the dictionary set, the
+    // categorical keys) is not what the analysis's last step A read
+    // (stepAInputChanged, the message): a run from step A makes the
+    // analysis with it.
+    bool stepAInputChanged = false;
     int pasProgression = 0;
     // Messages for the user, in the order they arise (French, UTF-8).
     std::vector<std::string> messages;
@@ -41,27 +43,13 @@ struct Preparation {
 // will describe the earlier text (French, UTF-8); else nothing.
 std::optional<std::string> corpusChangedSinceStepA(const PlanAnalyse& plan);
 
-// The dictionary set is a setting of step A: the file of the analysis
-// folder that names the set its last step A read.
-inline constexpr const char* kStepADictionaries = "Tvr_dictionnaires_A";
-
-// The language of the set active now in the program folder of `base`
-// (Windows-1252, as its "Tvr_type" names it); empty when none can be read.
-std::string activeDictionarySet(const std::string& base);
-
-// For a plan that does not run step A: the set active now is not the one
-// that its analysis's last step A read, so that steps B to D would mix the
-// two (French, UTF-8, naming both); else nothing. An analysis whose step A
-// left no record tells nothing.
-std::optional<std::string> dictionarySetChangedSinceStepA(const std::string& base, const PlanAnalyse& plan);
-
 // Refuses, writing nothing, a corpus path that ErreurCheminCorpus refuses
 // (one the stages would cut, or a corpus named as a file of the analysis),
 // a plan file name that ErreurNomPlanEtapes refuses (Tvr_Fin would stop
 // the run at its end), an identifier that names no treatment the viewer
 // can show (identifierFault), a plan without step A when the dictionary set
-// was switched since its analysis's last step A
-// (dictionarySetChangedSinceStepA) and a program folder where another run
+// or the keys changed since its analysis's last step A (stepAInputChanged)
+// and a program folder where another run
 // holds the lock; else
 // takes the lock of the program folder (released at the end of the run, or
 // at once when the run does not start).

@@ -3,9 +3,11 @@
 #include "category_keys_form.h"
 
 #include "main/runner/analysis_folder.h"
+#include "main/runner/run_request.h"
 #include "widgets/dialog_service.h"
 #include "messages.h"
 #include "platform/files.h"
+#include "stages/common/protocol.h"
 #include "session.h"
 #include "widgets/window_style.h"
 #include "widgets/window_text.h"
@@ -226,12 +228,15 @@ void TForm34::Button3Click() {
     retirerLignes();
     Panel3->show();
     Panel3->raise();
-    const runner::CopieCles copie =
-        runner::CopierCles(session_.DossierBase, session_.PlanAnalyse.DossierCorpus);
-    if (copie == runner::CopieCles::Ok) {
-        FormActivate();
+    // The rows take the active set's values; the corpus folder's list is
+    // written only by "Ok", so that "Annuler" leaves it as it was.
+    const auto defaut = LireCles(fsx::join(fsx::join(runner::programFolder(session_.DossierBase), "Tvr"),
+                                           tvr::protocol::results::kKeyList));
+    if (defaut) {
+        categories_ = *defaut;
+        construireLignes();
     } else {
-        ShowMessage(QString::fromStdString(runner::messageCopieCles(copie)));
+        ShowMessage(QString::fromStdString(runner::messageCopieCles(runner::CopieCles::SourceIllisible)));
     }
     Panel3->hide();
 }

@@ -856,10 +856,10 @@ void Tform1::PreparerAnalyse() {
     // The run uses the set active now, which the confirmation showed.
     LangueActive();
     const runner::Preparation p = runner::PreparerAnalyse(session_.runRequest());
-    // The dictionary set is a setting of step A: a run without step A after
-    // a switch is named before it runs, and step A is offered, as a changed
-    // setting of step B is.
-    if (p.dictionarySetSwitched) {
+    // The dictionary set and the keys are settings of step A: a run without
+    // step A after a change is named before it runs, and step A is offered,
+    // as a changed setting of step B is.
+    if (p.stepAInputChanged) {
         offrirEtapeA(p.messages.front());
         return;
     }

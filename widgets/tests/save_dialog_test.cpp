@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 
 namespace {
@@ -351,6 +353,78 @@ TEST(SaveDialog, ANameWithADoubleQuoteIsRefusedWithTheReason) {
     EXPECT_EQ(saisie, tape);
     EXPECT_EQ(f, dossier.filePath(QStringLiteral("q as.txt")));
     EXPECT_TRUE(noms(dossier.path()).isEmpty());
+}
+
+// No output may replace a file that an analysis reads or wrote, nor a
+// named pipe: the name is refused with its reason, in any case of its
+// letters and once its extension is added, and the dialog stays open for
+// another name, which is taken. A file of the user's in the same folders,
+// and a corpus folder's own names in a folder of no analysis, are free.
+TEST(SaveDialog, AFileOfAnAnalysisOrAPipeIsRefusedAndTheDialogStaysOpen) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    QDir(dossier.path()).mkpath(QStringLiteral("&&_0"));
+    QDir(dossier.path()).mkpath(QStringLiteral("ailleurs"));
+    const QString analyse = dossier.filePath(QStringLiteral("&&_0"));
+    for (const char* nom : {"formes.txt", "variables.txt", "plan.txt", "C2_PROFp.121", "B1_donn", "D1_UCE.$lieu_",
+                            "Tvr_cle_A", "C1_choix.121", "concordance.txt"})
+        creerFichier(analyse + QLatin1Char('/') + QString::fromLatin1(nom));
+    for (const char* nom : {"Tvr_cle", "A2_DICO", "RAPPORT", "corpus.txt", "mes notes.txt"})
+        creerFichier(dossier.filePath(QString::fromLatin1(nom)));
+    creerFichier(dossier.filePath(QStringLiteral("ailleurs/formes.txt")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dossier.filePath(QStringLiteral("tube.txt"))).constData(), 0600), 0);
+    protegerCorpus(dossier.filePath(QStringLiteral("corpus.txt")));
+    const QString filtre = QStringLiteral("Fichier texte (*.txt);;Tous les fichiers (*)");
+    const struct {
+        const char* dossier;  // under the temporary folder
+        const char* tape;
+        bool tous;            // typed under "Tous les fichiers (*)", which adds no extension
+        const char* raison;   // nullptr: taken
+    } cases[] = {
+        {"&&_0", "formes", false, "un fichier de l'analyse"},
+        {"&&_0", "FORMES.TXT", false, "un fichier de l'analyse"},
+        {"&&_0", "plan", false, "un fichier de l'analyse"},
+        {"&&_0", "C2_PROFp.121", false, "un fichier de l'analyse"},
+        {"&&_0", "b1_donn", true, "un fichier de l'analyse"},
+        {"&&_0", "D1_UCE.$lieu_", false, "un fichier de l'analyse"},
+        {"&&_0", "Tvr_cle_A", true, "un fichier de l'analyse"},
+        {"&&_0", "C1_choix.121", false, "un fichier de l'analyse"},
+        {"", "Tvr_cle", true, "un fichier de l'analyse"},
+        {"", "A2_DICO", true, "un fichier de l'analyse"},
+        {"", "rapport", true, "un fichier de l'analyse"},
+        {"", "corpus", false, "le corpus d'une analyse"},
+        {"", "tube", false, "ce n'est pas un fichier ordinaire"},
+        {"&&_0", "concordance", false, nullptr},
+        {"", "mes notes", false, nullptr},
+        {"ailleurs", "formes", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tape);
+        const QString ici = QString::fromUtf8(c.dossier).isEmpty() ? dossier.path()
+                                                                   : dossier.filePath(QString::fromUtf8(c.dossier));
+        QString message;
+        bool resteOuvert = false;
+        const QString f = enregistrer(ici, filtre, c.tous ? QStringLiteral("Tous les fichiers (*)") : QString(),
+                                      [&](QFileDialog* d) {
+                                          taperDansDialogueFichier(d, QString::fromUtf8(c.tape), [&message, &c] {
+                                              repondreALaQuestion(c.raison ? QMessageBox::Ok : QMessageBox::Yes,
+                                                                  &message);
+                                          });
+                                          resteOuvert = d->isVisible();
+                                          if (resteOuvert) taperDansDialogueFichier(d, QStringLiteral("autre.txt"));
+                                      });
+        if (c.raison) {
+            EXPECT_TRUE(message.contains(QString::fromUtf8("ne peut pas être remplacé : ")) &&
+                        message.contains(QString::fromUtf8(c.raison)))
+                << message.toStdString();
+            EXPECT_TRUE(resteOuvert);
+            EXPECT_EQ(f, QDir(ici).filePath(QStringLiteral("autre.txt")));
+        } else {
+            EXPECT_FALSE(resteOuvert);
+            EXPECT_TRUE(message.contains(QString::fromUtf8("existe déjà"))) << message.toStdString();
+            EXPECT_EQ(f, QDir(ici).filePath(QString::fromUtf8(c.tape) + QStringLiteral(".txt")));
+        }
+    }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "stages/common/step_a_inputs.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -247,6 +249,9 @@ TEST(AnalysisSummary, EachMissingFileGivesItsMessageAndTheRestIsRead) {
     };
     tvr::testing::TempFolder tmp;
     const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    // An analysis whose step A left no note of its keys: the corpus
+    // folder's list tells them.
+    fs::remove(corpus + "&&_0/Tvr_cle_A");
     const std::string plan = ecrirePlan(tmp, corpus);
     const TAnalyse complet = lire(plan, "121");
     ASSERT_TRUE(complet.messages.empty());
@@ -290,6 +295,32 @@ TEST(AnalysisSummary, EachMissingFileGivesItsMessageAndTheRestIsRead) {
     EXPECT_FALSE(dehors.nbHapax.empty());
 }
 
+// The keys that the summary tells are those that step A applied, as it
+// noted them, whatever the keys editor wrote into the corpus folder since
+// ("Initialiser", other values); without that note, the corpus folder's.
+TEST(AnalysisSummary, TheKeysAreThoseStepAApplied) {
+    tvr::testing::TempFolder tmp;
+    const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
+    const std::string plan = ecrirePlan(tmp, corpus);
+    const std::string appliquees = tmp.read(fs::relative(corpus + "Tvr_cle", tmp.root()).string());
+    ASSERT_NE(appliquees.find("\nA 1 "), std::string::npos) << appliquees;
+    std::string avant = appliquees, apres = appliquees;
+    avant.replace(avant.find("\nA 1 "), 5, "\nA 2 ");
+    ASSERT_TRUE(tvr::step_a_inputs::write(corpus + "&&_0", tvr::step_a_inputs::kKeys, avant));
+    tmp.write(fs::relative(corpus + "Tvr_cle", tmp.root()).string(), apres);
+    const auto statut = [](const TAnalyse& a, char code) {
+        for (const redigel::TCles& c : a.cles)
+            if (c.code == code) return c.statut;
+        return '?';
+    };
+    const TAnalyse a = lire(plan, "121");
+    EXPECT_TRUE(a.messages.empty());
+    EXPECT_EQ(statut(a, 'A'), '2');
+    EXPECT_EQ(statut(a, 'N'), '1');
+    fs::remove(corpus + "&&_0/Tvr_cle_A");
+    EXPECT_EQ(statut(lire(plan, "121"), 'A'), '1');
+}
+
 TEST(AnalysisSummary, EachDamagedFileIsNamed) {
     struct Cas {
         const char* fichier;  // relative to the corpus folder
@@ -304,7 +335,7 @@ TEST(AnalysisSummary, EachDamagedFileIsNamed) {
         {"&&_0/B1_mot", "B1_mot", "Problème fichier"},
         {"&&_0/C_Crois.121", "C_Crois.121", "Problème fichier"},
         {"&&_0/C2_CATG.121", "C2_CATG.121", "Problème fichier"},
-        {"Tvr_cle", "Tvr_cle", "Problème fichier"},
+        {"&&_0/Tvr_cle_A", "Tvr_cle_A", "Problème fichier"},
     };
     tvr::testing::TempFolder tmp;
     const std::string corpus = rirazuz::resultats::copierCorpus(tmp);

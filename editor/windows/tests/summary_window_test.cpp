@@ -512,10 +512,10 @@ TEST(SummaryWindow, EachDamagedFileIsNamedInTheSameBox) {
     };
     auto enUtf8 = [](std::string t) { return cp1252::to_utf8(t); };
     const Cas cas[] = {
-        {"Tvr_cle", vider, "Analysée"},
-        {"Tvr_cle", moitie, "Analysée"},
-        {"Tvr_cle", troisOctets, "Analysée"},
-        {"Tvr_cle", finDeLigne, "Analysée"},
+        {"&&_0/Tvr_cle_A", vider, "Analysée"},
+        {"&&_0/Tvr_cle_A", moitie, "Analysée"},
+        {"&&_0/Tvr_cle_A", troisOctets, "Analysée"},
+        {"&&_0/Tvr_cle_A", finDeLigne, "Analysée"},
         {"&&_0/C_Crois.121", lettreDansUnPoids, "Tableau croisant les deux partitions"},
         {"&&_0/C2_CATG.121", vider, "@"},
         {"&&_0/C2_PROFp.121", moitie, "CLASSE N°1"},
@@ -545,7 +545,7 @@ TEST(SummaryWindow, EachDamagedFileIsNamedInTheSameBox) {
         EXPECT_TRUE(t.contains(QStringLiteral("RAPPORT D'ANALYSE"))) << c.fichier;
         EXPECT_FALSE(t.contains(QString::fromUtf8(c.absent))) << c.fichier;
         // Emptied, the key list shows no heading without its rows.
-        if (std::string(c.fichier) == "Tvr_cle") {
+        if (std::string(c.fichier) == "&&_0/Tvr_cle_A") {
             EXPECT_FALSE(t.contains(QStringLiteral("LISTE DES CATEGORIES")));
         }
     }
@@ -693,6 +693,8 @@ TEST(ReportSummaryWindow, AReportOrAResultFileThatCannotBeReadIsNamed) {
         tvr::testing::rendreLisible(marque, v.sorte, "");
         fs::remove(marque);
     }
+    // Without the note of the keys step A applied, the corpus folder's list.
+    fs::remove(corpus + "&&_0/Tvr_cle_A");
     fs::remove(corpus + "Tvr_cle");
     fs::create_directory(corpus + "Tvr_cle");
     Editeur e({"R", plan(tmp, corpus), "121"});

@@ -103,16 +103,28 @@ TEST_F(Preparer, ACrossSortIdentifierIsHandedToTheViewerAsACrossSort) {
     }
 }
 
-// The dictionary set is a setting of step A: a run of step A records the
-// set it reads; a later run without step A after a switch is told, naming
-// both sets; with the same set, or step A, nothing is said.
+// The dictionary set is a setting of step A: the end of its operation A2
+// notes the set it read, never the preparation (a run from step A that
+// stops in Tvr_A1 leaves the earlier note); a later run without step A
+// after a switch is told, naming both sets, and refused; with the same
+// set, or step A, nothing is said.
 TEST_F(Preparer, ADictionarySwitchSinceStepAIsToldBeforeARunWithoutIt) {
+    tmp.mkdir("base/Tvr/Tvr_Anglais");
+    tmp.write("base/Tvr/Prog/Tvr/Tvr_type", "Fran\xe7" "ais\r\n");
+    noteStepAInputs(request.dossierBase, request.plan, "A2");
+    // English chosen, a run from step A prepared (it stops in Tvr_A1): the
+    // note still names the set that the last whole step A read.
     tmp.write("base/Tvr/Prog/Tvr/Tvr_type", "Anglais\r\n");
     ASSERT_TRUE(PreparerAnalyse(request).canStart);
     unlockProgramFolder(programFolder(request.dossierBase));
-    EXPECT_EQ(tmp.read("corpus 100%/&&_0/Tvr_dictionnaires_A"), "Anglais\r\n");
     PlanAnalyse sansA = request.plan;
     sansA.EtapeA = sansA.EtapeB = 0;
+    tmp.write("base/Tvr/Prog/Tvr/Tvr_type", "Fran\xe7" "ais\r\n");
+    EXPECT_FALSE(dictionarySetChangedSinceStepA(request.dossierBase, sansA));
+    // Operation A2 ended well with English.
+    tmp.write("base/Tvr/Prog/Tvr/Tvr_type", "Anglais\r\n");
+    noteStepAInputs(request.dossierBase, request.plan, "A2");
+    EXPECT_EQ(tvr::step_a_inputs::read(tmp.path("corpus 100%/&&_0"), kStepADictionaries).content, "Anglais\r\n");
     EXPECT_FALSE(dictionarySetChangedSinceStepA(request.dossierBase, sansA));
     tmp.write("base/Tvr/Prog/Tvr/Tvr_type", "Fran\xe7" "ais\r\n");
     const std::optional<std::string> said = dictionarySetChangedSinceStepA(request.dossierBase, sansA);
@@ -129,7 +141,7 @@ TEST_F(Preparer, ADictionarySwitchSinceStepAIsToldBeforeARunWithoutIt) {
     withoutA.plan = sansA;
     const Preparation p = PreparerAnalyse(withoutA);
     EXPECT_FALSE(p.canStart);
-    EXPECT_TRUE(p.dictionarySetSwitched);
+    EXPECT_TRUE(p.stepAInputChanged);
     ASSERT_EQ(p.messages.size(), 1u);
     EXPECT_EQ(p.messages.front(), *said);
     EXPECT_FALSE(tmp.exists("base/Tvr/Prog/Tvr_verif"));
@@ -138,11 +150,110 @@ TEST_F(Preparer, ADictionarySwitchSinceStepAIsToldBeforeARunWithoutIt) {
     // With step A it runs.
     const Preparation withA = PreparerAnalyse(request);
     EXPECT_TRUE(withA.canStart);
-    EXPECT_FALSE(withA.dictionarySetSwitched);
+    EXPECT_FALSE(withA.stepAInputChanged);
     unlockProgramFolder(programFolder(request.dossierBase));
     // An analysis whose step A left no record tells nothing.
     std::filesystem::remove(tmp.path("corpus 100%/&&_0/Tvr_dictionnaires_A"));
     EXPECT_FALSE(dictionarySetChangedSinceStepA(request.dossierBase, sansA));
+}
+
+// A damaged record is never quoted as a set: the message says it is
+// damaged and that a run from step A writes it again. A record of the
+// earlier form (one line, no check) still speaks while it names a set.
+TEST_F(Preparer, ADamagedDictionaryRecordIsToldAsDamaged) {
+    tmp.mkdir("base/Tvr/Tvr_Anglais");
+    tmp.write("base/Tvr/Prog/Tvr/Tvr_type", "Fran\xe7" "ais\r\n");
+    noteStepAInputs(request.dossierBase, request.plan, "A2");
+    const std::string whole = tmp.read("corpus 100%/&&_0/Tvr_dictionnaires_A");
+    std::string changed = whole;
+    changed[3] = 'x';
+    std::string checkChanged = whole;
+    checkChanged[whole.size() - 3] ^= 1;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* said;  // nullptr: nothing
+    };
+    const Case cases[] = {
+        {"cut", whole.substr(0, 5), "endommagé"},
+        {"one byte of the name", changed, "endommagé"},
+        {"one byte of its check", checkChanged, "endommagé"},
+        {"emptied", "", "endommagé"},
+        {"earlier form, its set", "Fran\xe7" "ais\r\n", nullptr},
+        {"earlier form, a set stored", "Anglais\r\n", "a lu les dictionnaires Anglais"},
+        {"earlier form, a byte changed", "Fran\xe1" "ais\r\n", "endommagé"},
+        {"earlier form, cut", "Fran\xe7", "endommagé"},
+    };
+    PlanAnalyse sansA = request.plan;
+    sansA.EtapeA = sansA.EtapeB = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tmp.write("corpus 100%/&&_0/Tvr_dictionnaires_A", c.bytes);
+        const std::optional<std::string> said = dictionarySetChangedSinceStepA(request.dossierBase, sansA);
+        ASSERT_EQ(said.has_value(), c.said != nullptr) << said.value_or("");
+        if (!said) continue;
+        EXPECT_NE(said->find(c.said), std::string::npos) << *said;
+        if (std::string(c.said) == "endommagé") {
+            EXPECT_EQ(said->find("a lu les dictionnaires"), std::string::npos) << *said;
+            EXPECT_NE(said->find("Relancez l'analyse à partir de l'étape A"), std::string::npos) << *said;
+        }
+        EXPECT_TRUE(PreparerAnalyse(RunRequest{request.dossierBase, sansA}).stepAInputChanged);
+        EXPECT_FALSE(dictionarySetChangedSinceStepA(request.dossierBase, request.plan));
+    }
+}
+
+// The keys are a setting of step A too: the end of Tvr_A3 notes the key
+// list it read; a run without it after a change of a value is told with
+// each change and refused. The same values in other bytes (the keys editor
+// writes its own layout), other labels, or a plan that runs Tvr_A3, say
+// nothing.
+TEST_F(Preparer, KeysChangedSinceStepAAreToldBeforeARunWithoutIt) {
+    const std::string keys = "A 1 Adjectifs\nB 1 Adverbes\nV 1 Verbes\n$";
+    tmp.write("corpus 100%/Tvr_cle", keys);
+    noteStepAInputs(request.dossierBase, request.plan, "A3");
+    EXPECT_EQ(tvr::step_a_inputs::read(tmp.path("corpus 100%/&&_0"), "Tvr_cle_A").content, keys + "\r\n");
+    PlanAnalyse sansA = request.plan;
+    sansA.EtapeA = sansA.EtapeB = 0;
+    PlanAnalyse sansA3 = request.plan;
+    sansA3.OperationA3 = 0;
+    struct Case {
+        const char* name;
+        std::string now;
+        std::vector<const char*> said;  // empty: nothing
+    };
+    const Case cases[] = {
+        {"the same", keys, {}},
+        {"the same values in the editor's layout", "A 1 Adjectifs\r\nB 1 Adverbes\r\nV 1 Verbes\r\n$\r\n", {}},
+        {"other labels", "A 1 Adjectifs (qualificatifs)\nB 1 Adv.\nV 1 Verbes\n$", {}},
+        {"two changed",
+         "A 2 Adjectifs\nB 0 Adverbes\nV 1 Verbes\n$",
+         {"Adjectifs Supplémentaire (Analysée à l'étape A), Adverbes Rejetée (Analysée à l'étape A)",
+          "Relancez l'analyse à partir de l'étape A"}},
+        {"a key gone counts as rejected", "A 1 Adjectifs\nB 1 Adverbes\n$", {"Verbes Rejetée (Analysée à l'étape A)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tmp.write("corpus 100%/Tvr_cle", c.now);
+        const std::optional<std::string> said = keysChangedSinceStepA(sansA);
+        EXPECT_EQ(keysChangedSinceStepA(sansA3), said);
+        EXPECT_FALSE(keysChangedSinceStepA(request.plan));
+        ASSERT_EQ(said.has_value(), !c.said.empty()) << said.value_or("");
+        for (const char* part : c.said) EXPECT_NE(said->find(part), std::string::npos) << part << "\n" << *said;
+        const Preparation p = PreparerAnalyse(RunRequest{request.dossierBase, sansA});
+        EXPECT_EQ(p.stepAInputChanged, said.has_value());
+        if (said) {
+            EXPECT_FALSE(p.canStart);
+            EXPECT_EQ(p.messages, std::vector<std::string>{*said});
+        }
+        unlockProgramFolder(programFolder(request.dossierBase));
+    }
+    // A damaged record is told as such.
+    tmp.write("corpus 100%/&&_0/Tvr_cle_A", keys.substr(0, 10));
+    const std::optional<std::string> damaged = keysChangedSinceStepA(sansA);
+    ASSERT_TRUE(damaged);
+    EXPECT_NE(damaged->find("Tvr_cle_A » de cette analyse, qui note les clés catégorielles"), std::string::npos)
+        << *damaged;
+    EXPECT_NE(damaged->find("est endommagé"), std::string::npos) << *damaged;
 }
 
 // "Le corpus … a été modifié" is said by the corpus's bytes, as step A read

@@ -18,12 +18,14 @@
 #include "main/params/plan_save.h"
 #include "main/windows/plan_list_window.h"
 #include "main/windows/session.h"
+#include "stages/common/step_a_inputs.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/plan_text.h"
 #include "tests/support/unreadable_files.h"
 #include "widgets/testing/window_testing.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -1075,6 +1077,61 @@ TEST_F(Fenetres, ADictionarySwitchIsNamedBeforeARunWithoutStepA) {
         EXPECT_NE(readFile(chemin).find(reponse == QMessageBox::Yes ? "ET 1 1 1 1" : "ET 0 0 1 1"),
                   std::string::npos);
         // "Oui": the confirmation of the run from step A.
+        EXPECT_EQ(Form8->isVisible(), reponse == QMessageBox::Yes);
+    }
+    Form8->Button2Click();
+}
+
+// Keys changed in "Modification des clés catégorielles" after the step A
+// of an analysis: a run of steps C and D names each change before anything
+// runs and offers step A, as for a switch of set; "Non" runs nothing,
+// "Oui" ticks steps A and B and asks for the run again.
+TEST_F(Fenetres, ChangedKeysAreNamedBeforeARunWithoutStepA) {
+    const std::string c = corpus("cles", "cles.txt");
+    const std::string chemin = planExistant("cles.pl", c);
+    std::string texte = readFile(chemin);
+    const std::size_t etapes = texte.find("ET 1 1 1 1");
+    ASSERT_NE(etapes, std::string::npos) << texte;
+    texte.replace(etapes, 10, "ET 0 0 1 1");
+    writeFile(chemin, texte);
+    const std::string dossier = fs::path(c).parent_path().string() + "/";
+    const std::string cles = "A 1 Adjectifs\r\nB 1 Adverbes\r\nN 1 Noms communs\r\n$";
+    writeFile(dossier + "Tvr_cle", cles);
+    fs::create_directories(dossier + "&&_0");
+    ASSERT_TRUE(tvr::step_a_inputs::write(dossier + "&&_0", tvr::step_a_inputs::kKeys, cles));
+    writeFile(fs::path(prog) / "Analyses.txt", "cles.pl\t" + c + "\r\n");
+    ouvrirParLaListe(1);
+    ASSERT_FALSE(session->PlanFerme);
+    auto* Form8 = findWindow<TForm8>("Form8");
+    if (Form8->isVisible()) Form8->Button2Click();
+
+    // Adjectifs supplementary, Adverbes rejected, "Ok".
+    action("Modifcles")->trigger();
+    auto* Form34 = findWindow<TForm34>("Form34");
+    ASSERT_TRUE(Form34->isVisible());
+    QTest::mouseClick(Form34->groupe(0)->button(1), Qt::LeftButton);
+    QTest::mouseClick(Form34->groupe(1)->button(2), Qt::LeftButton);
+    QTest::mouseClick(findControl<QPushButton>(Form34, "Button1"), Qt::LeftButton);
+    ASSERT_FALSE(Form34->isVisible());
+
+    for (const QMessageBox::StandardButton reponse : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(reponse);
+        action("AnalyserleCorpus1")->trigger();
+        ASSERT_TRUE(Form8->isVisible());
+        dialogues->effacer();
+        dialogues->repondre(reponse);
+        QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
+        ASSERT_EQ(dialogues->messages().size(), 1) << dialogues->messages().join('|').toStdString();
+        const std::string dit = dialogues->messages()[0].toStdString();
+        for (const char* part : {"Les clés catégorielles de ce corpus ne sont plus celles que la dernière étape A",
+                                 "Adjectifs Supplémentaire (Analysée à l'étape A), Adverbes Rejetée (Analysée à "
+                                 "l'étape A)",
+                                 "Voulez-vous relancer l'analyse à partir de l'étape A ?"})
+            EXPECT_NE(dit.find(part), std::string::npos) << part << "\n" << dit;
+        EXPECT_EQ(dit.find("Noms communs"), std::string::npos) << dit;
+        EXPECT_FALSE(session->AnalyseDemandee);
+        EXPECT_NE(readFile(chemin).find(reponse == QMessageBox::Yes ? "ET 1 1 1 1" : "ET 0 0 1 1"),
+                  std::string::npos);
         EXPECT_EQ(Form8->isVisible(), reponse == QMessageBox::Yes);
     }
     Form8->Button2Click();

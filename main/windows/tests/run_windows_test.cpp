@@ -1831,26 +1831,45 @@ TEST_F(Cles, AnnulerAndTheMainWindowKeepTheFile) {
     EXPECT_EQ(readFile(corpus("Tvr_cle")), avant);
 }
 
-TEST_F(Cles, InitialiserCopiesTheActiveKeyList) {
+// "Initialiser" shows the active set's key list in the rows; the corpus
+// folder's list is written only by "Ok": "Annuler" leaves it as it was.
+TEST_F(Cles, InitialiserShowsTheActiveKeyListThatOnlyOkWrites) {
+    const std::string avant = readFile(corpus("Tvr_cle"));
     form1->ModifclesClick();
+    const auto bouton = [this](const char* nom) {
+        QTest::mouseClick(findControl<QPushButton>(Form34, nom), Qt::LeftButton);
+    };
     dialogues->repondre(QMessageBox::Cancel);
-    Form34->Button3Click();
+    bouton("Button3");
     EXPECT_EQ(
         dialogues->messages(),
         QStringList{QString::fromUtf8("Initialiser les clés catégorielles avec les valeurs par défaut ?")});
     EXPECT_EQ(lignes(), 12);
 
     dialogues->repondre(QMessageBox::Ok);
-    Form34->Button3Click();
-    EXPECT_EQ(readFile(corpus("Tvr_cle")), kClesActives);
+    bouton("Button3");
     EXPECT_EQ(lignes(), 3);
     EXPECT_TRUE(Form34->EditeurClesPret());
     EXPECT_EQ(Form34->findChild<QLabel*>("PANEL_5")->text(), " Adjectifs");
+    EXPECT_EQ(readFile(corpus("Tvr_cle")), avant);
+    bouton("Button2");
+    EXPECT_FALSE(Form34->isVisible());
+    EXPECT_EQ(readFile(corpus("Tvr_cle")), avant);
+
+    // Confirmed, then "Ok": the active set's list is the corpus folder's.
+    form1->ModifclesClick();
+    EXPECT_EQ(lignes(), 12);
+    dialogues->repondre(QMessageBox::Ok);
+    bouton("Button3");
+    bouton("Button1");
+    EXPECT_FALSE(Form34->isVisible());
+    EXPECT_EQ(readFile(corpus("Tvr_cle")), kClesActives);
 
     // The active set's list missing: reported, the corpus's copy kept, no rows.
+    form1->ModifclesClick();
     fs::remove(prog("Tvr/Tvr_cle"));
     dialogues->repondre(QMessageBox::Ok);
-    Form34->Button3Click();
+    bouton("Button3");
     EXPECT_EQ(dialogues->messages().back(),
               QString::fromUtf8("Problème lors de l'ouverture du fichier tvr_cle"));
     EXPECT_EQ(lignes(), 0);

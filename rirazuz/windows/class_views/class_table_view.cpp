@@ -224,6 +224,10 @@ QString VueTableClasses::legendeOnglet() const {
 }
 
 void VueTableClasses::effacerPane() {
+    // The pane no longer shows a form's units: neither the export nor the
+    // archive may take those of the form clicked before.
+    unitesTrouvees.clear();
+    generationSansUnite_.reset();
     rirazuz::TexteStyle t;
     t.ajouter(cp1252::from_utf8("\n\t Cliquez sur une forme pour visualiser les UCE la contenant."),
               rirazuz::Couleur::Noir, true);
@@ -443,6 +447,12 @@ void VueTableClasses::Envoyerverslarchiveconcordance1Click() {
                           u8("Aucune u.c.e. de la classe ne contient la forme ") + Edit5->text().trimmed() +
                               u8(" : il n'y a pas de concordance à envoyer vers l'archive."),
                           QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
+    // Only the invitation to click a form is shown: an entry of it alone
+    // would stand for a concordance, as an export of it would.
+    if (unitesTrouvees.empty()) {
+        dialogs().information(this, u8("Archive des concordances"), u8(kRienAArchiver));
         return;
     }
     // The heading names the class, the table and the form the pane shows.

@@ -25,6 +25,9 @@ IssueExport ExporterConcordancier(QWidget* parent, const TraitementOuvert& t, co
 
 // The message of an export with nothing to export.
 inline constexpr const char* kRienAExporter = "Il n'y a pas de concordance à exporter.";
+// The same for an entry of the concordance archive.
+inline constexpr const char* kRienAArchiver =
+    "Il n'y a pas de concordance à envoyer vers l'archive : cliquez d'abord sur une forme.";
 
 // The heading of an archive entry: "\n", the main window's caption, "\n",
 // the view's own part, "\n".

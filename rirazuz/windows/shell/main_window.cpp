@@ -25,6 +25,7 @@
 #include "platform/archive_document.h"
 #include "rirazuz/windows/output/print_dialog.h"
 
+#include <QFile>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -836,6 +837,8 @@ void TForm1::ouvrirTraitement(std::shared_ptr<TraitementOuvert> t) {
     }
 
     session_.traitement = t;
+    // No export of the viewer may replace the corpus of what it shows.
+    protegerCorpus(QFile::decodeName((t->dossierAnalyse + t->fichierCorpus).c_str()));
     if (Resume) Resume->deleteLater();
     Resume = new TResume(t, this);
     Rsum1->setEnabled(true);

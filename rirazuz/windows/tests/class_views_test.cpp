@@ -768,6 +768,50 @@ TEST_F(VuesClasses, AbsenceWithoutUnitInTheClassIsSaid) {
     std::filesystem::remove(archive);
 }
 
+// With no form clicked (the view just opened, or another class's tab
+// chosen since), the pane invites a click: "Envoyer vers l'archive
+// concordance" refuses with a message, as the export does, and the archive
+// is not written.
+TEST_F(VuesClasses, NoArchiveEntryWithoutAFormClicked) {
+    TForm8::sensPartages() = {};
+    TForm8* v = ouvrirVue<TForm8>(&TForm1::AbsencesSignificatives1Click);
+    ASSERT_TRUE(v && v->isVisible());
+    const std::string archive = cheminArchiveConcordance(*v->traitement());
+    std::filesystem::remove(archive);
+    const auto refuse = [&](const char* quand) {
+        SCOPED_TRACE(quand);
+        dialogues.effacer();
+        findControl<QAction>(v, "Envoyerverslarchiveconcordance1")->trigger();
+        EXPECT_FALSE(std::filesystem::exists(archive));
+        ASSERT_EQ(dialogues.messages().size(), 1u);
+        EXPECT_EQ(dialogues.messages().front(), u8(kRienAArchiver));
+        dialogues.effacer();
+        findControl<QAction>(v, "Exporterleconcordancier1")->trigger();
+        ASSERT_EQ(dialogues.messages().size(), 1u);
+        EXPECT_EQ(dialogues.messages().front(), u8(kRienAExporter));
+    };
+    refuse("at opening");
+    // A form with units, then another tab: the pane invites a click again.
+    QTableWidget* g = v->grille();
+    for (int r = 0; r < g->rowCount(); ++r) {
+        if (rirazuz::trimBlanks(v->lignes()[static_cast<std::size_t>(r)][2]) == "0") continue;
+        g->scrollToItem(g->item(r, 0));
+        const QPoint cellule = g->visualRect(g->model()->index(r, 0)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cellule);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cellule);
+        break;
+    }
+    for (int i = 0; i < 100 && remplissageEnCours(v->concordance()); ++i) QApplication::processEvents();
+    ASSERT_FALSE(v->concordance()->toPlainText().contains(u8("Cliquez sur une forme")));
+    QTabBar* onglets = v->findChild<QTabBar*>();
+    ASSERT_TRUE(onglets && onglets->count() > 1);
+    QTest::mouseClick(onglets, Qt::LeftButton, {}, onglets->tabRect(1).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(v->concordance()->toPlainText().contains(u8("Cliquez sur une forme")))
+        << v->concordance()->toPlainText().toStdString();
+    refuse("after another tab");
+}
+
 // A starred word of a class table (the words that stand at the top of most
 // classes): its concordance shows the class's u.c.e. whose u.c.i. carries
 // it, as many as its "UCE cl" cell counts, each under the line of its
@@ -1138,36 +1182,69 @@ TEST_F(VuesClasses, CharacteristicUnitsAndTheClassExport) {
 }
 
 // The writers replace a file whose name differs only in case: the class
-// export named "Formes" in the results folder, where the programs keep
-// "formes.txt", asks in the real dialog before that file is replaced, naming
+// export named "Notes" in the results folder, where the user keeps
+// "notes.txt", asks in the real dialog before that file is replaced, naming
 // it; "Non" returns to the dialog, "Oui" writes that file.
 TEST_F(VuesClasses, ClassExportAsksBeforeReplacingAFileNamedInAnotherCase) {
     TForm9* v = ouvrirVue<TForm9>(&TForm1::UceCaractristiques1Click);
     ASSERT_TRUE(v && v->isVisible());
     const std::string resultats = corpus + "&&_0/";
-    std::ofstream(resultats + "formes.txt", std::ios::binary) << "continuer\r\n";
+    std::ofstream(resultats + "notes.txt", std::ios::binary) << "continuer\r\n";
     const std::string attendu =
         rirazuz::corpusDeLOnglet(*v->traitement()->corpus, v->onglets()->currentIndex(), 7);
     auto* exporter = v->findChild<QAction*>(QStringLiteral("Exportationdeclasses1"));
     ASSERT_TRUE(exporter);
     DialogService* scriptes = installerDialogs(nullptr);  // the real file dialog
     RefusDeRemplacement vu;
-    refuserLeRemplacement(QStringLiteral("Formes"), vu);
+    refuserLeRemplacement(QStringLiteral("Notes"), vu);
     exporter->trigger();
     EXPECT_TRUE(vu.resteOuvert);
-    EXPECT_TRUE(vu.question.contains(QString::fromUtf8("« formes.txt »"))) << vu.question.toStdString();
-    EXPECT_EQ(lire(resultats + "formes.txt"), "continuer\r\n");
+    EXPECT_TRUE(vu.question.contains(QString::fromUtf8("« notes.txt »"))) << vu.question.toStdString();
+    EXPECT_EQ(lire(resultats + "notes.txt"), "continuer\r\n");
     QString question;
     quandDialogueFichier([&](QFileDialog* d) {
-        taperDansDialogueFichier(d, QStringLiteral("Formes"), [&] {
+        taperDansDialogueFichier(d, QStringLiteral("Notes"), [&] {
             cliquerDansLaBoite(QMessageBox::Yes, [&question](QMessageBox* boite) { question = boite->text(); });
         });
     });
     exporter->trigger();
     installerDialogs(scriptes);
     EXPECT_FALSE(question.isEmpty());
-    EXPECT_EQ(lire(resultats + "formes.txt"), attendu);
-    EXPECT_FALSE(std::filesystem::exists(resultats + "Formes.txt"));
+    EXPECT_EQ(lire(resultats + "notes.txt"), attendu);
+    EXPECT_FALSE(std::filesystem::exists(resultats + "Notes.txt"));
+}
+
+// No export replaces a file of the analysis: the class export named
+// "Formes" in the results folder, where Tavelor keeps "formes.txt", is
+// refused in the real dialog with its reason, and the dialog stays open
+// for another name, which is written; the list of cross-sorts stays whole.
+TEST_F(VuesClasses, ClassExportNeverReplacesAFileOfTheAnalysis) {
+    TForm9* v = ouvrirVue<TForm9>(&TForm1::UceCaractristiques1Click);
+    ASSERT_TRUE(v && v->isVisible());
+    const std::string resultats = corpus + "&&_0/";
+    std::ofstream(resultats + "formes.txt", std::ios::binary) << "$doc_1\r\n";
+    const std::string attendu =
+        rirazuz::corpusDeLOnglet(*v->traitement()->corpus, v->onglets()->currentIndex(), 7);
+    auto* exporter = v->findChild<QAction*>(QStringLiteral("Exportationdeclasses1"));
+    ASSERT_TRUE(exporter);
+    DialogService* scriptes = installerDialogs(nullptr);  // the real file dialog
+    QString refus;
+    bool resteOuvert = false;
+    quandDialogueFichier([&](QFileDialog* d) {
+        taperDansDialogueFichier(d, QStringLiteral("Formes"), [&] {
+            cliquerDansLaBoite(QMessageBox::Ok, [&refus](QMessageBox* boite) { refus = boite->text(); });
+        });
+        resteOuvert = d->isVisible();
+        taperDansDialogueFichier(d, QStringLiteral("classe"));
+    });
+    exporter->trigger();
+    installerDialogs(scriptes);
+    EXPECT_TRUE(resteOuvert);
+    EXPECT_TRUE(refus.contains(u8("« formes.txt » ne peut pas être remplacé : c'est un fichier de l'analyse")))
+        << refus.toStdString();
+    EXPECT_EQ(lire(resultats + "formes.txt"), "$doc_1\r\n");
+    EXPECT_EQ(lire(resultats + "classe.txt"), attendu);
+    std::filesystem::remove(resultats + "classe.txt");
 }
 
 TEST_F(VuesClasses, CategoricalKeysSortedAndPrinted) {

@@ -845,6 +845,25 @@ TEST_F(CarteFactorielle, TablesSortAndExport) {
     EXPECT_EQ(std::count(texte.begin(), texte.end(), '\n'), grille->rowCount() + 1);
     EXPECT_NE(texte.find("\t\r\n"), std::string::npos);
 
+    // The corpus of the analysis, and a result of it, are never replaced:
+    // each name is refused with its reason, and the dialog stays open for
+    // the next one.
+    const std::string corpusLu = lire(corpus + v->traitement()->fichierCorpus);
+    const std::string dictionnaire = lire(corpus + "A2_DICO");
+    dialogues.effacer();
+    dialogues.choisirFichier(QString::fromStdString(corpus + v->traitement()->fichierCorpus));
+    dialogues.choisirFichier(QString::fromStdString(corpus + "a2_dico"));
+    dialogues.choisirFichier(QString::fromStdString(tmp.path("autre.txt")));
+    v->Exporterlestableaux1Click();
+    ASSERT_EQ(dialogues.messages().size(), 2);
+    EXPECT_TRUE(dialogues.messages()[0].contains(u8("ne peut pas être remplacé : c'est le corpus d'une analyse")))
+        << dialogues.messages()[0].toStdString();
+    EXPECT_TRUE(dialogues.messages()[1].contains(u8("ne peut pas être remplacé : c'est un fichier de l'analyse")))
+        << dialogues.messages()[1].toStdString();
+    EXPECT_EQ(lire(corpus + v->traitement()->fichierCorpus), corpusLu);
+    EXPECT_EQ(lire(corpus + "A2_DICO"), dictionnaire);
+    EXPECT_EQ(lire(tmp.path("autre.txt")), texte);
+
     // A file that cannot be written is reported.
     dialogues.effacer();
     fsx::testing::fail_nth_replace(1);

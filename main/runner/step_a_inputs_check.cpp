@@ -1,0 +1,128 @@
+#include "step_a_inputs_check.h"
+
+#include "run_request.h"
+
+#include "platform/cp1252.h"
+#include "platform/file_read.h"
+#include "platform/files.h"
+#include "stages/common/protocol.h"
+
+#include <map>
+
+namespace runner {
+
+namespace inputs = tvr::step_a_inputs;
+
+namespace {
+
+std::string analysisFolderOfPlan(const PlanAnalyse& plan) {
+    return fsx::join(corpusFolder(plan), std::string(tvr::protocol::kAnalysisMark) + std::to_string(plan.B11).back());
+}
+
+std::string keyListPath(const PlanAnalyse& plan) {
+    return fsx::join(corpusFolder(plan), tvr::protocol::results::kKeyList);
+}
+
+// The plan runs the operation of step A that reads the input again.
+bool readsAgain(const PlanAnalyse& plan, std::string_view operation) {
+    if (plan.EtapeA != 1) return false;
+    return operation == "A2" ? plan.OperationA2 == 1 : plan.OperationA3 == 1;
+}
+
+std::string damagedRecord(const PlanAnalyse& plan, std::string_view name, const char* what) {
+    return "Le fichier « " + fsx::file_name(analysisFolderOfPlan(plan)) + "/" + std::string(name) + " » de cette analyse, qui note " + what +
+           " que sa dernière étape A a lus, est endommagé : rien ne dit avec quoi ses résultats ont été "
+           "faits. Relancez l'analyse à partir de l'étape A, qui le réécrit.";
+}
+
+const char* valueName(int value) {
+    switch (value) {
+        case 1:
+            return "Analysée";
+        case 2:
+            return "Supplémentaire";
+        default:
+            return "Rejetée";
+    }
+}
+
+}  // namespace
+
+std::string activeDictionarySet(const std::string& base) {
+    const fsx::FileRead read = fsx::read_file(fsx::join(fsx::join(programFolder(base), "Tvr"), "Tvr_type"));
+    if (!read.ok()) return {};
+    std::string language = read.bytes.substr(0, read.bytes.find_first_of("\r\n"));
+    while (!language.empty() && language.back() == ' ') language.pop_back();
+    return language;
+}
+
+void noteStepAInputs(const std::string& base, const PlanAnalyse& plan, std::string_view operation) {
+    const std::string folder = analysisFolderOfPlan(plan);
+    if (!fsx::is_directory(folder)) return;
+    std::string_view name;
+    std::string content;
+    if (operation == "A2") {
+        name = inputs::kDictionaries;
+        const std::string language = activeDictionarySet(base);
+        if (!language.empty()) content = language + "\r\n";
+    } else if (operation == "A3") {
+        name = inputs::kKeys;
+        if (const fsx::FileRead keys = fsx::read_file(keyListPath(plan)); keys.ok()) content = keys.bytes;
+    } else {
+        return;
+    }
+    if (content.empty() || !inputs::write(folder, name, content)) fsx::remove(fsx::join(folder, name));
+}
+
+std::optional<std::string> dictionarySetChangedSinceStepA(const std::string& base, const PlanAnalyse& plan) {
+    if (readsAgain(plan, "A2")) return std::nullopt;
+    const inputs::Record record = inputs::read(analysisFolderOfPlan(plan), inputs::kDictionaries);
+    if (record.state == inputs::Record::Absent) return std::nullopt;
+    const std::string now = activeDictionarySet(base);
+    std::string made = record.content.substr(0, record.content.find_first_of("\r\n"));
+    // A record of the earlier form names a set that this installation has,
+    // or it is damaged: a name it never had cannot be chosen again.
+    const bool known = !record.earlierForm || made == now || fsx::is_directory(fsx::join(fsx::join(base, "Tvr"), "Tvr_" + cp1252::to_utf8(made)));
+    if (record.state == inputs::Record::Damaged || made.empty() || !known)
+        return damagedRecord(plan, inputs::kDictionaries, "les dictionnaires");
+    if (now.empty() || made == now) return std::nullopt;
+    return "Les dictionnaires actifs sont les dictionnaires " + cp1252::to_utf8(now) +
+           ", et la dernière étape A de cette analyse a lu les dictionnaires " + cp1252::to_utf8(made) +
+           " (« Choix des dictionnaires » a changé depuis) : les étapes suivantes mêleraient les deux. Relancez "
+           "l'analyse à partir de l'étape A pour la faire avec les dictionnaires " + cp1252::to_utf8(now) +
+           ", ou choisissez de nouveau les dictionnaires " + cp1252::to_utf8(made) + ".";
+}
+
+std::optional<std::string> keysChangedSinceStepA(const PlanAnalyse& plan) {
+    if (readsAgain(plan, "A3")) return std::nullopt;
+    const inputs::Record record = inputs::read(analysisFolderOfPlan(plan), inputs::kKeys);
+    if (record.state == inputs::Record::Absent) return std::nullopt;
+    if (record.state == inputs::Record::Damaged) return damagedRecord(plan, inputs::kKeys, "les clés catégorielles");
+    // A key list that cannot be read now is told by the stage that reads it.
+    const fsx::FileRead now = fsx::read_file(keyListPath(plan));
+    if (!now.ok()) return std::nullopt;
+    const std::map<char, int> before = inputs::keyValues(record.content), after = inputs::keyValues(now.bytes);
+    std::string changes;
+    std::map<char, int> codes = before;
+    codes.insert(after.begin(), after.end());
+    for (const auto& [code, unused] : codes) {
+        const auto was = before.find(code), is = after.find(code);
+        const int a = was == before.end() ? 0 : was->second, b = is == after.end() ? 0 : is->second;
+        if (a == b) continue;
+        const std::string label = inputs::keyLabel(is == after.end() ? std::string_view(record.content) : std::string_view(now.bytes), code);
+        changes += std::string(changes.empty() ? "" : ", ") + cp1252::to_utf8(label) + " " + valueName(b) +
+                   " (" + valueName(a) + " à l'étape A)";
+    }
+    if (changes.empty()) return std::nullopt;
+    return "Les clés catégorielles de ce corpus ne sont plus celles que la dernière étape A de cette analyse a "
+           "appliquées (« Modification des clés catégorielles » les a changées depuis) : " + changes +
+           ". Seule l'étape A applique les clés : les étapes suivantes garderaient celles d'avant. Relancez "
+           "l'analyse à partir de l'étape A pour appliquer les nouvelles clés, ou remettez les clés d'avant.";
+}
+
+std::optional<std::string> stepAInputChanged(const std::string& base, const PlanAnalyse& plan) {
+    if (std::optional<std::string> set = dictionarySetChangedSinceStepA(base, plan)) return set;
+    return keysChangedSinceStepA(plan);
+}
+
+}  // namespace runner

@@ -1,0 +1,69 @@
+#include "analysis_files.h"
+
+#include "protocol.h"
+#include "run_mark.h"
+
+#include "platform/files.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+namespace tvr::analysis_files {
+
+namespace {
+
+bool startsIgnoringCase(std::string_view name, std::string_view prefix) {
+    return name.size() >= prefix.size() && fsx::same_name_ignoring_case(name.substr(0, prefix.size()), prefix);
+}
+
+bool isAnalysisFolderName(std::string_view name) { return startsIgnoringCase(name, protocol::kAnalysisMark); }
+
+// A folder that holds an analysis folder.
+bool isCorpusFolder(const std::string& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code ignored;
+        if (it->is_directory(ignored) && isAnalysisFolderName(it->path().filename().string())) return true;
+    }
+    return false;
+}
+
+// Names that the system gives its own files in an analysis or a corpus
+// folder, besides the stages' results: what the windows write for a later
+// stage, the records of an analysis ("Tvr_" names).
+bool isSystemName(std::string_view name) {
+    static constexpr std::string_view kWindowInputs[] = {"formes.txt", "variables.txt", "plan.txt",
+                                                          protocol::results::kKeyList};
+    for (std::string_view n : kWindowInputs)
+        if (fsx::same_name_ignoring_case(name, n)) return true;
+    return startsIgnoringCase(name, "C1_choix.") || startsIgnoringCase(name, "Tvr_") ||
+           protocol::is_corpus_folder_name(name) || protocol::find_kept_file(name).file != nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> outputRefusal(const std::string& path, const std::vector<std::string>& corpora) {
+    const std::string there = fsx::resolve(path);
+    struct stat st {};
+    if (::stat(there.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+    if (!S_ISREG(st.st_mode)) return "ce n'est pas un fichier ordinaire";
+    const std::string name = fsx::file_name(there);
+    const std::string folder = fsx::parent(there);
+    for (const std::string& corpus : corpora) {
+        const std::string own = fsx::resolve(corpus);
+        std::error_code ec;
+        if (std::filesystem::equivalent(own, there, ec))
+            return "c'est le corpus d'une analyse, que ses programmes lisent";
+    }
+    const bool inAnalysisFolder = isAnalysisFolderName(fsx::file_name(folder));
+    if (!inAnalysisFolder && !isCorpusFolder(folder)) return std::nullopt;
+    // In an analysis folder every name of a step's files ("B1_donn",
+    // "C2_PROFp.121", "B_dim") is a result of the analysis.
+    if (isSystemName(name) || (inAnalysisFolder && run_mark::stepOfFile(name) != 0))
+        return "c'est un fichier de l'analyse de ce corpus, que ses programmes lisent ou ont écrit";
+    return std::nullopt;
+}
+
+}  // namespace tvr::analysis_files
