@@ -33,6 +33,7 @@
 #include "main/runner/step_b_check.h"
 #include "main/runner/treatment_identifier.h"
 #include "main/runner/treatments.h"
+#include "stages/common/run_mark.h"
 #include "simple_form.h"
 #include "widgets/window_style.h"
 #include "widgets/window_text.h"
@@ -994,6 +995,14 @@ void Tform1::offrirEtapeB(const runner::RunOutcome& resultat) {
 }
 
 void Tform1::direAnalyseInterrompue() {
+    // The mark of a run still going on (from another window) names the
+    // stage under way, not an interruption.
+    if (tvr::run_mark::runGoingOn(session_.corpusFolder())) {
+        dialogs().message(this, QMessageBox::Information, u8(kTitreTavelor),
+                          u8("Une analyse de ce corpus est en cours : ses résultats ne sont proposés qu'à sa fin."),
+                          QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
     dialogs().message(this, QMessageBox::Warning, u8(kTitreTavelor),
                       u8(runner::messageAnalyseInterrompue(session_.corpusFolder(), session_.PlanAnalyse)), QMessageBox::Ok,
                       QMessageBox::Ok);
