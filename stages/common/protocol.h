@@ -103,6 +103,11 @@ inline constexpr std::string_view kIncompleteRun = "Tvr_incomplet";
 // bytes, its writer and its analysis), which the stages check before they
 // read one. Not a result: no clean-up removes it, no list shows it.
 inline constexpr std::string_view kSeals = "Tvr_sceaux";
+// The runner's record of the settings of the results of steps A and B, in
+// the analysis folder; its line of this key holds the print of the corpus
+// that step A read.
+inline constexpr std::string_view kStepsABSettings = "Tvr_reglages_AB";
+inline constexpr std::string_view kCorpusPrintLine = "corpus";
 }  // namespace results
 
 // A run of blanks that ends the folder line of a plan for the stages, and the

@@ -4,6 +4,7 @@
 // "A0_segm0".
 
 #include "stages/a/a1/tables.h"
+#include "stages/common/corpus_print.h"
 
 #include "platform/cp1252.h"
 #include "platform/file_read.h"
@@ -239,10 +240,7 @@ bool CorpusFile::open(const std::string& path) {
 
 std::string CorpusFile::print() const {
     if (!read_whole_) return {};
-    char text[48];
-    std::snprintf(text, sizeof text, "%lld:%016llx", static_cast<long long>(hashed_),
-                  static_cast<unsigned long long>(hash_.digest()));
-    return text;
+    return tvr::corpus_print::text(hashed_, hash_.digest());
 }
 
 bool CorpusFile::next(std::string& out) {

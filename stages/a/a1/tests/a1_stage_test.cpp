@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 
 #include "platform/file_read.h"
-#include "stages/common/seal.h"
+#include "stages/common/corpus_print.h"
 
 namespace a1 {
 namespace {
@@ -72,16 +72,7 @@ TEST(StageA1, Windows1252CorpusWithCrLf) {
     EXPECT_NE(report.find(cp(" Nombre de lignes étoilées :           2")), std::string::npos) << report;
 }
 
-// The print of a file as the runner records it: "size:hash".
-std::string printOfFile(const std::string& path) {
-    std::int64_t size = 0;
-    std::uint64_t hash = 0;
-    if (!io::seal::hash_file(path, size, hash)) return "?";
-    char text[48];
-    std::snprintf(text, sizeof text, "%lld:%016llx", static_cast<long long>(size),
-                  static_cast<unsigned long long>(hash));
-    return text;
-}
+std::string printOfFile(const std::string& path) { return tvr::corpus_print::of(path); }
 
 // The stage leaves the print of the corpus it read (its bytes, a byte-order
 // mark included) for the run's record of step A; a stop before the corpus
