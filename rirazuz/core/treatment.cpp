@@ -298,7 +298,7 @@ std::string texteEnteteCorpus(const TraitementOuvert& t) {
     const std::string lu = tvr::corpus_print::readByStepA(t.dossierResultats);
     if (const std::optional<std::int64_t> avant = tvr::corpus_print::size(lu);
         taille && avant && lu != tvr::corpus_print::of(corpus))
-        texteTaille = texteTailleCorpus(*avant) + " (fichier modifié depuis l'analyse : " + texteTaille + ")";
+        texteTaille = texteTailleCorpus(*avant) + " (modifié depuis : " + texteTaille + ")";
     return "Corpus : " + t.fichierCorpus + "; taille : " + texteTaille +
            "; analyse faite le : " + texteDateLong(dateTraitement(t.dossierResultats, t.identifiant));
 }

@@ -148,7 +148,7 @@ TEST_F(Treatment, ACorpusSavedSinceStepAIsSaidBesideTheSizeItRead) {
     tmp.write("corpus/&&_0/Tvr_reglages_AB", "reglages 2\r\nA1\t1 0 0 0\tA0_STC:1:2\r\ncorpus\t" + lu + "\r\n");
     EXPECT_EQ(texteEnteteCorpus(t), "Corpus : corpus.txt; taille : 2 Ko; analyse faite le : " + date);
     tmp.write("corpus/corpus.txt", std::string(5000, 'b'));
-    EXPECT_EQ(texteEnteteCorpus(t), "Corpus : corpus.txt; taille : 2 Ko (fichier modifié depuis l'analyse : 4 Ko); "
+    EXPECT_EQ(texteEnteteCorpus(t), "Corpus : corpus.txt; taille : 2 Ko (modifié depuis : 4 Ko); "
                                      "analyse faite le : " + date);
     tmp.write("corpus/&&_0/Tvr_reglages_AB", "reglages 2\r\nA1\t1 0 0 0\tA0_STC:1:2\r\n");
     EXPECT_EQ(texteEnteteCorpus(t), "Corpus : corpus.txt; taille : 4 Ko; analyse faite le : " + date);
