@@ -391,17 +391,51 @@ std::string markFailure(int error) {
            " : l'analyse ne peut pas continuer.";
 }
 
+// The stops that this process could not write into a corpus folder's mark
+// (nothing can be written there any more), by folder: what it tells of that
+// folder gives their cause while the mark there still names their stage or
+// a later one.
+std::map<std::string, tvr::run_mark::Interruption>& stopsNotMarked() {
+    static std::map<std::string, tvr::run_mark::Interruption> stops;
+    return stops;
+}
+
+std::string folderKey(const std::string& corpus) {
+    std::error_code ec;
+    std::string key = std::filesystem::weakly_canonical(fsx::resolve(corpus), ec).string();
+    if (ec) key = corpus;
+    while (key.size() > 1 && key.back() == '/') key.pop_back();
+    return key;
+}
+
+// The mark of `corpus` as this process knows it.
+Mark markKnown(const std::string& corpus) {
+    Mark mark = tvr::run_mark::read(corpus);
+    const auto stop = stopsNotMarked().find(folderKey(corpus));
+    if (mark && !mark->stopped && mark->unreadable.empty() && stop != stopsNotMarked().end() &&
+        stop->second.stage <= mark->stage)
+        return stop->second;
+    return mark;
+}
+
 }  // namespace
 
 std::optional<std::string> setMark(const std::string& corpus, std::optional<std::size_t> stage) {
     int error = 0;
-    if (stage ? tvr::run_mark::write(corpus, *stage, &error) : tvr::run_mark::clear(corpus)) return std::nullopt;
+    if (stage ? tvr::run_mark::write(corpus, *stage, &error) : tvr::run_mark::clear(corpus)) {
+        stopsNotMarked().erase(folderKey(corpus));
+        return std::nullopt;
+    }
     return markFailure(error);
 }
 
 std::optional<std::string> setMark(const std::string& corpus, const tvr::run_mark::Interruption& mark) {
     int error = 0;
-    if (tvr::run_mark::write(corpus, mark, &error)) return std::nullopt;
+    if (tvr::run_mark::write(corpus, mark, &error)) {
+        stopsNotMarked().erase(folderKey(corpus));
+        return std::nullopt;
+    }
+    if (mark.stopped && !mark.message.empty()) stopsNotMarked()[folderKey(corpus)] = mark;
     return markFailure(error);
 }
 
@@ -452,7 +486,7 @@ std::string messageAnalyseInterrompue(const std::string& corpus, const PlanAnaly
 namespace {
 
 std::string interruptedMessage(const std::string& corpus, const PlanAnalyse* plan) {
-    const Mark mark = tvr::run_mark::read(corpus);
+    const Mark mark = markKnown(corpus);
     if (!mark) return {};
     // What is known of the run only counts for the run this plan made.
     const tvr::run_mark::SmallCorpusFacts facts =

@@ -75,6 +75,13 @@ std::string treatmentStepsWithResults(const std::string& corpus, const std::stri
     return std::string(found[0] ? "C" : "") + (found[1] ? "D" : "");
 }
 
+// The print of the corpus that Tvr_A1 left as it read it whole ("size:hash"),
+// whatever the file holds now; empty when it left none.
+std::string corpusPrintOfA1(const std::string& prog) {
+    const fsx::FileRead read = fsx::read_file(fsx::join(prog, tvr::protocol::kCorpusPrint));
+    return read.ok() ? read.bytes.substr(0, read.bytes.find_first_of("\r\n")) : std::string();
+}
+
 std::string endDetail(const proc::ExitStatus& st) {
     if (st.signaled) return " (arrêt anormal, signal " + std::to_string(st.signal) + ")";
     return " (code de sortie " + std::to_string(st.code) + ")";
@@ -205,10 +212,9 @@ void RunEngine::launch(std::size_t index) {
             rewritten_.push_back(index);
         }
     }
-    // The corpus as Tvr_A1 reads it: its print goes with the settings of
-    // step A once the stage has ended well.
-    if (r.stage->code == std::string_view("A1"))
-        corpusPrintAtA1_ = corpusPrint(fsx::join(corpus_, SansBlancs(request_.plan.FichierCorpus)));
+    // Tvr_A1 leaves the print of the corpus as it read it: one left by an
+    // earlier run is not this one's.
+    if (r.stage->code == std::string_view("A1")) fsx::remove(fsx::join(prog_, tvr::protocol::kCorpusPrint));
     // The stage writes its console there in batch mode, replacing it: one
     // left by the stage before is not this one's.
     fsx::remove(fsx::join(prog_, tvr::protocol::kBatchOutput));
@@ -485,6 +491,7 @@ void RunEngine::afterMarker() {
     // The last stage of an operation of steps A or B has made its results
     // with the plan's settings, as the seals it just left name them.
     const tvr::StageInfo& stage = *row().stage;
+    if (stage.code == std::string_view("A1")) corpusPrintAtA1_ = corpusPrintOfA1(prog_);
     const bool endsOperation =
         !stage.operation.empty() &&
         (current_ + 1 >= kLastStage || tvr::protocol::kStages[current_ + 1].operation != stage.operation);

@@ -274,7 +274,7 @@ private:
     // The result files that lay in the folders as the run started.
     std::vector<KeptResult> present_;
     std::optional<LostResults> lostAtStop_;  // what a stop found gone
-    std::string corpusPrintAtA1_;            // the corpus as Tvr_A1 read it
+    std::string corpusPrintAtA1_;            // the corpus as Tvr_A1 read it (its print)
     bool settingsRecordFailed_ = false;      // the record of the settings could not be written
 };
 

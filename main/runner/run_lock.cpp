@@ -1,6 +1,8 @@
 #include "run_lock.h"
 
 #include "platform/file_read.h"
+#include "platform/files.h"
+#include "stages/common/protocol.h"
 #include "stages/common/run_mark.h"
 
 #include <fcntl.h>
@@ -48,9 +50,15 @@ std::optional<std::string> lockProgramFolder(const std::string& prog) {
     if (fd < 0)
         return "Impossible d'ouvrir le dossier des programmes " + prog + " (" + fsx::error_reason(errno) +
                ") : l'analyse ne peut pas être lancée.";
-    int r;
-    do r = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (r != 0 && errno == EINTR);
+    // A window that asks whether a run uses its plan holds the lock shared
+    // for an instant: the run tries again for a while.
+    int r = 0;
+    for (int i = 0; i < 100; ++i) {
+        do r = ::flock(fd, LOCK_EX | LOCK_NB);
+        while (r != 0 && errno == EINTR);
+        if (r == 0 || errno != EWOULDBLOCK) break;
+        ::usleep(2000);
+    }
     if (r != 0) {
         const int error = errno;
         ::close(fd);
@@ -88,6 +96,35 @@ void holdAnalysisFolder(const std::string& prog, const std::string& analysisFold
 bool holdsProgramFolder(const std::string& prog) {
     std::lock_guard<std::mutex> guard(mutex);
     return held().count(key(prog)) != 0;
+}
+
+bool planUsedByRun(const std::string& planFile) {
+    if (planFile.empty()) return false;
+    const std::string prog = fsx::parent(fsx::resolve(planFile));
+    const int fd = ::open(prog.empty() ? "." : prog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int r;
+    do r = ::flock(fd, LOCK_SH | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    const bool held = r != 0 && errno == EWOULDBLOCK;
+    ::close(fd);  // gives back the shared lock when it was taken
+    if (!held) return false;
+    // The run wrote "Tvr_np" once it held the lock; its stages read the
+    // plan's name there as the stages do: after "$", up to a blank.
+    const fsx::FileRead np = fsx::read_file(fsx::join(prog, tvr::protocol::kNp));
+    if (!np.ok()) return false;
+    std::string name = np.bytes.substr(0, np.bytes.find_first_of("\r\n"));
+    if (!name.empty() && name[0] == '$') name.erase(0, 1);
+    name = name.substr(0, name.find(' '));
+    return !name.empty() && fsx::same_name_ignoring_case(name, fsx::file_name(planFile));
+}
+
+std::string planUsedByRunMessage(const std::string& planFile, PlanChange change) {
+    const std::string plan = "Une analyse en cours utilise le plan " + fsx::file_name(planFile);
+    if (change == PlanChange::Delete)
+        return plan + " : il ne peut pas être supprimé avant la fin de cette analyse.";
+    return plan + " : ses modifications ne peuvent pas être enregistrées avant la fin de cette analyse, qui les "
+                  "remplacerait par le plan tel qu'elle l'a lu. Enregistrez-les quand elle sera finie.";
 }
 
 int programFolderLockHandle(const std::string& prog) {

@@ -35,6 +35,19 @@ void holdAnalysisFolder(const std::string& programFolder, const std::string& ana
 // Whether this process holds it.
 bool holdsProgramFolder(const std::string& programFolder);
 
+// Whether a run uses the plan file `planFile` now, whichever program or
+// window started it: the run of the program folder that holds the file
+// holds its lock and names the plan in "Tvr_np". Its stages copy the plan as
+// the run read it back over the file as each one ends, so that a plan saved
+// or deleted meanwhile would come back as it was: the windows refuse both
+// until the run has ended.
+bool planUsedByRun(const std::string& planFile);
+
+// What is refused while a run uses a plan.
+enum class PlanChange { Save, Delete };
+// The refusal (French, UTF-8), naming the plan.
+std::string planUsedByRunMessage(const std::string& planFile, PlanChange change);
+
 // The open program folder while this process holds the lock, else -1. A stage
 // keeps it open while it lives, so that the lock outlasts a runner that
 // dies before its stage: the kernel releases it when the last process of

@@ -344,7 +344,7 @@ std::string settingValues(const OperationSettings& op, const PlanAnalyse& plan) 
 // times: both equal, or made before the record (the first run), they stand;
 // two that differ tell nothing.
 constexpr std::string_view kRecordHeading = "reglages 2";
-constexpr std::string_view kCorpusLine = "corpus";
+constexpr std::string_view kCorpusLine = tvr::protocol::results::kCorpusPrintLine;
 
 struct SettingsEntry {
     std::string settings;  // the values, blank-separated

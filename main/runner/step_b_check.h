@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "plan/plan.h"
+#include "stages/common/protocol.h"
 #include "stages/common/unit_lengths.h"
 
 namespace runner {
@@ -18,7 +19,7 @@ namespace runner {
 // The record, in the analysis folder, of the settings of steps A and B with
 // which the results of each operation of those steps there were made
 // (written by Tavelor, read by it alone).
-inline constexpr std::string_view kStepsABSettings = "Tvr_reglages_AB";
+inline constexpr std::string_view kStepsABSettings = tvr::protocol::results::kStepsABSettings;
 
 // Said when the record cannot be written.
 inline constexpr std::string_view kSettingsRecordFailure =

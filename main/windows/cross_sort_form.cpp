@@ -5,6 +5,7 @@
 #include "main/params/plan_save.h"
 
 #include "messages.h"
+#include "main/runner/run_lock.h"
 #include "main/runner/run_request.h"
 #include "session.h"
 #include "widgets/dialog_service.h"
@@ -276,6 +277,11 @@ void TForm6::Button1Click() {
     elementChoisi_ = PremiereCellule(choisie, choisie->currentRow());
     if (auto erreur = ErreurElement(elementChoisi_)) {
         ShowMessage(QString::fromStdString(*erreur));
+        return;
+    }
+    // The set-up saves the plan, which a run's stages would put back.
+    if (runner::planUsedByRun(session_.PlanAnalyse.CheminPlan)) {
+        ShowMessage(u8(runner::planUsedByRunMessage(session_.PlanAnalyse.CheminPlan, runner::PlanChange::Save)));
         return;
     }
     const bool variable = listeChoisie_ == Grille::Variables;

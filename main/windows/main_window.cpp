@@ -28,10 +28,12 @@
 #include "progress_window.h"
 #include "run_confirmation.h"
 #include "main/runner/run_end.h"
+#include "main/runner/run_lock.h"
 #include "main/runner/run_preparation.h"
 #include "main/runner/step_b_check.h"
 #include "main/runner/treatment_identifier.h"
 #include "main/runner/treatments.h"
+#include "stages/common/run_mark.h"
 #include "simple_form.h"
 #include "widgets/window_style.h"
 #include "widgets/window_text.h"
@@ -52,6 +54,14 @@
 #include <algorithm>
 
 namespace {
+
+// A run's stages would put back the plan it read: its changes wait for
+// the end of the run.
+bool planUtiliseParUneAnalyse(const ::PlanAnalyse& plan) {
+    if (!runner::planUsedByRun(plan.CheminPlan)) return false;
+    ShowMessage(u8(runner::planUsedByRunMessage(plan.CheminPlan, runner::PlanChange::Save)));
+    return true;
+}
 
 QLabel* etiquette(QWidget* parent, const char* nom, const QString& texte, const QRect& place) {
     auto* l = new QLabel(texte, parent);
@@ -882,6 +892,7 @@ void Tform1::offrirEtapeA(std::string texte) {
     if (dialogs().message(this, QMessageBox::Question, u8(kTitreTavelor), u8(texte),
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
         return;
+    if (planUtiliseParUneAnalyse(session_.PlanAnalyse)) return;
     ::PlanAnalyse& plan = session_.PlanAnalyse;
     plan.EtapeA = plan.EtapeB = 1;
     plan.OperationA1 = plan.OperationA2 = plan.OperationA3 = 1;
@@ -973,6 +984,7 @@ void Tform1::offrirEtapeB(const runner::RunOutcome& resultat) {
     }
     // The plan's own step B makes the tables that its classification crosses;
     // the steps after it run as the plan has them.
+    if (planUtiliseParUneAnalyse(session_.PlanAnalyse)) return;
     ::PlanAnalyse& plan = session_.PlanAnalyse;
     plan.EtapeB = 1;
     plan.OperationB1 = plan.OperationB2 = plan.OperationB3 = 1;
@@ -984,6 +996,14 @@ void Tform1::offrirEtapeB(const runner::RunOutcome& resultat) {
 }
 
 void Tform1::direAnalyseInterrompue() {
+    // The mark of a run still going on (from another window) names the
+    // stage under way, not an interruption.
+    if (tvr::run_mark::runGoingOn(session_.corpusFolder())) {
+        dialogs().message(this, QMessageBox::Information, u8(kTitreTavelor),
+                          u8("Une analyse de ce corpus est en cours : ses résultats ne sont proposés qu'à sa fin."),
+                          QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
     dialogs().message(this, QMessageBox::Warning, u8(kTitreTavelor),
                       u8(runner::messageAnalyseInterrompue(session_.corpusFolder(), session_.PlanAnalyse)), QMessageBox::Ok,
                       QMessageBox::Ok);

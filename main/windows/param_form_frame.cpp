@@ -3,6 +3,7 @@
 #include "widgets/dialog_service.h"
 #include "open_plan.h"
 #include "main/params/plan_save.h"
+#include "main/runner/run_lock.h"
 #include "main/runner/treatment_identifier.h"
 #include "widgets/window_style.h"
 #include "widgets/window_text.h"
@@ -203,6 +204,12 @@ bool FormeParametrage::enregistrer(bool parOk) {
         information(kMessageAucunPlan);
         modifie_ = false;
         return true;
+    }
+    // A run's stages would put back the plan it read: the form keeps the
+    // edits for a save once the run has ended.
+    if (runner::planUsedByRun(plan_.CheminPlan)) {
+        information(runner::planUsedByRunMessage(plan_.CheminPlan, runner::PlanChange::Save));
+        return false;
     }
     const PlanAnalyse avant = plan_;
     if (initialise_) PlanStandard(plan_);

@@ -3,6 +3,7 @@
 #include "plan_list_window.h"
 
 #include "widgets/dialog_service.h"
+#include "main/runner/run_lock.h"
 #include "messages.h"
 #include "platform/files.h"
 #include "session.h"
@@ -216,6 +217,13 @@ void TForm12::Button3Click() {
         return;
     }
     const std::string prog = session_.DossierProgrammes();
+    // The run's stages would write the plan and its trace again.
+    if (runner::planUsedByRun(prog + "/" + plan)) {
+        dialogs().information(this, QString::fromUtf8(kTitreTavelor),
+                              QString::fromStdString(
+                                  runner::planUsedByRunMessage(prog + "/" + plan, runner::PlanChange::Delete)));
+        return;
+    }
     fsx::remove(prog + "/" + plan);
     // A plan listed under the name of this plan's trace (made before such
     // names were refused) is another plan: it stays.

@@ -1,5 +1,7 @@
 #include "treatment.h"
 
+#include "stages/common/corpus_print.h"
+
 #include "file_dates.h"
 #include "init_file.h"
 #include "result_names.h"
@@ -288,8 +290,16 @@ std::string texteTailleCorpus(std::int64_t octets) {
 }
 
 std::string texteEnteteCorpus(const TraitementOuvert& t) {
-    const std::optional<std::int64_t> taille = fileSize(t.dossierAnalyse + t.fichierCorpus);
-    return "Corpus : " + t.fichierCorpus + "; taille : " + (taille ? texteTailleCorpus(*taille) : "?") +
+    const std::string corpus = t.dossierAnalyse + t.fichierCorpus;
+    const std::optional<std::int64_t> taille = fileSize(corpus);
+    std::string texteTaille = taille ? texteTailleCorpus(*taille) : "?";
+    // The results describe the text that step A read: a corpus saved since
+    // is said, beside the size of the text they describe.
+    const std::string lu = tvr::corpus_print::readByStepA(t.dossierResultats);
+    if (const std::optional<std::int64_t> avant = tvr::corpus_print::size(lu);
+        taille && avant && lu != tvr::corpus_print::of(corpus))
+        texteTaille = texteTailleCorpus(*avant) + " (modifié depuis : " + texteTaille + ")";
+    return "Corpus : " + t.fichierCorpus + "; taille : " + texteTaille +
            "; analyse faite le : " + texteDateLong(dateTraitement(t.dossierResultats, t.identifiant));
 }
 

@@ -140,7 +140,8 @@ ChangementResultats changementResultats(const EmpreinteTraitement& avant, const 
 std::string texteTailleCorpus(std::int64_t octets);
 
 // "Corpus : <file>; taille : <size>; analyse faite le : <date>" (UTF-8);
-// the size part is "?" when the corpus cannot be read.
+// the size part is "?" when the corpus cannot be read, and the size of the
+// text that step A read, then the file's, when the file was saved since.
 std::string texteEnteteCorpus(const TraitementOuvert& t);
 
 // The default dendrogram of a cross-sort that has none: nine lines, two

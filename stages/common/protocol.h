@@ -73,6 +73,10 @@ inline constexpr std::string_view kBatchPlan = "tavelor-batch.pl";
 // one notice per line, in the code page. The runner removes it when a run
 // starts and shows its lines when the run ends.
 inline constexpr std::string_view kNotices = "Tvr_avis";
+// The print of the corpus as Tvr_A1 read it ("size:hash"), written once it
+// has read it to the end: the runner removes it before the stage starts and
+// records it with the settings of step A, whatever the file holds since.
+inline constexpr std::string_view kCorpusPrint = "Tvr_corpus_lu";
 
 // The status of a stage that ended well: the first 10 characters of "Tvr_verif".
 inline constexpr std::string_view kNoProblem = "noproblem$";
@@ -99,6 +103,11 @@ inline constexpr std::string_view kIncompleteRun = "Tvr_incomplet";
 // bytes, its writer and its analysis), which the stages check before they
 // read one. Not a result: no clean-up removes it, no list shows it.
 inline constexpr std::string_view kSeals = "Tvr_sceaux";
+// The runner's record of the settings of the results of steps A and B, in
+// the analysis folder; its line of this key holds the print of the corpus
+// that step A read.
+inline constexpr std::string_view kStepsABSettings = "Tvr_reglages_AB";
+inline constexpr std::string_view kCorpusPrintLine = "corpus";
 }  // namespace results
 
 // A run of blanks that ends the folder line of a plan for the stages, and the

@@ -59,6 +59,25 @@ std::string resultSuffix(std::string_view identifier) {
     return suffix;
 }
 
+// Rewrites the mark at `path` in place: the existing file keeps its room on
+// the disk and needs no write right on the folder. The bytes go in one
+// write, the stage line first; a write cut short leaves a stage line that
+// names no stage, which counts as step A.
+bool rewriteInPlace(const std::string& path, const std::string& bytes) {
+    if (!fsx::is_file(path)) return false;
+    const int fd = ::open(fsx::resolve(path).c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t r = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        done += static_cast<std::size_t>(r);
+    }
+    const bool ok = done == bytes.size() && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
 }  // namespace
 
 bool concerns(const Interruption& mark, std::string_view suffix) {
@@ -132,7 +151,11 @@ bool write(const std::string& corpus, const Interruption& mark, int* error) {
         }
         bytes += "\r\n";
     }
-    return fsx::replace_file(markPath(corpus), bytes, error);
+    if (fsx::replace_file(markPath(corpus), bytes, error)) return true;
+    // A full disk, or a folder made read-only, refuses a new file: the mark
+    // that the run left there as the stage started then takes what is known
+    // of its stop in place, its stage line unchanged.
+    return rewriteInPlace(markPath(corpus), bytes);
 }
 
 bool clear(const std::string& corpus) { return fsx::remove(markPath(corpus)) || !fsx::exists(markPath(corpus)); }

@@ -14,10 +14,38 @@
 #include <iterator>
 #include <thread>
 
+#include "tests/support/other_user.h"
 #include "tests/support/temp_folder.h"
+#include "stages/common/run_mark.h"
 
 namespace runner {
 namespace {
+
+// A stop that nothing can write into the corpus folder (neither a new mark
+// nor the one there): the mark still names the stage as it started, and
+// what this process says of the folder gives the stop's cause, until a
+// mark is written there again.
+TEST(SetMark, AStopThatNoMarkCanKeepIsStillToldWithItsCause) {
+    tvr::testing::TempFolder dir;
+    const std::string corpus = dir.path() + "/";
+    ASSERT_FALSE(setMark(corpus, std::optional<std::size_t>(6)));
+    tvr::run_mark::Interruption stop(6, 'B');
+    stop.stopped = true;
+    stop.message = "### Écriture impossible dans B1_donn : plus de place sur le disque";
+    {
+        tvr::testing::AutreUtilisateur personne;
+        EXPECT_TRUE(setMark(corpus, stop));
+    }
+    ASSERT_TRUE(tvr::run_mark::read(corpus));
+    EXPECT_FALSE(tvr::run_mark::read(corpus)->stopped);
+    EXPECT_EQ(messageAnalyseInterrompue(corpus),
+              "La dernière analyse de ce corpus s'est arrêtée pendant l'étape B sur ce message :\n### Écriture "
+              "impossible dans B1_donn : plus de place sur le disque.\nSeuls les résultats de l'étape A sont "
+              "proposés : ceux des étapes suivantes peuvent mêler deux analyses.\nChangez ce que demande ce "
+              "message, puis relancez l'analyse à partir de l'étape B (de l'étape A si vous changez le corpus).");
+    ASSERT_FALSE(setMark(corpus, std::optional<std::size_t>(6)));
+    EXPECT_EQ(messageAnalyseInterrompue(corpus).find("s'est arrêtée"), std::string::npos);
+}
 
 TEST(VerifierEtape, JudgesTheFirstTenCharacters) {
     struct Case {

@@ -8,6 +8,9 @@
 #include "main/windows/cross_sort_form.h"
 #include "main/windows/cross_sort_help.h"
 #include "main/windows/rules/cross_sort.h"
+#include "main/windows/rules/plan_list.h"
+#include "main/windows/plan_list_window.h"
+#include "main/testing/param_form_testing.h"
 #include "widgets/dialog_service.h"
 #include "main/windows/expert_form.h"
 #include "tests/support/install_tree.h"
@@ -1171,6 +1174,102 @@ TEST_F(RunUi, AnnulerBeforeTheFirstTimerEventStartsNoStage) {
     QTest::qWait(1500);
     EXPECT_TRUE(tree->startedPrograms().empty());
     EXPECT_TRUE(lancements().empty());
+}
+
+// ------------------------------------------------------------ another window during a run
+
+namespace {
+
+// A window of the second Tavelor (its own session, over the same base), as
+// against the first one's window of that name.
+template <class W>
+W* fenetreDeLAutre(const char* nom, const QWidget* deLaPremiere) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != deLaPremiere && w->objectName() == QLatin1String(nom))
+            if (auto* f = qobject_cast<W*>(w)) return f;
+    throw std::runtime_error(std::string("no second window named ") + nom);
+}
+
+const QString kRefusEnregistrement = QString::fromUtf8(
+    "Une analyse en cours utilise le plan essai.pl : ses modifications ne peuvent pas être enregistrées avant "
+    "la fin de cette analyse, qui les remplacerait par le plan tel qu'elle l'a lu. Enregistrez-les quand elle "
+    "sera finie.");
+const QString kRefusSuppression = QString::fromUtf8(
+    "Une analyse en cours utilise le plan essai.pl : il ne peut pas être supprimé avant la fin de cette analyse.");
+
+}  // namespace
+
+// A second Tavelor on the same base, while the first one runs the plan: its
+// stages copy the plan as the run read it back over the file, so the
+// parameter form's save and the plan list's "Supprimer" are refused with a
+// word, the form keeping its edits. Once the run has ended both are done.
+TEST_F(RunUi, APlanThatARunUsesIsNeitherSavedNorDeletedFromAnotherTavelor) {
+    ouvrirPlan();
+    ASSERT_EQ(InscrirePlan(prog("Analyses.txt"), plan.FichierPlan, plan.CheminCorpus), Inscription::Ajoutee);
+    tree->behave("Tvr_A1", "sleep 3000");
+    Form8->Button1Click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tree->startedPrograms() == Programmes{"Tvr_Debut", "Tvr_A1"}; }, 20000));
+    const std::string avant = readFile(plan.CheminPlan);
+    TForm12* liste1 = findWindow<TForm12>("Form12");
+    TForm5* simple1 = findWindow<TForm5>("Form5");
+
+    fs::current_path(tree->base());
+    Session session2;
+    Tform1 tavelor2(session2);
+    tavelor2.show();
+    QApplication::processEvents();
+    dialogues->effacer();
+
+    // "Ouvrir" → the plan → "Supprimer" → "OK".
+    findControl<QAction>(&tavelor2, "Ouvrir1")->trigger();
+    TForm12* liste2 = fenetreDeLAutre<TForm12>("Form12", liste1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(liste2));
+    ASSERT_EQ(liste2->lignes().size(), 1u);
+    findControl<QTableWidget>(liste2, "StringGrid1")->setCurrentCell(1, 0);
+    dialogues->repondre(QMessageBox::Ok);
+    QTest::mouseClick(findControl<QPushButton>(liste2, "Button3"), Qt::LeftButton);
+    ASSERT_FALSE(dialogues->messages().isEmpty());
+    EXPECT_EQ(dialogues->messages().back(), kRefusSuppression);
+    EXPECT_TRUE(fs::exists(plan.CheminPlan));
+    EXPECT_EQ(liste2->lignes().size(), 1u);
+
+    // "OK" opens it; "Paramétrage": "Calcul des concordances" ticked, "Ok",
+    // "OK" to the save.
+    dialogues->effacer();
+    QTest::mouseClick(findControl<QPushButton>(liste2, "Button1"), Qt::LeftButton);
+    ASSERT_EQ(session2.PlanAnalyse.CheminPlan, plan.CheminPlan);
+    // Its analysis is not said interrupted: its run goes on.
+    EXPECT_EQ(dialogues->messages(),
+              QStringList{QString::fromUtf8("Une analyse de ce corpus est en cours : ses résultats ne sont proposés qu'à sa fin.")});
+    dialogues->effacer();
+    findControl<QAction>(&tavelor2, "Paramtrage1")->trigger();
+    TForm5* simple2 = fenetreDeLAutre<TForm5>("Form5", simple1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(simple2));
+    QCheckBox* concordances = findControl<QCheckBox>(simple2, "CheckD4");
+    const bool coche = concordances->isChecked();
+    QTest::mouseClick(concordances, Qt::LeftButton, {}, QPoint(6, concordances->height() / 2));
+    ASSERT_NE(concordances->isChecked(), coche);
+    dialogues->repondre(QMessageBox::Ok);
+    QTest::mouseClick(findControl<QPushButton>(simple2, "Button1"), Qt::LeftButton);
+    EXPECT_EQ(dialogues->messages(), (QStringList{kQuestionEnregistrerPlan, kRefusEnregistrement}));
+    EXPECT_TRUE(simple2->isVisible()) << "the form keeps the edits";
+    EXPECT_EQ(concordances->isChecked(), !coche);
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
+    EXPECT_TRUE(Form9->enCours()) << "all this while the run went on";
+
+    // The run ends: the plan is as it was, and the form's save is done.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->enCours() && !Form9->isVisible(); }, 60000));
+    EXPECT_TRUE(session->AnalyseOk);
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
+    dialogues->effacer();
+    dialogues->repondre(QMessageBox::Ok);
+    QTest::mouseClick(findControl<QPushButton>(simple2, "Button1"), Qt::LeftButton);
+    EXPECT_EQ(dialogues->messages(), QStringList{kQuestionEnregistrerPlan});
+    EXPECT_FALSE(simple2->isVisible());
+    PlanAnalyse lu;
+    ASSERT_EQ(LirePlanFichier(plan.CheminPlan, lu).etat, EtatLecture::Ok);
+    EXPECT_EQ(lu.OperationD4, coche ? 0 : 1);
 }
 
 // ------------------------------------------------------------ corpus check and starts

@@ -6,6 +6,7 @@
 #include "rirazuz/core/file_dates.h"
 #include "result_files.h"
 
+#include "stages/common/corpus_print.h"
 #include "stages/common/seal.h"
 #include "tests/support/temp_folder.h"
 
@@ -132,6 +133,25 @@ TEST_F(Treatment, HeaderAndResumeTexts) {
     // Without its corpus file the size is unknown.
     t.fichierCorpus = "absent.txt";
     EXPECT_NE(texteEnteteCorpus(t).find("taille : ?;"), std::string::npos);
+}
+
+// The results describe the text that step A read (its print, kept with the
+// settings of its results): a corpus saved since shows that text's size, and
+// the file's with a word; the same bytes again, or no print, the file's.
+TEST_F(Treatment, ACorpusSavedSinceStepAIsSaidBesideTheSizeItRead) {
+    ouvrir("121", Genre::Double);
+    tmp.write("corpus/&&_0/C2_PROFp.121", testdata::profil(4, 171, {}));
+    const std::string date = texteDateLong(*dateFichier(t.fichierProfils));
+    tmp.write("corpus/corpus.txt", std::string(2048, 'a'));
+    const std::string lu = tvr::corpus_print::of(t.dossierAnalyse + "corpus.txt");
+    ASSERT_FALSE(lu.empty());
+    tmp.write("corpus/&&_0/Tvr_reglages_AB", "reglages 2\r\nA1\t1 0 0 0\tA0_STC:1:2\r\ncorpus\t" + lu + "\r\n");
+    EXPECT_EQ(texteEnteteCorpus(t), "Corpus : corpus.txt; taille : 2 Ko; analyse faite le : " + date);
+    tmp.write("corpus/corpus.txt", std::string(5000, 'b'));
+    EXPECT_EQ(texteEnteteCorpus(t), "Corpus : corpus.txt; taille : 2 Ko (modifié depuis : 4 Ko); "
+                                     "analyse faite le : " + date);
+    tmp.write("corpus/&&_0/Tvr_reglages_AB", "reglages 2\r\nA1\t1 0 0 0\tA0_STC:1:2\r\n");
+    EXPECT_EQ(texteEnteteCorpus(t), "Corpus : corpus.txt; taille : 4 Ko; analyse faite le : " + date);
 }
 
 TEST_F(Treatment, DefaultDendrogram) {

@@ -661,9 +661,14 @@ void TForm1::suivreAnalyseEnCours() {
             suiviAnalyse_->stop();
             if (!t || !session_.ouvert) return;
             // The run's new files are offered; the first command that reads
-            // them opens the treatment again, saying why.
+            // them opens the treatment again, saying why, unless the user
+            // was told that it opens again now.
             session_.etatVues = rirazuz::ActiverVues(*t);
             appliquerEtatVues();
+            if (rouvrirALaFin_) {
+                rouvrirALaFin_ = false;
+                rouvrirSiModifie(Commande::Synthese);
+            }
         });
     }
     const std::shared_ptr<const TraitementOuvert> t = session_.traitement;
@@ -1012,6 +1017,22 @@ bool TForm1::rouvrir(Commande vue, QWidget* fenetre) {
     QWidget* dessus = fenetre ? fenetre : this;
     const std::shared_ptr<const TraitementOuvert> ancien = session_.traitement;
     if (!ancien) return false;
+    // A run still going on in the treatment's folder: its files are on
+    // their way, and its mark names the stage under way, not an
+    // interruption. The page stays as it was, no view opens on files of
+    // two runs, and the treatment opens again once the run has ended.
+    if (tvr::run_mark::runGoingOn(ancien->dossierAnalyse)) {
+        FermerVues();
+        rouvrirALaFin_ = true;
+        suivreAnalyseEnCours();
+        dialogs().message(dessus, QMessageBox::Information, u8("Analyse en cours"),
+                          u8("Une analyse de ce corpus est en cours : les résultats du traitement %1 changent "
+                             "jusqu'à sa fin.\nIl sera ouvert de nouveau avec ses résultats quand elle sera "
+                             "finie.")
+                              .arg(u8(ancien->texteTraitement())),
+                          QMessageBox::Ok, QMessageBox::Ok);
+        return false;
+    }
     // A run made again in the treatment's folder: the page, the class
     // records and the units in memory are the former run's, the files the
     // views would read the new one's. No view shows the two at once.

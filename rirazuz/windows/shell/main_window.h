@@ -160,7 +160,8 @@ private:
     void etatSansTraitement();
     void appliquerEtatVues();
     // While a run of the open treatment's analysis goes on, its end is
-    // watched for: the views it made possible are offered then.
+    // watched for: the views it made possible are offered then, and the
+    // treatment is opened again when the viewer said it would be.
     void suivreAnalyseEnCours();
     void AfficherEnteteCorpus(const TraitementOuvert& t);
     void afficherClasses(const TraitementOuvert& t);
@@ -192,6 +193,8 @@ private:
     // The state of the open treatment's files when it was opened.
     rirazuz::EmpreinteTraitement empreinte_;
     QTimer* suiviAnalyse_ = nullptr;
+    // The user was told that the treatment opens again at the run's end.
+    bool rouvrirALaFin_ = false;
 
     // --- Windows ---
     QPointer<TForm10> Form10;

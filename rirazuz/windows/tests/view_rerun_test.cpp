@@ -18,6 +18,11 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "stages/common/protocol.h"
+#include "stages/common/run_mark.h"
+
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -141,6 +146,52 @@ TEST_F(VueApresRelance, EveryCommandOfAnOpenViewChecksTheRun) {
         EXPECT_EQ(nouvelle->traitement(), session->traitement);
         EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
     }
+}
+
+// During step D of a run of the treatment's analysis the files of steps A
+// to C are the new run's and its mark names the stage under way: the viewer
+// says that the run goes on, opens no view on files of two runs, keeps its
+// page, and opens the treatment again with the new results once the run
+// has ended, without another command.
+TEST_F(VueApresRelance, ARunGoingOnIsSaidAndTheTreatmentOpensAgainAtItsEnd) {
+    const std::shared_ptr<const TraitementOuvert> ancien = session->traitement;
+    const int run = tvr::run_mark::holdAnalysis(corpus);
+    ASSERT_GE(run, 0);
+    const std::size_t d1 =
+        static_cast<std::size_t>(tvr::protocol::find_stage("D1") - tvr::protocol::kStages.data());
+    ASSERT_TRUE(tvr::run_mark::write(corpus, d1));
+    relancer();
+    dialogues.effacer();
+    for (const char* item : {"CDH1", "UceCaractristiques1"}) {
+        SCOPED_TRACE(item);
+        findControl<QAction>(fenetre.get(), item)->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(dialogues.appels.size(), 1u) << dialogues.messages().join("|").toStdString();
+        EXPECT_EQ(dialogues.appels[0].titre, u8("Analyse en cours"));
+        EXPECT_EQ(dialogues.appels[0].texte,
+                  u8("Une analyse de ce corpus est en cours : les résultats du traitement %1 changent jusqu'à sa "
+                     "fin.\nIl sera ouvert de nouveau avec ses résultats quand elle sera finie.")
+                      .arg(u8(ancien->texteTraitement())));
+        EXPECT_EQ(session->traitement, ancien);
+        EXPECT_FALSE(fenetre->vue(Commande::CDH) && fenetre->vue(Commande::CDH)->isVisible());
+        EXPECT_FALSE(fenetre->vue(Commande::Uce) && fenetre->vue(Commande::Uce)->isVisible());
+        dialogues.effacer();
+    }
+
+    // The run ends well.
+    ASSERT_TRUE(tvr::run_mark::clear(corpus));
+    ::close(run);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->traitement != ancien; }, 5000));
+    ASSERT_EQ(dialogues.appels.size(), 1u) << dialogues.messages().join("|").toStdString();
+    EXPECT_EQ(dialogues.appels[0].titre, u8("Résultats modifiés"));
+    EXPECT_TRUE(dialogues.appels[0].texte.endsWith(u8("Il est ouvert de nouveau avec ces résultats.")))
+        << dialogues.appels[0].texte.toStdString();
+    EXPECT_EQ(session->traitement->nombreClasses, 7);
+    dialogues.effacer();
+    findControl<QAction>(fenetre.get(), "CDH1")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(fenetre->vue(Commande::CDH) && fenetre->vue(Commande::CDH)->isVisible());
+    EXPECT_TRUE(dialogues.appels.empty()) << dialogues.messages().join("|").toStdString();
 }
 
 // Without a run, the commands of a view say nothing of the kind, and a

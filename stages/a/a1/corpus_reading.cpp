@@ -4,6 +4,7 @@
 // "A0_segm0".
 
 #include "stages/a/a1/tables.h"
+#include "stages/common/corpus_print.h"
 
 #include "platform/cp1252.h"
 #include "platform/file_read.h"
@@ -183,8 +184,13 @@ std::size_t CorpusFile::read_piece() {
             return std::string::npos;
         }
         if (r == 0) break;
+        if (hashing_) {
+            hash_.update(raw_.data() + have, static_cast<std::size_t>(r));
+            hashed_ += r;
+        }
         have += static_cast<std::size_t>(r);
     }
+    if (hashing_ && have < kPiece) read_whole_ = true;
     raw_.resize(have);
     carry_ = 0;
     return have;
@@ -233,7 +239,16 @@ bool CorpusFile::open(const std::string& path) {
     first_utf8_line_ = utf8_characters_ > 0 ? line_at(fd_, census.first_character) : 0;
     carry_ = 0;
     first_ = true;
+    hash_.reset();
+    hashed_ = 0;
+    hashing_ = true;
+    read_whole_ = false;
     return ::lseek(fd_, 0, SEEK_SET) == 0;
+}
+
+std::string CorpusFile::print() const {
+    if (!read_whole_) return {};
+    return tvr::corpus_print::text(hashed_, hash_.digest());
 }
 
 bool CorpusFile::next(std::string& out) {
@@ -1167,6 +1182,18 @@ void first_pass(A1Tables& t, CorpusLines& corpus) {
     reader.end_of_corpus();
 }
 
+namespace {
+
+// The corpus as this stage read it, for the run's record of step A; none
+// when it was not read to its end.
+void write_corpus_print(const CorpusFile& file) {
+    const std::string name(tvr::protocol::kCorpusPrint);
+    const std::string print = file.print();
+    if (print.empty() || !fsx::replace_file(name, print + "\r\n")) fsx::remove(name);
+}
+
+}  // namespace
+
 void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
     console_line("------------------------------------------------------");
     io::write_list(io::Console, "*  ETAPE 1: SEGMENTATION ET CALCUL DES DICTIONNAIRES *");
@@ -1276,6 +1303,7 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
         throw;
     }
     t.joiner = nullptr;
+    write_corpus_print(corpus_file);
 
     io::write_list(io::Console, "Nombre de lignes lues       :", t.pass.lines_read);
     if (t.pass.joined_words > 0) io::write_list(io::Console, "*** " + joined_words_notice(t));

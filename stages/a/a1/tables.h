@@ -9,6 +9,7 @@
 // string literals given to the record I/O and the stop are UTF-8 source text.
 #pragma once
 
+#include "stages/common/seal.h"
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -206,6 +207,9 @@ public:
     // that the reading dropped (a combining mark joined to its letter, a
     // zero-width character): a column is counted as the user typed it.
     const std::vector<std::size_t>& dropped_characters() const { return dropped_; }
+    // The print of the bytes that next() read, "size:hash" as the runner
+    // prints a file, once it has read them to the end; empty before.
+    std::string print() const;
 
 private:
     std::size_t read_piece();  // raw bytes after the carry; 0 at the end
@@ -226,6 +230,12 @@ private:
     std::vector<std::size_t> dropped_;
     std::string raw_;         // bytes as read
     std::size_t carry_ = 0;   // bytes of raw_ kept for the next piece (a character cut by the read)
+    // The bytes of the reading that makes the results (the one after the
+    // census of open()): what the stage read, whatever the file holds now.
+    io::seal::StreamHash hash_;
+    std::int64_t hashed_ = 0;
+    bool hashing_ = false;
+    bool read_whole_ = false;
 };
 
 // The blanks of a line of the corpus (Windows-1252): the space first, the

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "platform/files.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unreadable_files.h"
 
@@ -146,6 +147,47 @@ TEST(RunMark, AStopAndWhetherItStoodAloneReadBackWithTheMark) {
               "Ces résultats proviennent d'une analyse arrêtée pendant l'étape B sur ce message : « ### B3: Pas de "
               "partition possible » : ils sont incomplets. Changez ce que demande ce message, puis relancez "
               "l'analyse à partir de l'étape B (de l'étape A si vous changez le corpus).");
+}
+
+// A stop that a full disk (or a folder no longer writable) keeps from being
+// written as a new file goes into the mark that the run left as the stage
+// started, in place, whatever stage it names: the stop's message is kept.
+// Without such a mark there is nothing to write into.
+TEST(RunMark, AStopGoesIntoTheMarkInPlaceWhenNoNewFileCanBeWritten) {
+    tvr::testing::TempFolder dir;
+    Interruption started(8, 'B');
+    started.alone = true;
+    started.standsOn = "1f";
+    ASSERT_TRUE(tvr::run_mark::write(dir.path(), started));
+    struct Case {
+        std::size_t stage;
+        bool stopped;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {8, true, "Tvr_B3\r\narret\r\n### B3: plus de place\r\n"},
+        {5, true, "Tvr_A3\r\narret\r\n### B3: plus de place\r\n"},
+        {8, false, "Tvr_B3\r\n"},  // shorter: the rest goes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        Interruption stop(c.stage, tvr::run_mark::stepOfStage(c.stage));
+        stop.stopped = c.stopped;
+        stop.message = c.stopped ? "### B3: plus de place" : "";
+        fsx::testing::fail_nth_replace(1);
+        EXPECT_TRUE(tvr::run_mark::write(dir.path(), stop));
+        fsx::testing::fail_nth_replace(0);
+        EXPECT_EQ(dir.read("Tvr_incomplet"), c.bytes);
+        const auto back = tvr::run_mark::read(dir.path());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->stage, c.stage);
+        EXPECT_EQ(back->stopped, c.stopped);
+    }
+    tvr::testing::TempFolder empty;
+    fsx::testing::fail_nth_replace(1);
+    EXPECT_FALSE(tvr::run_mark::write(empty.path(), Interruption(8, 'B')));
+    fsx::testing::fail_nth_replace(0);
+    EXPECT_FALSE(std::filesystem::exists(empty.path() + "/Tvr_incomplet"));
 }
 
 // A cross-sort of steps C and D alone marks its own files only: the other

@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
 
 #include "platform/file_read.h"
+#include "stages/common/corpus_print.h"
 
 namespace a1 {
 namespace {
@@ -67,6 +70,46 @@ TEST(StageA1, Windows1252CorpusWithCrLf) {
     const std::string report = sb.corpus_file("RAPPORT");
     EXPECT_NE(report.find("A1: Lecture du corpus"), std::string::npos);
     EXPECT_NE(report.find(cp(" Nombre de lignes étoilées :           2")), std::string::npos) << report;
+}
+
+std::string printOfFile(const std::string& path) { return tvr::corpus_print::of(path); }
+
+// The stage leaves the print of the corpus it read (its bytes, a byte-order
+// mark included) for the run's record of step A; a stop before the corpus
+// was read leaves none.
+TEST(StageA1, ItLeavesThePrintOfTheCorpusItRead) {
+    A1Sandbox sb;
+    sb.corpus(std::string("texte\0binaire\n", 14));
+    EXPECT_NE(sb.run(), 0);
+    EXPECT_FALSE(sb.box.exists("Tvr_corpus_lu")) << sb.box.read_file("Tvr_corpus_lu");
+
+    sb.corpus("\xEF\xBB\xBF" + std::string(kCorpus));
+    ASSERT_EQ(sb.run(), 0) << sb.box.verif() << sb.console();
+    EXPECT_EQ(sb.box.read_file("Tvr_corpus_lu"), printOfFile(sb.box.corpus_folder() + "corpus.txt") + "\r\n");
+}
+
+// The print is of the bytes read after the census of open(), whatever the
+// file's name holds since: a corpus saved again meanwhile (a new file put in
+// its place) is not what the stage read.
+TEST(StageA1, ThePrintIsOfTheBytesReadNotOfTheFileSavedSince) {
+    namespace fs = std::filesystem;
+    A1Sandbox sb;
+    const std::string path = sb.box.corpus_folder() + "corpus.txt";
+    const std::string lu(200000, 'a');
+    sb.corpus(lu);
+    const std::string avant = printOfFile(path);
+    CorpusFile file;
+    ASSERT_TRUE(file.open(path));
+    sb.corpus("**** *autre\nUn autre texte.\n", "nouveau.txt");
+    fs::rename(sb.box.corpus_folder() + "nouveau.txt", path);
+    std::string text;
+    ASSERT_TRUE(file.next(text));
+    EXPECT_EQ(file.print(), "") << "not read to its end yet";
+    while (file.next(text)) {
+    }
+    EXPECT_EQ(text.size(), lu.size());
+    EXPECT_EQ(file.print(), avant);
+    EXPECT_NE(file.print(), printOfFile(path));
 }
 
 // "**** " alone, or a unit's number alone, opens a unit without starred

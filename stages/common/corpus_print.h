@@ -1,0 +1,25 @@
+// The print of a corpus ("size:hash" of its bytes, the hash of the seals):
+// Tvr_A1 leaves the print of the bytes it read, the runner keeps it with the
+// settings of step A's results, and the programs compare it with the corpus
+// as it is now to tell whether the results describe the text there.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tvr::corpus_print {
+
+// "size:hash" of that many bytes of that hash.
+std::string text(std::int64_t size, std::uint64_t hash);
+// The print of the file's bytes; empty when it cannot be read.
+std::string of(const std::string& path);
+// The size that a print names.
+std::optional<std::int64_t> size(std::string_view print);
+// The print of the corpus that the last step A of the analysis folder
+// `analysisFolder` read, as the record of its settings keeps it; empty when
+// it keeps none.
+std::string readByStepA(const std::string& analysisFolder);
+
+}  // namespace tvr::corpus_print
