@@ -561,8 +561,8 @@ std::string RunEngine::lostBeforeTheStop(const std::string& stop) {
     if (current_ == kFirstStage || !outcome_.failureText.empty()) return {};
     if (!fsx::is_directory(corpus_)) return *resultsMissing(corpus_, ReportKeeping::Kept);
     // What this run wrote, and what earlier runs left of the stages before
-    // the stopped one that this run did not run again.
-    // A file the plan does not read (the tables of step B that another
+    // the stopped one that this run did not run again and that the plan
+    // reads: a file it does not read (the tables of step B that another
     // identifier crosses, another treatment's results) cannot be the cause
     // of its stop.
     const std::string own = summarySelector(request_.plan.C12);

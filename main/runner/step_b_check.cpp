@@ -854,15 +854,18 @@ StepsABChange resultsChangedByRun(const std::string& corpus, const std::string& 
     const bool classifies = plan.EtapeB == 1 && plan.OperationB3 == 1;
     const std::array<int, kTables> fields = {plan.B21, plan.B22, plan.B23, plan.B24, plan.B25,
                                              plan.B26, plan.B27, plan.B28, 0};
-    const std::array<int, kTables> asked = tvr::unit_lengths(fields, readTrace(programFolder, plan).mean.value_or(0));
+    const std::optional<int> mean = readTrace(programFolder, plan).mean;
+    const std::array<int, kTables> asked = tvr::unit_lengths(fields, mean.value_or(0));
     for (std::size_t i = 0; i < kTables; ++i) {
         const char k = static_cast<char>('1' + i);
         bool anew = false;
         if (makesTables && fields[i] > 0) {
-            // A computed length is the one of the last run of Tvr_B1, which
-            // Tvr_B1 itself computes again alike when its settings stand.
+            // A computed length follows the mean of Tvr_B1's u.c.e., the same
+            // while its settings stand; without the plan's trace (a copied
+            // plan) it is taken for the one of the table there.
             const FolderTable t = readTable(analysis, k);
-            anew = change.all || t.absent || !t.fault.empty() || t.length != asked[i];
+            const bool lengthKnown = fields[i] != 2 || mean.has_value();
+            anew = change.all || t.absent || !t.fault.empty() || (lengthKnown && t.length != asked[i]);
         }
         if (classifies && i < plan.TablesCDH.size() && plan.TablesCDH[i] != 0) anew = anew || classifiedAnew || change.all;
         change.table[i] = anew;

@@ -114,8 +114,11 @@ std::vector<std::string_view> fichiersDeVue(Commande c) {
 
 std::string avisInterruption(const TraitementOuvert& t, Commande c) {
     if (!t.interruption || !tvr::run_mark::concerns(*t.interruption, t.identifiant)) return {};
+    // A treatment's file by its whole name: the mark may leave that
+    // treatment's classes whole and its later files not.
     for (std::string_view f : fichiersDeVue(c))
-        if (!tvr::run_mark::fileWhole(t.interruption, f))
+        if (!tvr::run_mark::fileWhole(t.interruption,
+                                      f.ends_with('.') ? fsx::file_name(t.fichierResultat(f)) : std::string(f)))
             return tvr::run_mark::interruptedResultsNotice(
                 *t.interruption, tvr::run_mark::smallCorpusFactsOf(t.dossierAnalyse, t.fichierPlan));
     return {};

@@ -187,7 +187,7 @@ void TForm10::FormShow() {
         return;
     }
     lignes_ = rirazuz::ScannerTraitements(etat_.dossierResultats, genre_, etat_.identifiantInitial);
-    const std::size_t trouves = std::erase_if(lignes_, [this](const rirazuz::LigneTraitement& l) {
+    const std::size_t retenus = std::erase_if(lignes_, [this](const rirazuz::LigneTraitement& l) {
         return !rirazuz::traitementEntier(etat_.interruption, l.identifiant);
     });
     if (lignes_.size() == 1) lignes_[0].cocheeAvance = true;
@@ -199,7 +199,7 @@ void TForm10::FormShow() {
         // A treatment that the last run left unfinished was made: the list
         // says how it stopped, not that none was.
         const std::string texte =
-            trouves > 0 ? rirazuz::messageAnalyseInterrompue(
+            retenus > 0 ? rirazuz::messageAnalyseInterrompue(
                               *etat_.interruption,
                               tvr::run_mark::smallCorpusFactsOf(etat_.dossierAnalyse, etat_.fichierPlan))
                         : std::string("Aucun traitement de ce type n'a été effectué");
