@@ -47,6 +47,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -1487,6 +1491,43 @@ TEST_F(TriCroise, OkRecordsTheChoiceWritesThePlanAndAsksForTheRun) {
     Form6->Button1Click();
     EXPECT_EQ(readFile(corpus("&&_0/formes.txt")), "$sexe_m\r\n$sexe_m\r\n");
     EXPECT_EQ(readFile(corpus("&&_0/variables.txt")), "$sexe_\r\n");
+}
+
+// The set-up saves the plan: while another program's run holds the
+// program folder and names this plan, "OK" is refused with a word, writes
+// nothing and leaves the window open; a run of another plan stops nothing.
+TEST_F(TriCroise, OkIsRefusedWhileARunUsesThePlan) {
+    const int dossier = ::open(tree->prog().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dossier, 0);
+    ASSERT_EQ(::flock(dossier, LOCK_EX | LOCK_NB), 0);
+    const std::string avant = readFile(plan.CheminPlan);
+    struct Case {
+        const char* np;
+        bool refuse;
+    };
+    const Case cases[] = {{"$essai.pl\r\n", true}, {"$ESSAI.PL\r\n", true}, {"$autre.pl\r\n", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.np);
+        writeFile(prog("Tvr_np"), c.np);
+        dialogues->effacer();
+        form1->AnalyseTricrois1Click();
+        cliquer(findControl<QTableWidget>(Form6, "Variables"), 1);
+        Form6->Button1Click();
+        if (!c.refuse) break;
+        EXPECT_EQ(dialogues->messages(),
+                  QStringList{QString::fromUtf8("Une analyse en cours utilise le plan essai.pl : ses modifications ne "
+                                                "peuvent pas être enregistrées avant la fin de cette analyse, qui les "
+                                                "remplacerait par le plan tel qu'elle l'a lu. Enregistrez-les quand "
+                                                "elle sera finie.")});
+        EXPECT_TRUE(Form6->isVisible());
+        EXPECT_EQ(readFile(plan.CheminPlan), avant);
+        EXPECT_FALSE(fs::exists(corpus("&&_0/variables.txt")) && !readFile(corpus("&&_0/variables.txt")).empty());
+        Form6->Button2Click();
+    }
+    EXPECT_FALSE(Form6->isVisible());
+    EXPECT_EQ(readFile(corpus("&&_0/variables.txt")), "$sexe_\r\n");
+    EXPECT_NE(readFile(plan.CheminPlan), avant);
+    ::close(dossier);
 }
 
 // A setting chosen before a cross-sort (the concordances, D4) comes back
