@@ -496,12 +496,15 @@ std::string interruptedMessage(const std::string& corpus, const PlanAnalyse* pla
     // Offered are the steps before the one to run again from, which the
     // last sentence names.
     const char notWhole = tvr::run_mark::firstStepNotWhole(*mark);
-    if (!mark->treatment.empty() && mark->unreadable.empty() && notWhole >= 'C') {
-        offered = tvr::run_mark::classificationWholeAtStop(*mark)
+    // A treatment's mark withholds that treatment alone, whatever step its
+    // stop names: the viewer offers the others, as the sentence says.
+    if (!mark->treatment.empty() && mark->unreadable.empty()) {
+        offered = notWhole >= 'C' && tvr::run_mark::classificationWholeAtStop(*mark)
                       ? "Ses classes restent proposées ; son analyse factorielle manque, et ses résultats de "
                         "l'étape D " + state + "."
-                  : mark->step == 'C' ? "Ses résultats ne sont pas proposés : ils " + state + "."
-                                      : "Ses résultats de l'étape D " + state + ".";
+                  : mark->step == 'C' || notWhole < 'C' ? "Ses résultats ne sont pas proposés : ils " + state + "."
+                                                        : "Ses résultats de l'étape D " + state + ".";
+        if (notWhole < 'C') offered += " Les autres traitements de ce corpus restent proposés.";
         return tvr::run_mark::interruptedSentence(*mark) + "\n" + offered + "\n" +
                tvr::run_mark::restartSentence(*mark, facts);
     }

@@ -952,6 +952,10 @@ TEST(Treatments, AStopOnAMissingTableWithholdsOnlyTheTreatmentsThatReadIt) {
     EXPECT_EQ(said.find("La classification 1.2.1 de ce corpus s'est arr\xC3\xAAt\xC3\xA9" "e pendant l'\xC3\xA9tape C"),
               0u)
         << said;
+    // What Tavelor says is offered is what the viewer offers.
+    EXPECT_NE(said.find("Les autres traitements de ce corpus restent propos\xC3\xA9s."), std::string::npos) << said;
+    EXPECT_EQ(said.find("Seuls les r\xC3\xA9sultats"), std::string::npos) << said;
+    EXPECT_EQ(tvr::run_mark::stepNamedIn(said), 'B') << said;
     EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort);
 
     PlanStandard(plan);

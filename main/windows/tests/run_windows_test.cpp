@@ -657,6 +657,38 @@ TEST_F(RunUi, StepsCAndDOnAnotherRunsTablesStopBeforeC1AndOfferStepB) {
     EXPECT_TRUE(lancements().empty());
 }
 
+// Tables of step B made after a step A of other settings: only a run from
+// step A mends them, and that is the step the question offers.
+TEST_F(RunUi, TablesOutOfStepThatOnlyStepAMendsOfferStepA) {
+    ouvrirPlan([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
+    const std::string analyse = corpus("&&_0");
+    tvr::testing::writeStepBTable(analyse, '1', 23, 6, 12);
+    tvr::testing::writeStepBTable(analyse, '2', 26, 5, 12);
+    tvr::testing::writeB1Dim(analyse, 12);
+    noterReglagesAB();
+    PlanAnalyse autreA = plan;
+    autreA.A11 = plan.A11 == 1 ? 0 : 1;
+    ASSERT_TRUE(runner::recordOperationMade(plan.DossierCorpus, autreA, "A1"));
+    writeFile(prog("TVR_t_essai.pl"), tvr::testing::kTraceMean + "\r\n" + tvr::testing::kTraceB2Run + "\r\n" +
+                                          tvr::testing::traceTable('1', 23, 6) + "\r\n" +
+                                          tvr::testing::traceTable('2', 26, 5) + "\r\n" +
+                                          tvr::testing::kTraceB3Run + "\r\n");
+    dialogues->effacer();
+    dialogues->repondre(QMessageBox::Yes);
+    ASSERT_TRUE(lancerEtAttendre());
+    EXPECT_EQ(tree->startedPrograms(), (Programmes{"Tvr_Debut"}));
+    ASSERT_EQ(dialogues->messages().size(), 1) << texte(dialogues->messages().join('|'));
+    const std::string dit = texte(dialogues->messages()[0]);
+    for (const char* mot : {"### L'étape C n'a pas été lancée", "A11 (", "à la dernière étape A",
+                            "Voulez-vous relancer l'analyse à partir de l'étape A ?"})
+        EXPECT_NE(dit.find(mot), std::string::npos) << mot << "\n" << dit;
+    EXPECT_EQ(dit.find("étape B ?"), std::string::npos) << dit;
+    EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Question);
+    ASSERT_TRUE(Form8->isVisible());
+    EXPECT_NE(readFile(plan.CheminPlan).find("ET 1 1 1 1"), std::string::npos);
+    Form8->Button2Click();
+}
+
 // An analysis whose step B ran before its settings were recorded (an
 // earlier version): steps C and D alone stop before Tvr_C1 and say that
 // nothing tells the settings of its tables. "Non" says that the viewer's
