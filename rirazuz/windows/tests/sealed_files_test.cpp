@@ -67,8 +67,8 @@ const char* mots(Faute f) {
 class FichiersScelles : public Visionneuse {
 protected:
     // The lines of "Tvr_sceaux" of the current analysis for `nom` (under
-    // the corpus folder) changed: the analysis that wrote it given another
-    // identity, or the line removed.
+    // the corpus folder) changed: the file made from another step A than
+    // the one in the folder, or the line removed.
     void changerSceau(const std::string& nom, bool retirer) {
         const std::string sceaux = corpus + "Tvr_sceaux";
         std::optional<io::seal::Table> table = io::seal::parse_table(lire(sceaux));
@@ -82,7 +82,12 @@ protected:
             }
             ++changees;
             if (!retirer) {
+                // Made from a corpus that step A read otherwise.
                 e.analysis = "0123456789abcdef";
+                e.basis = "0123456789abcdef";
+                const io::seal::Entry* lu = table->find("A1_STC");
+                ASSERT_NE(lu, nullptr);
+                table->groups[e.basis] = {{lu->size, lu->hash ^ 1, lu->writer, lu->name}};
                 gardees.push_back(e);
             }
         }
