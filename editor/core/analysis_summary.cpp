@@ -510,7 +510,8 @@ void TAnalyse::recupcle() {
                          ? std::optional<std::vector<std::string>>(decouperLignes(appliquees.content))
                          : appliquees.state == inputs::Record::Damaged ? std::nullopt : lireLignes(liste, &raison);
     if (appliquees.state == inputs::Record::Damaged) {
-        signalerEndommage(liste);
+        if (appliquees.unreadable.empty()) signalerEndommage(liste);
+        else signalerIllisible(liste, appliquees.unreadable);
         clesLues = false;
         return;
     }

@@ -63,7 +63,10 @@ Record read(const std::string& analysisFolder, std::string_view name) {
     const fsx::FileRead file = fsx::read_file(fsx::join(analysisFolder, name));
     if (file.fault == fsx::ReadFault::Absent) return r;
     r.state = Record::Damaged;
-    if (!file.ok()) return r;
+    if (!file.ok()) {
+        r.unreadable = fsx::read_fault_reason(file);
+        return r;
+    }
     const std::string_view bytes = file.bytes;
     if (bytes.size() >= kCheckLine && (bytes.size() == kCheckLine || bytes[bytes.size() - kCheckLine - 1] == '\n')) {
         const std::string_view content = bytes.substr(0, bytes.size() - kCheckLine);

@@ -21,6 +21,7 @@ struct Record {
     enum State { Absent, Whole, Damaged } state = Absent;
     std::string content;  // what was noted (Windows-1252), when whole
     bool earlierForm = false;  // a dictionary record without its check
+    std::string unreadable;    // why a record that is there cannot be read (Damaged), UTF-8
 };
 
 // Replaces the record `name` of `analysisFolder` with `content` and its

@@ -190,8 +190,8 @@ TEST(SummariesFuzz, EveryDamagedFileIsReadWithoutHarmAndTheTableOnesAreNamed) {
         {"&&_0/D1_Prof.121", kCoupes | bit(Changement::Utf8) | bit(Changement::Nuls)},
         {"&&_0/C2_CATG.121", kCoupes | bit(Changement::FinDeLigne) | bit(Changement::Lettre)},
         {"&&_0/C_Crois.121", kCoupes | bit(Changement::FinDeLigne) | bit(Changement::Lettre)},
-        {"Tvr_cle", kCoupes | bit(Changement::FinDeLigne) | bit(Changement::LigneDoublee) |
-                        bit(Changement::LigneOtee) | bit(Changement::Lettre)},
+        {"&&_0/Tvr_cle_A", kCoupes | bit(Changement::FinDeLigne) | bit(Changement::LigneDoublee) |
+                               bit(Changement::LigneOtee) | bit(Changement::Lettre)},
         {"&rapconv.tvr", kCoupes | bit(Changement::FinDeLigne)},
     };
     int cas = 0, nommes = 0;
@@ -269,7 +269,7 @@ TEST(SummariesFuzz, AFolderOrAnUnreadableFileIsNamedWithTheReason) {
     const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
     const std::string plan = tmp.write("standard.pl", corpus + "    \r\ncorpus.txt    \r\n");
     using namespace tvr::testing;
-    const char* const fichiers[] = {"Tvr_cle",           "&&_0/C2_CATG.121", "&&_0/C_Crois.121", "&&_0/D2_SR.121",
+    const char* const fichiers[] = {"&&_0/Tvr_cle_A",    "&&_0/C2_CATG.121", "&&_0/C_Crois.121", "&&_0/D2_SR.121",
                                     "&&_0/C2_PROFp.121", "&&_0/D1_UCE.121",  "&&_0/D1_Prof.121", "A2_Mot",
                                     "&&_0/B1_mot"};
     for (const VarianteIllisible& v : variantesIllisibles()) {
