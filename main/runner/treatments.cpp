@@ -310,7 +310,7 @@ bool readByTreatment(std::string_view name, std::string_view treatment) {
     // The tables of step B that the treatment crosses: the first two table
     // digits of a classification's identifier.
     const bool classification = treatment.size() >= 2 && digit(treatment[0]) && digit(treatment[1]);
-    for (const std::string_view prefix : {"B2_donn.", "B2_nuce.", "B3_cdh.", "B3_rcdh."})
+    for (const std::string_view prefix : {"B2_donn.", "B2_nuce.", "B3_cdh.", "B3_rcdh.", "B3_arbre."})
         if (name.size() == prefix.size() + 1 && fsx::same_name_ignoring_case(name.substr(0, prefix.size()), prefix) &&
             digit(name.back()))
             return classification && (name.back() == treatment[0] || name.back() == treatment[1]);
