@@ -297,6 +297,9 @@ std::string endOfSentence(const std::string& message) {
 
 // The simple classification on the u.c.e. (identifier 111), made from step
 // B: it needs no agreement of two classifications, and one u.c. per u.c.e.
+// The fewest u.c.e. of a class that the advice for a small corpus offers.
+constexpr int kSmallClass = 5;
+
 void simpleClassification(SmallCorpusAdvice& advice) {
     advice.changes.push_back({"C12", "111"});
     advice.changes.push_back({"B21", "1"});
@@ -464,6 +467,18 @@ std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, con
                         "de contexte élémentaires (u.c.e.) » du paramétrage simplifié) n'a pas besoin de cet "
                         "accord : c'est le réglage qui aide. ";
                 simpleClassification(advice);
+            } else if (facts.c11 && (*facts.c11 == 0 || *facts.c11 > kSmallClass)) {
+                // Small corpora part into classes smaller than the computed
+                // minimum: with smaller classes kept, the simple
+                // classification often finds them.
+                said += "la classification simple n'en a déjà qu'une ; le plan lui donne C11 = " +
+                        std::to_string(*facts.c11) +
+                        " (0 : calculé, au moins 10 u.c.e. par classe). Avec C11 = " + std::to_string(kSmallClass) +
+                        " (Paramétrage expert, ligne C1), des classes plus petites sont retenues ; si elle ne "
+                        "trouve toujours pas de partition, il faut au corpus plus de textes, ou des textes plus "
+                        "longs. ";
+                advice.changes.push_back({"C11", std::to_string(kSmallClass)});
+                advice.from = 'C';
             } else {
                 said += "la classification simple n'en a déjà qu'une. ";
                 needs = "il faut au corpus plus de textes, ou des textes plus longs (le plan standard en demande "
@@ -491,6 +506,7 @@ SmallCorpusFacts smallCorpusFactsOf(const std::string& corpus, const PlanAnalyse
     facts.b12 = plan.B12;
     facts.b21 = plan.B21;
     facts.b22 = plan.B22;
+    facts.c11 = plan.C11;
     const std::string& c12 = plan.C12;
     if (c12.size() >= 2 && c12[0] >= '1' && c12[0] <= '8' && c12[1] >= '1' && c12[1] <= '8')
         facts.doubleClassification = c12[0] != c12[1];

@@ -137,6 +137,7 @@ struct SmallCorpusFacts {
     std::optional<int> uce;
     std::optional<int> b21, b22;  // the unit lengths of the first two tables
     std::optional<int> a12;       // 3: the lines of the text are the u.c.e.
+    std::optional<int> c11;       // the u.c.e. a class needs (0: computed, at least 10)
 };
 // The facts of the analysis in `corpusFolder` made with `plan`: its B12 and
 // kind of classification, and the u.c.e. that its step B retained. Every

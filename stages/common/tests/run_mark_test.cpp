@@ -342,13 +342,15 @@ TEST(RunMark, AStopForACorpusTooSmallToClassifySaysWhatMayHelp) {
     using Facts = tvr::run_mark::SmallCorpusFacts;
     using Changes = std::vector<std::pair<std::string, std::string>>;
     const Facts unknown;
-    const Facts standard{4, true, 300, {}, {}, {}};
-    const Facts b12High{9, true, 300, {}, {}, {}};
-    const Facts simple{4, false, 300, {}, {}, {}};
-    const Facts fewUce{4, true, 7, {}, {}, {}};
-    const Facts automaticLengths{4, true, 300, 2, 2, 0};
-    const Facts uceLength{4, false, 300, 1, 0, 0};
-    const Facts linesAsUce{4, true, 300, 2, 2, 3};
+    const Facts standard{4, true, 300, {}, {}, {}, {}};
+    const Facts b12High{9, true, 300, {}, {}, {}, {}};
+    const Facts simple{4, false, 300, {}, {}, {}, {}};
+    const Facts simpleComputedClasses{4, false, 300, {}, {}, {}, 0};
+    const Facts simpleSmallClasses{4, false, 300, {}, {}, {}, 5};
+    const Facts fewUce{4, true, 7, {}, {}, {}, {}};
+    const Facts automaticLengths{4, true, 300, 2, 2, 0, {}};
+    const Facts uceLength{4, false, 300, 1, 0, 0, {}};
+    const Facts linesAsUce{4, true, 300, 2, 2, 3, {}};
     struct Case {
         const char* message;
         Facts facts;
@@ -376,6 +378,9 @@ TEST(RunMark, AStopForACorpusTooSmallToClassifySaysWhatMayHelp) {
         {"### C1: Pas de partition conseillée !", standard, {{"C12", "111"}, {"B21", "1"}, {"B22", "0"}},
          "une classification simple (identificateur 111", 'B'},
         {"### C1: Pas de partition possible !", simple, {}, "Aucun réglage des formulaires n'y aide", 'A'},
+        {"### C1: Pas de partition possible !", simpleComputedClasses, {{"C11", "5"}},
+         "le plan lui donne C11 = 0 (0 : calculé, au moins 10 u.c.e. par classe). Avec C11 = 5", 'C'},
+        {"### C1: Pas de partition possible !", simpleSmallClasses, {}, "Aucun réglage des formulaires n'y aide", 'A'},
         {"### C1: Pas de partition possible !", unknown, {}, "si le plan fait une classification double", 'B'},
     };
     for (const Case& c : cases) {
@@ -394,8 +399,12 @@ TEST(RunMark, AStopForACorpusTooSmallToClassifySaysWhatMayHelp) {
         EXPECT_NE(said.find("trop peu de mots analysés ou d'unités pour une classification"), std::string::npos);
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         // Nothing below what the forms accept, nor a value the plan has.
+        // C11 = 5 only where the plan computes the minimum or asks for more.
+        const bool smallerClasses = !c.changes.empty() && c.changes.front().first == "C11";
         for (const char* never : {"B12 = 2", "B12 = 1", "C11 = 5", "un C11 plus bas", "un B12 plus bas"})
-            EXPECT_EQ(said.find(never), std::string::npos) << never << "\n" << said;
+            if (!smallerClasses || std::string_view(never) != "C11 = 5") {
+                EXPECT_EQ(said.find(never), std::string::npos) << never << "\n" << said;
+            }
         EXPECT_NE(said.find("majuscules en minuscules"), std::string::npos);
         EXPECT_NE(said.find(std::string("Puis relancez l'analyse à partir de l'étape ") + c.from), std::string::npos)
             << said;
