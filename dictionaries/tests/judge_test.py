@@ -241,6 +241,7 @@ class OneWordOneReducedForm(unittest.TestCase):
             ("en", "brown browned browning browns"), ("en", "fifties seventies eighties"),
             ("fr", "croustillant croustillante croustillants croustillantes"),
             ("fr", "polluant polluante polluants polluantes"), ("fr", "audit audits"),
+            ("fr", "pascale pascaux"),
         ]
         for lang, forms in cases:
             ds = committed(lang)
@@ -259,6 +260,17 @@ class OneWordOneReducedForm(unittest.TestCase):
             self.assertEqual(ds.chain(form)[1], "N", form)
         for form in ("abel", "newark", "unesco", "ee"):
             self.assertEqual(ds.chain(form)[0], "a", form)
+
+    def test_the_french_adjectives_stay_adjectives(self):
+        # the feminines of an adjective beside its noun read as the
+        # adjective, under the noun's reduced form, and an adjective that
+        # is another word is no form of the noun
+        ds = committed("fr")
+        for form in ("croustillante", "croustillantes", "polluantes", "mobilières", "romane", "menue",
+                     "instante", "intestine", "pascaux", "cérémoniaux"):
+            self.assertEqual(ds.chain(form)[:2], ("m", "A"), form)
+        for form in ("croustillant", "polluants", "mobilier", "roman", "menu", "instant"):
+            self.assertEqual(ds.chain(form)[:2], ("m", "N"), form)
 
     def test_the_pasts_of_a_verb_beside_its_noun_read_as_the_verb(self):
         ds = committed("en")
@@ -279,7 +291,7 @@ class KeptWords(unittest.TestCase):
                                           ("auges", "auge"), ("cadis", "cadi")]
         for form, lemma in cases:
             kind, key, reduced = ds.chain(form)
-            self.assertEqual((kind, key, reduced.strip().rstrip("+")), ("m", "N", lemma), form)
+            self.assertEqual((kind, key, reduced.strip().replace("+", "")), ("m", "N", lemma), form)
 
 
 class RightReadings(unittest.TestCase):

@@ -833,6 +833,20 @@ class French(common.SetGenerator):
         classes = [(chr(97 + i), code.rstrip(), lst) for i, (code, lst) in enumerate(self.sfx)]
         entries, covered, labels, firsts = [], set(), set(), set()
         nlemmas, cut = 0, []
+        other_adjectives = set(hand_words("fr", "other_adjectives.txt"))
+        # the entries of a stem, by stem: a form that an entry looked up
+        # before another takes is no form the later one takes
+        stems = collections.defaultdict(list)
+
+        def first(x, stem, letter):
+            """Whether an entry made already, looked up before `stem<letter`
+            (a longer stem, or the same stem of an earlier class), takes x."""
+            for n in range(len(x), len(stem) - 1, -1):
+                for text in stems.get(x[:n], ()):
+                    if (n > len(stem) or text < f"{stem}<{letter}") and \
+                            MoTable([f"N {text}"], self.sfx).lookup(x)[0] == "N":
+                        return True
+            return False
         for k in ranked:
             lemma, pos = k
             want = {f for f in lemmas[k] if f not in covered and not protected(f)
@@ -841,10 +855,17 @@ class French(common.SetGenerator):
                 continue
             # the forms of the same word as another part of speech ("cardinal"
             # the noun and the adjective) may share its stem
+            # (a noun's entry only those no text shows, which would else
+            # stay unknown: a form some text shows or a hand reading gives
+            # keeps the reading of its own part of speech, "une croûte
+            # croustillante", "valeurs mobilières"; and none of an adjective
+            # that is another word, hand/fr/other_adjectives.txt)
             kin = {f for p in "NAB" if p != pos for f in lemmas.get((lemma, p), ())
-                   if f not in covered and not protected(f) and not self.mo_takes(f)}
+                   if f not in covered and not protected(f) and not self.mo_takes(f)
+                   and (pos != "N" or not self.met(f) and not self.tb.count(f) and f not in self.readings
+                        and lemma not in other_adjectives)}
             new, also = self.stem_entries(lemma, pos, want, lemmas[k], kin, classes, covered, protected,
-                                          lambda f: self.freq.get(f, 0) + self.gen.get(f, 0))
+                                          lambda f: self.freq.get(f, 0) + self.gen.get(f, 0), first)
             # a form no class joins takes an entry of its own only where some
             # text shows it: an entry is the room of a word ("accompagnantes",
             # "acceptants", never met, would leave out words that are); a word
@@ -866,6 +887,9 @@ class French(common.SetGenerator):
                     cut.append(f"{lemma}{'' if score(k) else '*'}")
                 continue
             entries += new
+            for _, text, stem in new:
+                if "<" in text:
+                    stems[stem].append(text)
             labels |= labs
             firsts |= {l[0] for l in labs}
             covered |= want | also
@@ -881,7 +905,7 @@ class French(common.SetGenerator):
             "| shields for nouns that verbs would take:", len(shield))
         log("Tvr_fo: the first lemmas left out by the 12000 entries (* never met):", ", ".join(cut))
 
-    def stem_entries(self, lemma, pos, want, own, kin, classes, covered, protected, weight):
+    def stem_entries(self, lemma, pos, want, own, kin, classes, covered, protected, weight, first=None):
         """The entries of one lemma in the usual forms: a stem with the first
         suffix class that takes all its forms and no other known form
         (`nation<c`).  When no class takes them all, the class that takes the
@@ -918,6 +942,12 @@ class French(common.SetGenerator):
                         continue
                     if x in kin and x not in done and x not in also:
                         extra.add(x)
+                        continue
+                    # (a form of the same word as another part of speech
+                    # that an entry looked up first takes: "croustillant" of
+                    # "N croustillant<a" beside "A croustillant<b", which
+                    # reads the adjective's feminines under one reduced form)
+                    if x in covered and x in own and first and first(x, stem, letter):
                         continue
                     if protected(x) or x in covered or x in done or x not in own or x in left:
                         bad = True
