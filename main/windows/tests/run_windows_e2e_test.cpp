@@ -37,6 +37,39 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Tavelor started from the tree's base folder, with the tree as the home
+// folder and scripted message boxes, as a user starts it; put back as it was
+// at the end of the test.
+struct TavelorStarted {
+    explicit TavelorStarted(const e2e::InstallTree& tree) {
+        const char* h = std::getenv("HOME");
+        homeAvant = h ? h : "";
+        setenv("HOME", tree.root().c_str(), 1);
+        cwdAvant = fs::current_path();
+        fs::current_path(tree.base());
+        dialogues = std::make_unique<ScriptedDialogService>();
+        session = std::make_unique<Session>();
+        form1 = std::make_unique<Tform1>(*session);
+        form1->show();
+        QApplication::processEvents();
+    }
+    ~TavelorStarted() {
+        form1.reset();
+        session.reset();
+        dialogues.reset();
+        fs::current_path(cwdAvant);
+        setenv("HOME", homeAvant.c_str(), 1);
+    }
+    TavelorStarted(const TavelorStarted&) = delete;
+    TavelorStarted& operator=(const TavelorStarted&) = delete;
+
+    std::string homeAvant;
+    fs::path cwdAvant;
+    std::unique_ptr<ScriptedDialogService> dialogues;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<Tform1> form1;
+};
+
 bool selectionne(const std::string& programme) { return e2e::InstallTree::realProgramExists(programme); }
 
 }  // namespace
@@ -64,16 +97,10 @@ TEST(RunUiE2e, ARealAnalysisOfASmallCorpus) {
             p.OperationA3 = 0;
         });
 
-    const char* h = std::getenv("HOME");
-    const std::string homeAvant = h ? h : "";
-    setenv("HOME", tree.root().c_str(), 1);
-    const fs::path cwdAvant = fs::current_path();
-    fs::current_path(tree.base());
-    auto dialogues = std::make_unique<ScriptedDialogService>();
-    auto session = std::make_unique<Session>();
-    auto form1 = std::make_unique<Tform1>(*session);
-    form1->show();
-    QApplication::processEvents();
+    TavelorStarted started(tree);
+    auto& dialogues = started.dialogues;
+    auto& session = started.session;
+    auto& form1 = started.form1;
     auto* Form6 = findWindow<TForm6>("Form6");
     auto* Form8 = findWindow<TForm8>("Form8");
     auto* Form9 = findWindow<TForm9>("Form9");
@@ -114,11 +141,6 @@ TEST(RunUiE2e, ARealAnalysisOfASmallCorpus) {
         Form6->Button2Click();
     }
 
-    form1.reset();
-    session.reset();
-    dialogues.reset();
-    fs::current_path(cwdAvant);
-    setenv("HOME", homeAvant.c_str(), 1);
 }
 
 // A second plan whose step B makes other tables: the confirmation names the
@@ -144,16 +166,10 @@ TEST(RunUiE2e, TheConfirmationNamesTheTreatmentsARunReplacesAndItsEndThoseRemove
     plan.CodeTraitement = "s";
     ASSERT_EQ(EnregistrerPlan(plan.CheminPlan, plan).etat, EtatEcriture::Ok);
 
-    const char* h = std::getenv("HOME");
-    const std::string homeAvant = h ? h : "";
-    setenv("HOME", tree.root().c_str(), 1);
-    const fs::path cwdAvant = fs::current_path();
-    fs::current_path(tree.base());
-    auto dialogues = std::make_unique<ScriptedDialogService>();
-    auto session = std::make_unique<Session>();
-    auto form1 = std::make_unique<Tform1>(*session);
-    form1->show();
-    QApplication::processEvents();
+    TavelorStarted started(tree);
+    auto& dialogues = started.dialogues;
+    auto& session = started.session;
+    auto& form1 = started.form1;
     auto* Form8 = findWindow<TForm8>("Form8");
     auto* Form9 = findWindow<TForm9>("Form9");
     // A plan with results: the run is asked for from the menu.
@@ -180,9 +196,4 @@ TEST(RunUiE2e, TheConfirmationNamesTheTreatmentsARunReplacesAndItsEndThoseRemove
     EXPECT_FALSE(fs::exists(tree.corpusFolder() + "&&_0/C2_PROFp.121"));
     EXPECT_TRUE(fs::exists(tree.corpusFolder() + "&&_0/C2_PROFp.111"));
 
-    form1.reset();
-    session.reset();
-    dialogues.reset();
-    fs::current_path(cwdAvant);
-    setenv("HOME", homeAvant.c_str(), 1);
 }
