@@ -138,6 +138,15 @@ protected:
         return prog + "/" + nomPlan;
     }
 
+    // The plan runs steps C and D alone.
+    static void sansEtapesAB(const std::string& chemin) {
+        std::string texte = readFile(chemin);
+        const std::size_t etapes = texte.find("ET 1 1 1 1");
+        ASSERT_NE(etapes, std::string::npos) << texte;
+        texte.replace(etapes, 10, "ET 0 0 1 1");
+        writeFile(chemin, texte);
+    }
+
     void ouvrirParLaListe(int ligne) {
         action("Ouvrir1")->trigger();
         findControl<QTableWidget>(Form12, "StringGrid1")->setCurrentCell(ligne, 0);
@@ -1042,11 +1051,7 @@ TEST_F(Fenetres, SwitchingTheDictionaryLanguage) {
 TEST_F(Fenetres, ADictionarySwitchIsNamedBeforeARunWithoutStepA) {
     const std::string c = corpus("lang", "lang.txt");
     const std::string chemin = planExistant("lang.pl", c);
-    std::string texte = readFile(chemin);
-    const std::size_t etapes = texte.find("ET 1 1 1 1");
-    ASSERT_NE(etapes, std::string::npos) << texte;
-    texte.replace(etapes, 10, "ET 0 0 1 1");
-    writeFile(chemin, texte);
+    ASSERT_NO_FATAL_FAILURE(sansEtapesAB(chemin));
     const std::string dossier = fs::path(c).parent_path().string() + "/";
     writeFile(dossier + "&&_0/Tvr_dictionnaires_A", "Fran\xe7" "ais\r\n");
     writeFile(fs::path(prog) / "Analyses.txt", "lang.pl\t" + c + "\r\n");
@@ -1089,11 +1094,7 @@ TEST_F(Fenetres, ADictionarySwitchIsNamedBeforeARunWithoutStepA) {
 TEST_F(Fenetres, ChangedKeysAreNamedBeforeARunWithoutStepA) {
     const std::string c = corpus("cles", "cles.txt");
     const std::string chemin = planExistant("cles.pl", c);
-    std::string texte = readFile(chemin);
-    const std::size_t etapes = texte.find("ET 1 1 1 1");
-    ASSERT_NE(etapes, std::string::npos) << texte;
-    texte.replace(etapes, 10, "ET 0 0 1 1");
-    writeFile(chemin, texte);
+    ASSERT_NO_FATAL_FAILURE(sansEtapesAB(chemin));
     const std::string dossier = fs::path(c).parent_path().string() + "/";
     const std::string cles = "A 1 Adjectifs\r\nB 1 Adverbes\r\nN 1 Noms communs\r\n$";
     writeFile(dossier + "Tvr_cle", cles);
