@@ -15,6 +15,7 @@
 #include "platform/file_read.h"
 #include "platform/files.h"
 #include "run_request.h"
+#include "stages/common/corpus_print.h"
 #include "stages/common/protocol.h"
 #include "stages/common/seal.h"
 #include "stages/common/unit_lengths.h"
@@ -399,12 +400,7 @@ std::optional<io::seal::Table> sealTable(const std::string& corpus) {
     return io::seal::parse_table(table.bytes);
 }
 
-std::string printOf(std::int64_t size, std::uint64_t hash) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%lld:%016llx", static_cast<long long>(size),
-                  static_cast<unsigned long long>(hash));
-    return text;
-}
+std::string printOf(std::int64_t size, std::uint64_t hash) { return tvr::corpus_print::text(size, hash); }
 
 // The content of the operation's results as the folder holds them now: each
 // by the seal its stage recorded (the same for a file copied, moved, touched
@@ -627,12 +623,7 @@ bool recordOperationMade(const std::string& corpus, const PlanAnalyse& plan, std
     return writeRecord(analysis, record);
 }
 
-std::string corpusPrint(const std::string& corpusFile) {
-    std::int64_t size = 0;
-    std::uint64_t hash = 0;
-    if (!fsx::is_file(corpusFile) || !io::seal::hash_file(fsx::resolve(corpusFile), size, hash)) return {};
-    return printOf(size, hash);
-}
+std::string corpusPrint(const std::string& corpusFile) { return tvr::corpus_print::of(corpusFile); }
 
 std::optional<bool> corpusReadByStepA(const std::string& corpus, const PlanAnalyse& plan) {
     // Step A is the corpus folder's, whichever analysis's plan ran it: the
