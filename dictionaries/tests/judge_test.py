@@ -267,9 +267,9 @@ class OneWordOneReducedForm(unittest.TestCase):
         # is another word is no form of the noun
         ds = committed("fr")
         for form in ("croustillante", "croustillantes", "polluantes", "mobilières", "romane", "menue",
-                     "instante", "intestine", "pascaux", "cérémoniaux"):
+                     "instante", "intestine", "pascaux", "cérémoniaux", "cérémoniale", "cérémoniales"):
             self.assertEqual(ds.chain(form)[:2], ("m", "A"), form)
-        for form in ("croustillant", "polluants", "mobilier", "roman", "menu", "instant"):
+        for form in ("croustillant", "polluants", "mobilier", "roman", "menu", "instant", "cérémonial"):
             self.assertEqual(ds.chain(form)[:2], ("m", "N"), form)
 
     def test_the_pasts_of_a_verb_beside_its_noun_read_as_the_verb(self):
