@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "launch_commands.h"
 #include "platform/cp1252.h"
@@ -14,6 +15,8 @@ namespace runner {
 
 namespace {
 
+constexpr std::string_view kClassProfiles = "C2_PROFp.";
+
 bool tableDigit(char c) { return c >= '1' && c <= '9'; }
 
 void addOnce(std::vector<std::string>& ids, const std::string& id) {
@@ -23,10 +26,14 @@ void addOnce(std::vector<std::string>& ids, const std::string& id) {
 
 }  // namespace
 
-std::vector<std::string> treatmentsOfFiles(const std::vector<std::string>& removedFiles) {
+std::vector<std::string> treatmentsWithClassesIn(const std::vector<std::string>& files) {
     std::vector<std::string> ids;
-    for (const std::string& name : removedFiles)
-        if (const std::optional<std::string> id = treatmentOfFile(name)) addOnce(ids, *id);
+    for (const std::string& name : files)
+        if (const std::optional<std::string> id = treatmentOfFile(name))
+            if (std::any_of(files.begin(), files.end(), [&id](const std::string& f) {
+                    return fsx::same_name_ignoring_case(f, std::string(kClassProfiles) + *id);
+                }))
+                addOnce(ids, *id);
     return ids;
 }
 
@@ -36,7 +43,7 @@ std::vector<std::string> treatmentsReplacedBy(const std::string& corpusFolder, c
         corpusFolder, std::string(tvr::protocol::kAnalysisMark) + std::to_string(plan.B11).back());
     const std::string own = summarySelector(plan.C12);
     std::vector<std::string> others;
-    for (const std::string& id : treatmentsOfFiles(earlierTreatmentFiles(analysis, own)))
+    for (const std::string& id : treatmentsWithClassesIn(earlierTreatmentFiles(analysis, own)))
         if (!fsx::same_name_ignoring_case(id, own)) others.push_back(id);
     if (others.empty()) return {};
     const StepsABChange change = resultsChangedByRun(corpusFolder, programFolder, plan);

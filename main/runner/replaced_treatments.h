@@ -17,8 +17,10 @@ namespace runner {
 std::vector<std::string> treatmentsReplacedBy(const std::string& corpusFolder, const std::string& programFolder,
                                               const PlanAnalyse& plan);
 
-// The identifiers of the treatments whose files `removedFiles` were.
-std::vector<std::string> treatmentsOfFiles(const std::vector<std::string>& removedFiles);
+// The identifiers of the treatments that have classes among `files`: those
+// whose class profiles are there. A run stopped before it wrote them (a
+// partition refused in Tvr_C1) left files of no result the user could lose.
+std::vector<std::string> treatmentsWithClassesIn(const std::vector<std::string>& files);
 
 // A treatment as the forms show it: "1.2.1", "*lieu" (UTF-8).
 std::string shownTreatment(const std::string& id);

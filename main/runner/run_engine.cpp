@@ -697,7 +697,7 @@ void RunEngine::removeEarlierTreatments() {
                              return tvr::run_mark::concerns(*markFound_, id);
                          });
     const RemovedTreatments removed = removeTreatments(analysisFolder(), own, written, *standing);
-    for (const std::string& id : treatmentsOfFiles(removed.removed))
+    for (const std::string& id : treatmentsWithClassesIn(removed.removed))
         if (!fsx::same_name_ignoring_case(id, own)) removedTreatments_.push_back(id);
     if (removed.left.empty()) return;
     std::string names;

@@ -563,8 +563,12 @@ TEST(Treatments, WhatATreatmentReads) {
 // The treatments a run replaces, as the confirmation and the end of the run
 // name them.
 TEST(Treatments, TheTreatmentsRemovedAreNamedAsTheFormsNameThem) {
-    EXPECT_EQ(treatmentsOfFiles({"C2_PROFp.121", "D1_UCE.121", "C2_PROFp.$lieu_", "B1_dim"}),
+    EXPECT_EQ(treatmentsWithClassesIn({"C2_PROFp.121", "D1_UCE.121", "C2_PROFp.$lieu_", "B1_dim"}),
               (std::vector<std::string>{"121", "$lieu_"}));
+    // A run stopped in Tvr_C1 left files of 111 but no classes: no result of
+    // the user's goes with them.
+    EXPECT_EQ(treatmentsWithClassesIn({"C1_cpcdh.111", "C_Crois.111", "C_Dendro.111", "d1_uce.121", "c2_profp.121"}),
+              (std::vector<std::string>{"121"}));
     EXPECT_EQ(treatmentsNamed({"121"}), "le traitement 1.2.1");
     EXPECT_EQ(treatmentsNamed({"121", "131", "$lieu_"}), "les traitements 1.2.1, 1.3.1 et *lieu_");
     EXPECT_EQ(removedTreatmentsNotice({"121", "$lieu_"}),
