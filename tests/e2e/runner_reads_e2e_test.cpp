@@ -595,13 +595,7 @@ TEST(RunnerReads, TheAdviceForACorpusTooSmallToClassifyMendsItsStopOrSaysNothing
         {"small_fr.txt, B12 = 30", e2e::InstallTree::sampleCorpus("small_fr.txt"),
          [](PlanAnalyse& p) { p.B12 = 30; }},
         {"20 réponses courtes, classification simple", shortAnswers,
-         [](PlanAnalyse& p) {
-             p.B21 = 1;
-             p.B22 = 0;
-             p.TablesCDH[1] = 0;
-             p.C12 = "111";
-             p.CodeTraitement = "s";
-         }},
+         e2e::simpleClassificationOnUce},
     };
     int stops = 0;
     for (const Case& c : cases) {

@@ -911,11 +911,7 @@ TEST(Treatments, AStopIsNeverBlamedOnATableThePlanDoesNotRead) {
     standardAnalysis(tree, plan);
     if (HasFatalFailure()) return;
     plan.EtapeA = 0;
-    plan.B21 = 1;
-    plan.B22 = 0;
-    plan.TablesCDH[1] = 0;
-    plan.C12 = "111";
-    plan.CodeTraitement = "s";
+    e2e::simpleClassificationOnUce(plan);
     runner::RunOutcome outcome = run(tree, plan);
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
     tree.write(tree.analysisFile("B2_donn.2"), tree.read(tree.analysisFile("B2_donn.1")));

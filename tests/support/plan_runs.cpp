@@ -20,4 +20,12 @@ bool started(const runner::RunOutcome& outcome, const std::string& program) {
     return std::find(outcome.started.begin(), outcome.started.end(), program) != outcome.started.end();
 }
 
+void simpleClassificationOnUce(PlanAnalyse& plan) {
+    plan.B21 = 1;
+    plan.B22 = 0;
+    plan.TablesCDH[1] = 0;
+    plan.C12 = "111";
+    plan.CodeTraitement = "s";
+}
+
 }  // namespace e2e

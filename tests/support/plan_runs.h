@@ -13,6 +13,10 @@ namespace e2e {
 // An empty outcome when the plan cannot be saved or the run prepared.
 runner::RunOutcome runSavedPlan(InstallTree& tree, const PlanAnalyse& plan);
 
+// The settings that "Paramétrage" gives the simple classification on the
+// u.c.e. (identifier 111): one table of B21 = 1, none of B22.
+void simpleClassificationOnUce(PlanAnalyse& plan);
+
 // Whether the run started the stage program `program` ("Tvr_C1").
 bool started(const runner::RunOutcome& outcome, const std::string& program);
 

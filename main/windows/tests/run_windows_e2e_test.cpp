@@ -159,11 +159,7 @@ TEST(RunUiE2e, TheConfirmationNamesTheTreatmentsARunReplacesAndItsEndThoseRemove
     ASSERT_TRUE(fs::exists(tree.corpusFolder() + "&&_0/C2_PROFp.121"));
     // The simple classification on the u.c.e., from step B.
     plan.EtapeA = 0;
-    plan.B21 = 1;
-    plan.B22 = 0;
-    plan.TablesCDH[1] = 0;
-    plan.C12 = "111";
-    plan.CodeTraitement = "s";
+    e2e::simpleClassificationOnUce(plan);
     ASSERT_EQ(EnregistrerPlan(plan.CheminPlan, plan).etat, EtatEcriture::Ok);
 
     TavelorStarted started(tree);
