@@ -355,6 +355,26 @@ TEST(DictChain, English) {
                            {"starred", 'm', 'V', "star+"},
                            // "n't" written apart leaves "n'", looked up as "ne"
                            {"n'", 'o', '9', "ne"},
+                           // a form in -ings is a noun's plural, never its
+                           // verb's: the tool-word table, read first, holds
+                           // it; a verb's third person in -ings stays a verb
+                           {"seasonings", 'o', 'N', "seasoning+"},
+                           {"dealings", 'o', 'N', "dealing+"},
+                           {"seasoning", 'm', 'V', "season+"},
+                           {"brings", 'v', 'V', "bring"},
+                           // words mended there: the possessive with its
+                           // noun, one noun in both numbers and no other
+                           // word's forms, the past as a verb
+                           {"fate'", 'o', 'N', "fate+"},
+                           {"fated", 'm', 'N', "fate+"},
+                           {"fin", 'o', 'N', "fin+"},
+                           {"fins", 'o', 'N', "fin+"},
+                           {"finns", 'o', 'N', "finn+"},
+                           {"fined", 'o', 'V', "fin+e"},
+                           {"finned", 'o', 'A', "finned"},
+                           {"bated", 'o', 'V', "bate+"},
+                           {"batted", 'o', 'V', "bat+"},
+                           {"bats", 'm', 'N', "bat+"},
                            // what stands before a contraction is its own word
                            // ("we'll" gives "we'"), a tool word still
                            {"we'", 'v', '4', "we"},

@@ -108,7 +108,7 @@ class Verdicts(unittest.TestCase):
 class Guards(unittest.TestCase):
     """The rules over every form of the measure texts: a possessive the set
     before knew, a form whose tagged uses decide it read worse, a form in
-    -ings read as a verb anew; each refuses a set on its own."""
+    -ings read as a verb; each refuses a set on its own."""
 
     def test_each_broken_rule_refuses_the_set(self):
         lines = ["The document's title.", "", "The settings of the settings page, and other settings.", "",
@@ -116,7 +116,7 @@ class Guards(unittest.TestCase):
         cases = [
             # (old line, new line, reason in the verdict)
             ("N document<a", "N document<w", "possessives the set before knew unknown (document', documents')"),
-            ("N setting<a", "V setting<a", "forms in -ings read otherwise than as a noun anew (settings"),
+            ("N setting<a", "V setting<a", "forms in -ings read otherwise than as a noun (settings"),
             ("A important<h", "N important<h", "forms whose tagged uses decide their reading read wrongly"
                                                  " (important A important+ -> N important+"),
         ]

@@ -25,6 +25,7 @@ from . import common
 from .common import hand_lines, hand_pairs, hand_words
 from . import general
 from .textmodel import Coder, cached_counts
+from .context import ings_form
 from .treebank import Usage
 from .tvrset import (bkey, encodable, write_lines, MoTable, ViTable, MAX_ENTRIES,
                      MAX_KW, MAX_KWW, MAX_VERBS)
@@ -128,7 +129,70 @@ class English(common.SetGenerator):
         self.gen_fo()
         write_lines(os.path.join(self.out, "Tvr_su"), hand_lines("en", "su.txt"))
         self.join_spellings()
+        self.gen_mo_usual()
         return list(log)
+
+    def gen_mo_usual(self):
+        """Usual forms that the tool-word table reads before the usual
+        forms' table, which is full: the hand entries of mo_usual.txt, and
+        the plural of every -ing form of a verb ("seasonings", "bearings",
+        "dealings"), which is a noun, never a form of its verb.  The stage
+        reads a plural "s" after any ending of a class, so the verb's entry
+        would take it; each plural takes an entry of its own, the noun beside
+        its verb ("N seasoning<y").  The sort of the dictionary types the
+        forms of both tables alike."""
+        from .tvrset import DictSet
+        ds = DictSet(self.out)
+        plural = SPLIT_CLASSES[0]
+        hand = {}
+        for ln in hand_lines("en", "mo_usual.txt"):
+            head, forms = ln.split(":")
+            key, text = head.split()
+            hand[text] = (key, set(forms.split()))
+        entries = dict(self.mo_entries)
+        for text, (key, _) in hand.items():
+            entries[text] = key
+
+        def table():
+            # (a stem after every longer form that begins with it: "finn<m"
+            # and "fining<y" before "fin<w", which would take "finns" and
+            # "finings")
+            lines = [f"{k} {f}" for f, k in sorted(entries.items(), key=lambda kv: bkey(kv[0].replace("<", "\xff")))]
+            return lines, MoTable(lines, self.sfx, "TVR_MO")
+        _, mo = table()
+        nouns = set()
+        for w, d in self.words.items():
+            for f in d.get("V", ()):
+                if f.endswith("ing") and ings_form(f + "s") and f + "s" not in self.mo_forms:
+                    k = mo.lookup(f + "s")[0]
+                    t = ("m", k) if k not in (None, " ") else ds.chain(f + "s")
+                    if t[0] in "mv" and t[1] in "VEP":
+                        nouns.add(f)
+        for f in nouns:
+            entries[f"{f}<{plural}"] = "N"
+        lines, mo = table()
+        assert not mo.problems, mo.problems
+        for f in nouns:
+            k, r = mo.lookup(f + "s")
+            assert k == "N" and r.rstrip() == f + "+", (f, k, r)
+        # each hand entry reads its forms and no other form that a word list
+        # or a text knows
+        known = sorted(set(self.owner_forms) | set(self.freq) | set(self.gen) | set(self.general))
+        for text, (key, forms) in hand.items():
+            stem = text.split("<")[0]
+            red = mo.lookup(forms and next(iter(forms)) or stem)[1]
+            i = bisect.bisect_left(known, stem)
+            took = set()
+            while i < len(known) and known[i].startswith(stem):
+                if mo.lookup(known[i]) == (key, red):
+                    took.add(known[i])
+                i += 1
+            for f in forms:
+                assert mo.lookup(f) == (key, red), (text, f, mo.lookup(f))
+            assert took <= forms, (text, sorted(took - forms))
+        write_lines(os.path.join(self.out, "Tvr_mo"), lines)
+        self.log("Tvr_mo: usual forms read before Tvr_fo:", len(hand), "by hand (mo_usual.txt);",
+                 len(nouns), "forms in -ings, the noun of their -ing form")
 
     def join_spellings(self):
         """The places of the British spellings take the reduced form and the
@@ -168,6 +232,7 @@ class English(common.SetGenerator):
         self.mo = MoTable(lines, self.sfx, "TVR_MO")
         assert not self.mo.problems, self.mo.problems
         self.mo_forms = set(entries)
+        self.mo_entries = entries
         self.log("Tvr_mo:", len(lines), "entries (hand-written)")
 
     def gen_verbs(self):
@@ -533,6 +598,7 @@ class English(common.SetGenerator):
                 for f in fs:
                     owner[f].add(w)
         known = sorted(owner)
+        self.owner_forms = known
 
         def score(w):
             d = words[w]

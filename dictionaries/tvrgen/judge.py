@@ -281,21 +281,18 @@ class Guards:
             if ro[f] != rn[f] and strict_right(ro[f], upos, lemma, f) and not strict_right(rn[f], upos, lemma, f):
                 self.worse_decided.append(f"{f} {show(ro[f])} -> {show(rn[f])} (tagged {upos.lower()} {lemma}"
                                           f" {n} of {total})")
-        # (the forms in -ings of a verb's class, "dealings" as "deal+", which
-        # the set before read so too, are listed: a noun's entry of its own
-        # for each would take the room of a word; one that a change reads
-        # so anew refuses it)
-        ings = sorted(f for f in forms if lang == "en" and context.ings_form(f)
-                      and rn[f][0] in "mv" and rn[f][1] != "N")
-        self.ings_verbs = [f"{f} {show(ro[f])} -> {show(rn[f])}" for f in ings if ro[f] != rn[f]]
-        self.ings_kept = [f"{f} {show(rn[f])}" for f in ings if ro[f] == rn[f]]
+        # (a form in -ings of a verb's class, "dealings" as "deal+", is read
+        # so by the verb's entry unless the noun has one before it)
+        self.ings_verbs = sorted(f"{f} {show(ro[f])} -> {show(rn[f])}" for f in forms
+                                 if lang == "en" and context.ings_form(f)
+                                 and rn[f][0] in "mv" and rn[f][1] != "N")
 
     def reasons(self):
         out = []
         for what, xs in (("forms the set before knew unknown", self.lost),
                          ("possessives the set before knew unknown", self.lost_possessives),
                          ("forms whose tagged uses decide their reading read wrongly", self.worse_decided),
-                         ("forms in -ings read otherwise than as a noun anew", self.ings_verbs)):
+                         ("forms in -ings read otherwise than as a noun", self.ings_verbs)):
             if xs:
                 out.append(f"{len(xs)} {what} (" + ", ".join(xs[:8]) + ")")
         return out
@@ -375,10 +372,7 @@ def judge(old, new, coder, lang, untagged=None):
     guards = Guards(old, new, lang, parts, ctx)
     w("Every form of these texts (old -> new): " + ("; ".join(guards.reasons()) or
                                                    "no form lost, none read worse where its tagged uses decide,"
-                                                   " no form in -ings read otherwise than as a noun anew"))
-    if guards.ings_kept:
-        w(f"  forms in -ings that both sets read otherwise than as a noun: {len(guards.ings_kept)} ("
-          + ", ".join(guards.ings_kept) + ")")
+                                                   " no form in -ings read otherwise than as a noun"))
     reasons = [f"{p.name[len('measure-'):]}: {r}" for p in parts for r in p.worse()]
     reasons += [f"{c.name}: {r}" for c in ctx for r in c.worse()]
     reasons += guards.reasons()

@@ -30,6 +30,7 @@ MAX_KWW = 50              # first-letter gates, closing slot included
 MAX_VERBS = 360
 MAX_LOC = 1000
 MAX_SU = 200
+CONTENT_KEYS = "NABV"       # nouns, adjectives, adverbs, verbs: the usual forms' keys
 
 
 def encodable(s):
@@ -809,6 +810,11 @@ class DictSet:
                 return " ", " ", red
             if key == "z":
                 return "w", "Z", red
+            # a noun, adjective, adverb or verb that the tool-word table
+            # reads before the usual forms ("seasonings"): Tvr_A23 types it
+            # as it types the usual forms, so it is one of them
+            if key in CONTENT_KEYS:
+                return "m", key, red
             return "o", key, red
         key, red = self.fo.lookup(form)
         if key is not None and key != " ":
