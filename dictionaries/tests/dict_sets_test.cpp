@@ -372,6 +372,9 @@ TEST(DictChain, English) {
                            {"finns", 'o', 'N', "finn+"},
                            {"fined", 'o', 'V', "fin+e"},
                            {"finned", 'o', 'A', "finned"},
+                           // a name that a class would give to "care" stays
+                           // as written, a supplementary form
+                           {"carre", 'r', ' ', "carre"},
                            {"bated", 'o', 'V', "bate+"},
                            {"batted", 'o', 'V', "bat+"},
                            {"bats", 'm', 'N', "bat+"},
