@@ -154,10 +154,7 @@ class English(common.SetGenerator):
             entries[text] = key
 
         def table():
-            # (a stem after every longer form that begins with it: "finn<m"
-            # and "fining<y" before "fin<w", which would take "finns" and
-            # "finings")
-            lines = [f"{k} {f}" for f, k in sorted(entries.items(), key=lambda kv: bkey(kv[0].replace("<", "\xff")))]
+            lines = mo_lines(entries)
             return lines, MoTable(lines, self.sfx, "TVR_MO")
         _, mo = table()
         nouns = set()
@@ -227,7 +224,7 @@ class English(common.SetGenerator):
         entries = hand_pairs("en", "mo.txt")
         for loc, k in self.loc_key.items():
             entries.setdefault(loc.replace(" ", "-"), k)
-        lines = [f"{k} {f}" for f, k in sorted(entries.items(), key=lambda kv: bkey(kv[0]))]
+        lines = mo_lines(entries)
         write_lines(os.path.join(self.out, "Tvr_mo"), lines)
         self.mo = MoTable(lines, self.sfx, "TVR_MO")
         assert not self.mo.problems, self.mo.problems
@@ -1011,6 +1008,13 @@ class English(common.SetGenerator):
     def stem_text(self, w, letter):
         code = self.sfx[ord(letter) - 97][0].strip()
         return w[: len(w) - len(code)] if code else w
+
+
+def mo_lines(entries):
+    """The lines of Tvr_mo ({form or stem<class: key}) in the order of its
+    gates, a stem after every longer form that begins with it ("finn<m" and
+    "fining<y" before "fin<w", which would take "finns" and "finings")."""
+    return [f"{k} {f}" for f, k in sorted(entries.items(), key=lambda kv: bkey(kv[0].replace("<", "\xff")))]
 
 
 def in_order(ranked, before):
