@@ -361,6 +361,7 @@ TEST(DictChain, English) {
                            {"seasonings", 'o', 'N', "seasoning+"},
                            {"dealings", 'o', 'N', "dealing+"},
                            {"seasoning", 'm', 'V', "season+"},
+                           {"doings", 'o', 'N', "doing+"},
                            {"brings", 'v', 'V', "bring"},
                            // words mended there: the possessive with its
                            // noun, one noun in both numbers and no other

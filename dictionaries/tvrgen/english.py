@@ -136,7 +136,7 @@ class English(common.SetGenerator):
         """Usual forms that the tool-word table reads before the usual
         forms' table, which is full: the hand entries of mo_usual.txt, and
         the plural of every -ing form of a verb ("seasonings", "bearings",
-        "dealings"), which is a noun, never a form of its verb.  The stage
+        "dealings", "doings"), which is a noun, never a form of its verb.  The stage
         reads a plural "s" after any ending of a class, so the verb's entry
         would take it; each plural takes an entry of its own, the noun beside
         its verb ("N seasoning<y").  The sort of the dictionary types the
@@ -163,6 +163,12 @@ class English(common.SetGenerator):
                 if f.endswith("ing") and ings_form(f + "s") and f + "s" not in self.mo_forms:
                     k = mo.lookup(f + "s")[0]
                     t = ("m", k) if k not in (None, " ") else ds.chain(f + "s")
+                    # (or unknown beside a known -ing form that some text
+                    # uses: the irregular verbs' table holds only the forms
+                    # it lists, "doing" and not "doings", and among them
+                    # spellings no text has, "runing")
+                    if t[0] == "a" and self.count(f):
+                        t = ds.chain(f)
                     if t[0] in "mv" and t[1] in "VEP":
                         nouns.add(f)
         for f in nouns:
