@@ -108,6 +108,13 @@ inline constexpr std::string_view kSeals = "Tvr_sceaux";
 // that step A read.
 inline constexpr std::string_view kStepsABSettings = "Tvr_reglages_AB";
 inline constexpr std::string_view kCorpusPrintLine = "corpus";
+// The values a stage hands to later stages ("$A22", "$B17", "$C1x" ...), the
+// lines it writes in the plan's trace for them: the later stages read them
+// here, so that they use this analysis's values whichever plan runs them.
+inline constexpr std::string_view kHandedA = "A2_val";    // corpus folder, Tvr_A21
+inline constexpr std::string_view kHandedB = "B1_val";    // "&&_0", Tvr_B1
+inline constexpr std::string_view kHandedC1 = "C1_val.";  // "&&_0", + identifier, Tvr_C1
+inline constexpr std::string_view kHandedC2 = "C2_val.";  // "&&_0", + identifier, Tvr_C2
 }  // namespace results
 
 // A run of blanks that ends the folder line of a plan for the stages, and the
@@ -126,7 +133,7 @@ inline constexpr std::array<StageInfo, kStageCount> kStages{{
     {"Tvr_A1",    "A1",    "$A1", "A1", {"lancement$"},                      "A1$",        "A1#",    true,  'A', "A1", "Opération A1",   true,  {}, {},
      {"A0_STC", "A0_segm0", "A1_STC"}},
     {"Tvr_A21",   "A21",   "$A2", "A2", {"lancement$", "A1$"},               "A21$",       "A21#",   true,  'A', "A2", "Opération A2",   true,  {}, {},
-     {results::kDictionary, "A2_Mot", "A2_dic1", "A2_num"}},
+     {results::kDictionary, "A2_Mot", "A2_dic1", "A2_num", results::kHandedA}},
     {"Tvr_A22",   "A22",   "$A2", "A2", {"A21$"},                            "A22$",       "A22#",   true,  'A', "A2", "Opération A2",   true,  {}, {},
      {results::kDictionary, "A2_dic2", "A2_dic3"}},
     {"Tvr_A23",   "A23",   "$A2", "A2", {"A22$"},                            "A23$",       "A23#",   true,  'A', "A2", "Opération A2",   true,  {results::kDictionary}, {},
@@ -163,7 +170,7 @@ inline constexpr std::array<StageInfo, kStageCount> kStages{{
 // overwritten, appended to, read as that file or deleted during the run:
 // it is refused.
 // clang-format off
-inline constexpr std::array<std::string_view, 34> kOtherCorpusFolderNames{{
+inline constexpr std::array<std::string_view, 35> kOtherCorpusFolderNames{{
     // the report of every stage, the runner's sorted dictionary and its
     // record of runs, the mark of an interrupted run, the seals of the results
     results::kReport, results::kSortedDictionary, results::kReportRuns, results::kIncompleteRun, results::kSeals,
@@ -177,7 +184,7 @@ inline constexpr std::array<std::string_view, 34> kOtherCorpusFolderNames{{
     "A1_dic1", "A1_dic2",
     // files of Tvr_B1, in the analysis folder: no corpus is taken for one
     "B1_DICB", "B1_cple", "B1_dim", "B1_donn", "B1_is", "B1_mot", "B1_tuce", "B1_tuci",
-    "B1_donn.stc", "B1_donn.0",
+    "B1_donn.stc", "B1_donn.0", results::kHandedB,
 }};
 // clang-format on
 
@@ -291,7 +298,7 @@ struct KeptFile {
 // listed with the last.
 struct StageKept {
     std::string_view code;
-    std::array<KeptFile, 9> files;
+    std::array<KeptFile, 10> files;
 };
 // clang-format off
 inline constexpr std::array<StageKept, 17> kKeptFiles{{
@@ -299,7 +306,8 @@ inline constexpr std::array<StageKept, 17> kKeptFiles{{
     {"A1",  {{{"A0_STC", Place::Corpus}, {"A1_STC", Place::Corpus}}}},
     // "A2_num" opens with the mark of the first text; the dictionary with
     // its separators.
-    {"A21", {{{"A2_Mot", Place::Corpus}, {"A2_num", Place::Corpus, Ending::Exact, Records::NeverEmpty}}}},
+    {"A21", {{{"A2_Mot", Place::Corpus}, {"A2_num", Place::Corpus, Ending::Exact, Records::NeverEmpty},
+              {results::kHandedA, Place::Corpus, Ending::Exact, Records::NeverEmpty}}}},
     {"A23", {{{results::kDictionary, Place::Corpus, Ending::Exact, Records::NeverEmpty}}}},
     // A table of forms opens with its count.
     {"A3",  {{{results::kReducedDictionary, Place::Corpus}, {"A3_is", Place::Corpus, Ending::Exact, Records::NeverEmpty},
@@ -309,18 +317,21 @@ inline constexpr std::array<StageKept, 17> kKeptFiles{{
     {"B1",  {{{"B1_DICB", Place::Analysis, Ending::Exact, Records::NeverEmpty},
               {"B1_donn", Place::Analysis, Ending::Exact, Records::NeverEmpty}, {"B1_donn.0"},
               {"B1_is", Place::Analysis, Ending::Exact, Records::NeverEmpty}, {"B1_tuce"}, {"B1_tuci"},
-              {"B1_dim", Place::Analysis, Ending::Exact, Records::NeverEmpty}, {"B1_mot"}, {"B1_cple"}}}},
+              {"B1_dim", Place::Analysis, Ending::Exact, Records::NeverEmpty}, {"B1_mot"}, {"B1_cple"},
+              {results::kHandedB, Place::Analysis, Ending::Exact, Records::NeverEmpty}}}},
     {"B2",  {{{"B2_donn.", Place::Analysis, Ending::Any, Records::NeverEmpty},
               {"B2_nuce.", Place::Analysis, Ending::Any, Records::NeverEmpty}}}},
     {"B3",  {{{"B3_cdh.", Place::Analysis, Ending::Any}, {"B3_rcdh.", Place::Analysis, Ending::Any},
               {"B3_arbre.", Place::Analysis, Ending::Any}}}},
     {"C1",  {{{"C1_rcdh.", Place::Analysis, Ending::Identifier}, {"C1_nuce.", Place::Analysis, Ending::Identifier},
-              {"C_Crois.", Place::Analysis, Ending::Identifier}, {"C_Dendro.", Place::Analysis, Ending::Identifier}}}},
+              {"C_Crois.", Place::Analysis, Ending::Identifier}, {"C_Dendro.", Place::Analysis, Ending::Identifier},
+              {results::kHandedC1, Place::Analysis, Ending::Identifier, Records::NeverEmpty}}}},
     {"C2",  {{{"C2_PROFp.", Place::Analysis, Ending::Identifier}, {"C2_ANTIP.", Place::Analysis, Ending::Identifier},
               {"C2_CATG.", Place::Analysis, Ending::Identifier},
               {"C2_TUCE.", Place::Analysis, Ending::Identifier, Records::NeverEmpty},  // its head
               {"C2_TUCI.", Place::Analysis, Ending::Identifier}, {"C2_DICB.", Place::Analysis, Ending::Identifier},
-              {"C2_rprof.", Place::Analysis, Ending::Identifier}}}},
+              {"C2_rprof.", Place::Analysis, Ending::Identifier},
+              {results::kHandedC2, Place::Analysis, Ending::Identifier, Records::NeverEmpty}}}},
     {"C3",  {{{results::kAfcListing, Place::Analysis, Ending::Identifier}}}},
     {"D1",  {{{"D1_UCE.", Place::Analysis, Ending::Identifier}, {"D1_let.", Place::Analysis, Ending::Identifier},
               {"D1_Prof.", Place::Analysis, Ending::Identifier}}}},
@@ -341,9 +352,9 @@ inline constexpr std::array<StageKept, 17> kKeptFiles{{
 // step A or B leaves none of them to the treatments of the earlier one. The
 // regrouping request "C1_choix." is the user's, not a result.
 // clang-format off
-inline constexpr std::array<std::string_view, 32> kTreatmentFiles{{
-    "C1_rcdh.", "C1_nuce.", "C1_pcla.", "C1_xcdh.", "C1_cpcdh.", "C1_NOM.", "C_Dendro.", "C_Crois.",
-    "C2_DICB.", "C2_rprof.", "C2_PROFp.", "C2_ANTIP.", "C2_CATG.", "C2_TUCE.", "C2_TUCI.", "C2_rcdh.",
+inline constexpr std::array<std::string_view, 34> kTreatmentFiles{{
+    "C1_rcdh.", "C1_nuce.", "C1_pcla.", "C1_xcdh.", "C1_cpcdh.", "C1_NOM.", "C_Dendro.", "C_Crois.", results::kHandedC1,
+    "C2_DICB.", "C2_rprof.", "C2_PROFp.", "C2_ANTIP.", "C2_CATG.", "C2_TUCE.", "C2_TUCI.", "C2_rcdh.", results::kHandedC2,
     "C3_AFC.",
     "D1_UCE.", "D1_let.", "D1_Prof.", "D1_voc.", "D1_UCE_?.", "D1_UCE=?.",
     "D2_sccr.", "D2_sccrm.", "D2_SR.", "D2_SCM.",

@@ -180,6 +180,50 @@ long StageContext::traced(std::string_view key) const {
     return v;
 }
 
+std::string StageContext::handed(const std::string& record, std::string_view key) {
+    std::string source = fsx::file_name(record);
+    std::string line(kLineLength, ' ');
+    if (io::try_open(units::kHanded, record, {io::Status::Old})) {
+        const std::size_t k = std::max<std::size_t>(1, up_to_blank(key).size());
+        const std::string key_part = padded(key, static_cast<int>(k));
+        std::string read;
+        while (read_line(units::kHanded, kLineLength, read)) {
+            if (read.compare(0, k, key_part) == 0) {
+                line = read;
+                break;
+            }
+        }
+        io::close(units::kHanded);
+    } else {
+        source = trace_file_name(plan_name_);
+        line = fetch(key);
+    }
+    const std::string said = is_blank(line)
+                                 ? cp1252::from_source("Aucune valeur ") + std::string(key) + " dans " + source
+                                 : cp1252::from_source("Valeur reprise de ") + source + " : " +
+                                       std::string(trimmed_right(line));
+    // A section the stage left open gets the line where it stands.
+    if (io::is_open(units::kReport))
+        io::write_list(units::kReport, said);
+    else
+        report(" ", TextArg(said));
+    return line;
+}
+
+void HandedLines::add(const std::string& line) {
+    io::write(units::kTrace, "(a)", line);
+    lines_.push_back(line);
+}
+
+void HandedLines::save(const std::string& record, bool append) const {
+    const bool after = append && io::exists(record);
+    io::open(units::kHanded, record, after ? io::Status::Old : io::Status::Replace);
+    if (after) position_at_end(units::kHanded);
+    for (const std::string& line : lines_) io::write(units::kHanded, "(a)", line);
+    io::endfile(units::kHanded);
+    io::close(units::kHanded);
+}
+
 std::string StageContext::trace_path() const {
     std::error_code ec;
     const std::filesystem::path p = std::filesystem::absolute(trace_file_name(plan_name_), ec);

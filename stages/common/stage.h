@@ -34,6 +34,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace io {
 class Text;
@@ -109,6 +110,7 @@ inline constexpr int kReport = 94;  // the report; left open by S_RAP(..., "$...
 inline constexpr int kVerif = 29;
 inline constexpr int kStatus = 51;
 inline constexpr int kMarker = 7;
+inline constexpr int kHanded = 83;  // a record of handed values, while it is written or read
 }  // namespace units
 
 // The 22 stages in run order (Tvr_Debut first, Tvr_Fin last): the table of
@@ -171,6 +173,15 @@ public:
     // line the stage wrote with its label; -1 when the trace has no such
     // line or no figure there.
     long traced(std::string_view key) const;
+    // A value that an earlier step handed on ("$B17"): the line of `key` in
+    // the record that the step left with its results (`record`, a result
+    // file sealed and judged as every other), as fetch() gives a line of the
+    // trace; blank when the record holds no such line. So the stage uses the
+    // value made for this analysis whichever plan runs it. An analysis made
+    // before the steps left these records has none: the plan's trace then
+    // speaks for it, as it did for that analysis. The report says the line
+    // the stage used and where it was read.
+    std::string handed(const std::string& record, std::string_view key);
     // The trace file, as a stop names it (in the program folder).
     std::string trace_path() const;
 
@@ -185,6 +196,22 @@ private:
     bool have_par_ = false;
     bool par_missing_ = false;
     ParLine par_;
+};
+
+// The lines of values that a stage hands to later stages ("$B16" ...):
+// each goes to the plan's trace, the reader's record of the run, and into
+// the record that the later stages read (StageContext::handed).
+class HandedLines {
+public:
+    // Writes the line to the trace, open on units::kTrace (S_VAL with a
+    // blank key), and keeps it for the record.
+    void add(const std::string& line);
+    // Writes the record `record` with the lines kept, in their order; with
+    // `append`, after the lines that an earlier routine of the stage saved.
+    void save(const std::string& record, bool append = false) const;
+
+private:
+    std::vector<std::string> lines_;
 };
 
 using StageWork = std::function<void(StageContext&)>;

@@ -749,19 +749,19 @@ void CALC_DICO(tvr::StageContext& ctx) {
     io::write_list(kMot, "Nombre d'occurrences                        :", t.occurrences);
     std::string none;
     tvr::S_VAL("  ", none, 0);
+    tvr::HandedLines handed;
     io::write_list(io::Console, "Nombre d'occurrences        :", t.occurrences);
     io::write_list(io::Console, "Nombre de Segments de Texte  :", t.segments);
     io::write_list(io::Console, "Nombre de formes distinctes  :", t.distinct);
     const long starred_words = t.entries - 9 - t.distinct;
     io::write_list(io::Console, "Nombre de \"mots étoilés\"     :", starred_words);
-    io::write(kTrace, "(a,2i8,a)", "$A20", t.occurrences, t.segments, " Nbre d'occ./ Nbre segm.");
-    io::write(kTrace, "(a,2i6,2a)", "$A21", t.distinct, starred_words, " Nbre formes - Nbre",
-              " mots étoilés");
+    handed.add(io::format("(a,2i8,a)", "$A20", t.occurrences, t.segments, " Nbre d'occ./ Nbre segm."));
+    handed.add(io::format("(a,2i6,2a)", "$A21", t.distinct, starred_words, " Nbre formes - Nbre", " mots étoilés"));
     const long mean = mean_frequency(t.occurrences, t.distinct);
     io::write_list(kReport, "Fréquence moyenne par forme                 :", mean);
     io::write_list(kMot, "Fréquence moyenne par forme                 :", mean);
     io::write_list(io::Console, "Fréquence moyenne par forme  :", mean);
-    io::write(kTrace, "(a,i6,a)", "$A22", mean, " Fréquence moyenne par mot");
+    handed.add(io::format("(a,i6,a)", "$A22", mean, " Fréquence moyenne par mot"));
 
     io::detail::Unit& dico = io::detail::unit(kDico);
     Closing closing =
@@ -769,7 +769,7 @@ void CALC_DICO(tvr::StageContext& ctx) {
     io::write_list(kReport, "Nombre de hapax                             :", closing.histogram[1]);
     io::write_list(kMot, "Nombre de hapax                             :", closing.histogram[1]);
     io::write_list(io::Console, "Fréquence maximum d'un mot   :", closing.maximum);
-    io::write(kTrace, "(a,i6,a)", "$A23", closing.maximum, " Fréquence maximum");
+    handed.add(io::format("(a,i6,a)", "$A23", closing.maximum, " Fréquence maximum"));
     io::write_list(kReport, "Fréquence maximum d'une forme               :", closing.maximum);
     io::write_list(kReport, " ");
     io::write_list(kMot, "Fréquence maximum d'une forme               :", closing.maximum);
@@ -780,8 +780,8 @@ void CALC_DICO(tvr::StageContext& ctx) {
     for (const FrequencyClass& c : frequency_classes(closing, t.occurrences, t.distinct, cumulated)) {
         io::write(io::Console, "(1x,i5,a,i5,a,i6,a,f6.2,a)", c.forms, " formes de freq. ²", c.frequency,
                   "; Nbre occ.:", c.occurrences, " soit", c.percent_occurrences, "%");
-        io::write(kTrace, "(a,i1,1x,2i6,I8,a)", "$A24", c.number, c.frequency, c.forms, c.occurrences,
-                  " Fréq. Nbre-mots Nbre-occ.");
+        handed.add(io::format("(a,i1,1x,2i6,I8,a)", "$A24", c.number, c.frequency, c.forms, c.occurrences,
+                              " Fréq. Nbre-mots Nbre-occ."));
         io::write(kReport, "(f6.2,a,i6,a,f6.2,a)", c.percent_forms, "% des formes de fréq. <", c.frequency,
                   " recouvrent", c.percent_occurrences, "% des occur.;");
     }
@@ -797,6 +797,7 @@ void CALC_DICO(tvr::StageContext& ctx) {
     io::write_list(kReport, " ");
     io::endfile(kTrace);
     io::close(kTrace);
+    handed.save(folder + std::string(tvr::protocol::results::kHandedA));
     io::endfile(kReport);
     io::close(kReport);
     io::write(io::Console, "(a)", " ");

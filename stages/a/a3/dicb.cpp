@@ -461,7 +461,7 @@ void CDICB(tvr::StageContext& ctx) {
     } else if (t.fmax <= 9) {
         std::string key = io::format("(4H$A24,i1)", t.fmax);
         io::write_list(io::Console, "mota=", key);
-        std::string value = ctx.fetch(key);
+        std::string value = ctx.handed(folder + std::string(tvr::protocol::results::kHandedA), key);
         io::write(io::Console, "(a)", value);
         if (a2::is_blank(value)) {
             // Without its frequency class every analysed form would be

@@ -503,15 +503,17 @@ void Selection::finish() {
 
     tvr::S_VAL("    ", "$B1", 0);
     const int tr = tvr::units::kTrace;
+    tvr::HandedLines handed;
     // Both "$B16" lines: a fetch of "$B16" finds the number of s.t.c. first.
-    io::write(tr, "(a,i5)", "$B16 Nbre de s.t.c.    :", nstc_);
-    io::write(tr, "(a,i5)", "$B16 Nbre d'u.c.i.     :", nuci_);
-    io::write(tr, "(a,i5)", "$B17 Nbre fa / u.c.e.  :", mean_fa);
-    io::write(tr, "(a,i5)", "$B18 Nbre d'u.c.e.     :", c.counted);
-    io::write(tr, "(a,i5)", "$B19 Nbre d'u.c.e. sel.:", c.selected);
-    io::write(tr, "(a,i7)", "$B1A Nbre de cples     :", c.pairs);
+    handed.add(io::format("(a,i5)", "$B16 Nbre de s.t.c.    :", nstc_));
+    handed.add(io::format("(a,i5)", "$B16 Nbre d'u.c.i.     :", nuci_));
+    handed.add(io::format("(a,i5)", "$B17 Nbre fa / u.c.e.  :", mean_fa));
+    handed.add(io::format("(a,i5)", "$B18 Nbre d'u.c.e.     :", c.counted));
+    handed.add(io::format("(a,i5)", "$B19 Nbre d'u.c.e. sel.:", c.selected));
+    handed.add(io::format("(a,i7)", "$B1A Nbre de cples     :", c.pairs));
     io::endfile(tr);
     io::close(tr);
+    handed.save(analysis_ + std::string(tvr::protocol::results::kHandedB));
 
     const int rep = tvr::units::kReport;
     const int mot = units::kMot;

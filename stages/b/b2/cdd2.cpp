@@ -319,7 +319,7 @@ void CDD2(tvr::StageContext& ctx) {
     Lengths fields{};
     io::read_internal(par.line, "(2x,9i4)", std::span(fields));
     int mean = 0;
-    io::read_internal(ctx.fetch("$B17"), "(24x,i5)", mean);
+    io::read_internal(ctx.handed(folder + std::string(tvr::protocol::results::kHandedB), "$B17"), "(24x,i5)", mean);
     Lengths length = unit_lengths(fields, mean);
     blank();
     io::write_list(io::Console, "Nom du dossier traité:", folder);

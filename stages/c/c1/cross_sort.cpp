@@ -276,8 +276,9 @@ void CLAS_TC() {
     }
     both_free(rep, " ");
     const float pc = percent_of(kept_uce, total);
-    io::write(tr, "(a,a,a,i4)", "$C1x", suffix30, "  ", kept);
-    io::write(tr, "('$C1y',I4,A,I4,A,F7.2,A)", kept_uce, " u.c.e classees sur ", total, " soit ", pc, " %");
+    tvr::HandedLines handed;
+    handed.add(io::format("(a,a,a,i4)", "$C1x", suffix30, "  ", kept));
+    handed.add(io::format("('$C1y',I4,A,I4,A,F7.2,A)", kept_uce, " u.c.e classees sur ", total, " soit ", pc, " %"));
     io::write_list(rep, "Nombre d'u.c.e. classées      :", kept_uce, " soit", pc, "%");
     io::write_list(io::Console, "Nombre d'u.c.e. classées      :", kept_uce, " sur ", total);
     io::write_list(io::Console, " ");
@@ -287,6 +288,7 @@ void CLAS_TC() {
         io::endfile(u);
         io::close(u);
     }
+    handed.save(folder + std::string(tvr::protocol::results::kHandedC1) + suffix);
     io::close(units::kDonn0);
     io::close(units::kDicb);
 

@@ -229,16 +229,18 @@ void CLASSE() {
     }
     const int stable = st.count();
     io::write_list(io::Console, " Nombre de classes retenues :", stable);
-    io::write(tr, "(a,a,a,i4)", "$C1x", tvr::padded(plan.identifier, 30), "  ", stable);
+    tvr::HandedLines handed;
+    handed.add(io::format("(a,a,a,i4)", "$C1x", tvr::padded(plan.identifier, 30), "  ", stable));
     const std::string c1y =
         io::format("('$C1y',I4,A,I4,A,F7.2,A)", st.m, " u.c.e classees sur ", n, " soit ", percent, " %");
-    io::write(tr, "(a)", c1y);
+    handed.add(c1y);
     io::write(units::kPcla, "(1x,i4,8H classes)", stable);
     io::write(units::kPcla, "(a)", c1y);
     io::endfile(units::kPcla);
     io::close(units::kPcla);
     io::endfile(tr);
     io::close(tr);
+    handed.save(output(tvr::protocol::results::kHandedC1));
     if (stable < 2) {
         for (int u : {units::kRcdh2, units::kNuce2}) io::close(u);
         for (int u : {units::kRcdh, units::kNuceOut}) {

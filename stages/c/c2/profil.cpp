@@ -171,7 +171,7 @@ void read_classes(int unit, ProfilTables& tab) {
 
 void delete_earlier_outputs(const std::string& folder, const std::string& suffix) {
     for (std::string_view name : {names::kC2Rcdh, names::kRprof, names::kProfp, names::kAntip, names::kC2Dicb,
-                                  names::kCatg, names::kC2Tuce, names::kC2Tuci})
+                                  names::kCatg, names::kC2Tuce, names::kC2Tuci, tvr::protocol::results::kHandedC2})
         fsx::remove(folder + std::string(name) + suffix);
 }
 
@@ -199,7 +199,8 @@ void PROFIL(tvr::StageContext& ctx) {
     if (c2.c21 <= 0.5f) {
         if (classification) {
             int classified = 0;
-            if (io::try_read_internal(ctx.fetch("$C1y"), "(4X,i4)", classified) != io::Rd::Ok) classified = 0;
+            const std::string c1y = ctx.handed(folder + std::string(tvr::protocol::results::kHandedC1) + suffix, "$C1y");
+            if (io::try_read_internal(c1y, "(4X,i4)", classified) != io::Rd::Ok) classified = 0;
             c2.c21 = std::clamp(static_cast<float>(classified) / 300.f, 2.f, 20.f);
             io::write_list(Console, "Nouvelle valeur de C21 :", c2.c21);
         } else {
@@ -449,9 +450,11 @@ void PROFIL(tvr::StageContext& ctx) {
         io::close(u);
     }
     open_trace_for_append();
-    io::write(tvr::units::kTrace, "(3a,i5)", "$C21 ", c12_30, " ", marked);
-    io::write(tvr::units::kTrace, "(3a,i5)", "$C22 ", c12_30, " ", nclasses);
+    tvr::HandedLines handed;
+    handed.add(io::format("(3a,i5)", "$C21 ", c12_30, " ", marked));
+    handed.add(io::format("(3a,i5)", "$C22 ", c12_30, " ", nclasses));
     close_trace();
+    handed.save(folder + std::string(tvr::protocol::results::kHandedC2) + suffix);
 }
 
 }  // namespace c2

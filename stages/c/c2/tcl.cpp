@@ -268,8 +268,9 @@ void TCL(tvr::StageContext& ctx) {
               "%");
     io::write_list(kReport, " ");
     open_trace_for_append();
-    io::write(tvr::units::kTrace, "(3a,i5)", "$C23 ", c1.c12, " ", nrecorded);
-    io::write(tvr::units::kTrace, "(3a,i5)", "$C24 ", c1.c12, " ", uce_classified);
+    tvr::HandedLines handed;
+    handed.add(io::format("(3a,i5)", "$C23 ", c1.c12, " ", nrecorded));
+    handed.add(io::format("(3a,i5)", "$C24 ", c1.c12, " ", uce_classified));
 
     const float uci_pct = percent(uci_classified, uci_recorded);
     io::write_list(Console, " Nombre d'uci enregistrées  :", uci_recorded);
@@ -284,6 +285,7 @@ void TCL(tvr::StageContext& ctx) {
         io::close(u);
     }
     close_trace();
+    handed.save(folder + std::string(tvr::protocol::results::kHandedC2) + suffix, true);
 }
 
 }  // namespace c2

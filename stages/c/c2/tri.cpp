@@ -24,19 +24,38 @@ std::string sort_key_columns(char type, std::string_view key) {
     return cols;
 }
 
-int fetch_class_count(const tvr::StageContext& ctx, std::string_view c12) {
+namespace {
+
+bool names_identifier(std::string_view line, const std::string& wanted) {
+    return line.compare(0, 4, "$C1x") == 0 &&
+           tvr::padded(line.size() > 4 ? line.substr(4) : std::string_view(), kIdLength) == wanted;
+}
+
+int class_count_of(const std::string& line) {
+    io::write(io::Console, "(a)", line);
+    int n = 0;
+    if (io::try_read_internal(line, "(36x,i4)", n) != io::Rd::Ok) n = 0;
+    return n;
+}
+
+}  // namespace
+
+int fetch_class_count(tvr::StageContext& ctx, std::string_view c12) {
     const std::string wanted = tvr::padded(c12, kIdLength);
+    const std::string record =
+        ctx.analysis_folder() + std::string(tvr::protocol::results::kHandedC1) + suffix_of(c12);
+    if (io::optional_input_present(record)) {
+        const std::string line = ctx.handed(record, "$C1x");
+        return names_identifier(line, wanted) ? class_count_of(line) : 0;
+    }
+    // The trace holds a line for each identifier the plan classified.
     const int unit = units::kTraceScan;
     if (!io::try_open(unit, tvr::trace_file_name(ctx.plan_name()), {io::Status::Old})) return 0;
     std::string line;
     int n = 0;
     while (io::try_read(unit, "(a)", line) == io::Rd::Ok) {
-        if (line.compare(0, 4, "$C1x") != 0) continue;
-        if (tvr::padded(line.size() > 4 ? std::string_view(line).substr(4) : std::string_view(), kIdLength) !=
-            wanted)
-            continue;
-        io::write(io::Console, "(a)", line);
-        if (io::try_read_internal(line, "(36x,i4)", n) != io::Rd::Ok) n = 0;
+        if (!names_identifier(line, wanted)) continue;
+        n = class_count_of(line);
         break;
     }
     io::close(unit);

@@ -15,10 +15,12 @@ namespace c2 {
 // the starred words ("=").
 std::string sort_key_columns(char type, std::string_view key);
 
-// The number of classes of the identifier: the "$C1x" line of the trace
-// file whose identifier (columns 5-34) is c12 whole, its columns 37-40;
-// 0 when there is none.
-int fetch_class_count(const tvr::StageContext& ctx, std::string_view c12);
+// The number of classes of the identifier: the "$C1x" line whose
+// identifier (columns 5-34) is c12 whole, its columns 37-40; 0 when there
+// is none. The line is the one Tvr_C1 left for the identifier in the
+// analysis folder ("C1_val." + suffix); for an analysis made before Tvr_C1
+// left it, the one of the plan's trace file.
+int fetch_class_count(tvr::StageContext& ctx, std::string_view c12);
 
 // The routine of the stage.
 void TRI(tvr::StageContext& ctx);

@@ -307,7 +307,9 @@ void AFC(tvr::StageContext& ctx) {
     tvr::S_RAP(std::string("$C3: A.F.C. du tableau C2_DICB.") + suffix.name, c3.folder_line, c3.corpus_len,
                "$", 0);
     out.report = tvr::units::kReport;
-    const TraceCount c24 = read_trace_count(ctx.fetch("$C24"));
+    // The counts that Tvr_C2 left for this identifier.
+    const std::string c2_record = folder + std::string(tvr::protocol::results::kHandedC2) + suffix.name;
+    const TraceCount c24 = read_trace_count(ctx.handed(c2_record, "$C24"));
     const int u = c24.suffix == suffix.field ? c24.count : 0;
     out.con_free("Nombre d'uce classées :", u);
     const Params p = with_defaults(raw, u);
@@ -349,7 +351,7 @@ void AFC(tvr::StageContext& ctx) {
     const int kept = retain_classes(classes, p.c32, out);
     out.con_free(" liste des clés conservées : ",
                  classes.codes.substr(0, static_cast<std::size_t>(classes.n)));
-    const TraceCount c22 = read_trace_count(ctx.fetch("$C22"));
+    const TraceCount c22 = read_trace_count(ctx.handed(c2_record, "$C22"));
     if (c22.count != classes.n) {
         out.con_free("Attention ! le nombre de classes de $C22 est", " différent de celui de RPROF");
         out.con_free(c22.count, " .ne. ", classes.n);

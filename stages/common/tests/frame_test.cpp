@@ -1,6 +1,7 @@
 // The stage frame and the routines of the control files, the trace file and
 // the report, run in-process in a temporary program folder.
 #include "stages/common/datetime.h"
+#include "stages/common/protocol.h"
 #include "stages/common/recio.h"
 #include "stages/common/stage.h"
 #include "stages/common/stop.h"
@@ -234,6 +235,69 @@ TEST_F(FrameTest, TraceValuesArePutAndFetchedByKey) {
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[4], "$A13   412 Nombre de S.T.C.");
     EXPECT_EQ(lines[5], "$A20    1500      40 Nbre d'occ./ Nbre segm.");
+}
+
+// A value that step B hands on is read from the record that Tvr_B1 left in
+// the analysis folder, whichever plan runs the reader: a plan without the
+// trace line, or with another run's, reads the analysis's value. The record
+// is judged as every result (a damaged one stops the reader); an analysis
+// made before the records were kept is read from the plan's trace.
+TEST_F(FrameTest, HandedValuesAreReadFromTheRecordOfTheStepThatMadeThem) {
+    prepare();
+    box.write_lines("TVR_t_essai.pl", {"$B17 Nbre fa / u.c.e.  :   99"});
+    const std::string record = box.analysis_folder('0') + "B1_val";
+    ASSERT_EQ(box.run_in_process(tvr::stage_info("A1"), [](tvr::StageContext&) {}), 0);
+    ASSERT_EQ(box.run_in_process(tvr::stage_info("B1"),
+                                 [&](tvr::StageContext&) {
+                                     tvr::S_VAL("    ", "$B1", 0);
+                                     tvr::HandedLines handed;
+                                     handed.add("$B16 Nbre de s.t.c.    :  412");
+                                     handed.add("$B17 Nbre fa / u.c.e.  :   12");
+                                     io::endfile(tvr::units::kTrace);
+                                     io::close(tvr::units::kTrace);
+                                     handed.save(record);
+                                 }),
+              0);
+    EXPECT_EQ(box.read_file(record), crlf({"$B16 Nbre de s.t.c.    :  412", "$B17 Nbre fa / u.c.e.  :   12"}));
+    const auto trace = box.read_lines("TVR_t_essai.pl");
+    ASSERT_GE(trace.size(), 2u);
+    EXPECT_EQ(trace.back(), "$B17 Nbre fa / u.c.e.  :   12");
+
+    struct Case {
+        const char* plan;
+        const char* key;
+        std::string line;
+    };
+    for (const Case& c : {Case{"autre.pl", "$B17", padded("$B17 Nbre fa / u.c.e.  :   12", 60)},
+                          Case{"essai.pl", "$B16", padded("$B16 Nbre de s.t.c.    :  412", 60)},
+                          Case{"autre.pl", "$B1A", std::string(60, ' ')}}) {
+        box.write_np(c.plan);
+        std::string read;
+        EXPECT_EQ(box.run_in_process(tvr::stage_info("B2"),
+                                     [&](tvr::StageContext& ctx) { read = ctx.handed(record, c.key); }),
+                  0)
+            << c.key;
+        EXPECT_EQ(read, c.line) << c.plan << " " << c.key;
+    }
+    const std::string report = box.read_file(box.corpus_folder() + "RAPPORT");
+    EXPECT_NE(report.find(" Valeur reprise de B1_val : $B17 Nbre fa / u.c.e.  :   12\r\n"), std::string::npos);
+    EXPECT_NE(report.find(" Aucune valeur $B1A dans B1_val\r\n"), std::string::npos);
+
+    box.write_file(record, "$B17 Nbre fa / u.c.e.  :   13\r\n");
+    EXPECT_EQ(box.run_in_process(tvr::stage_info("B2"),
+                                 [&](tvr::StageContext& ctx) { ctx.handed(record, "$B17"); }),
+              1);
+    EXPECT_NE(box.stop_message().find("B1_val"), std::string::npos) << box.stop_message();
+
+    // Without the record or its seal: the plan's trace.
+    box.remove(record);
+    box.remove(box.corpus_folder() + std::string(tvr::protocol::results::kSeals));
+    box.write_np("essai.pl");
+    std::string read;
+    EXPECT_EQ(box.run_in_process(tvr::stage_info("B2"),
+                                 [&](tvr::StageContext& ctx) { read = ctx.handed(record, "$B17"); }),
+              0);
+    EXPECT_EQ(read, padded("$B17 Nbre fa / u.c.e.  :   99", 60));
 }
 
 TEST_F(FrameTest, OperationRecordAndBanner) {

@@ -283,7 +283,8 @@ void MUCE(tvr::StageContext& ctx, D1Tables& t) {
     if (t.threshold == 0) {
         // A count of 100000 segments or more does not fit its five columns
         // (asterisks): the threshold is then the highest one.
-        const std::string b16 = tvr::padded(ctx.fetch("$B16"), 29);
+        const std::string b16 =
+            tvr::padded(ctx.handed(folder + std::string(tvr::protocol::results::kHandedB), "$B16"), 29);
         int nstc = 0;
         if (b16.find('*', 24) != std::string::npos) {
             io::write_list(io::Console, "valeur de nstc :", b16.substr(24, 5));

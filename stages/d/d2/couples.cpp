@@ -152,7 +152,7 @@ void CPLE(tvr::StageContext& ctx) {
     io::open(units::kCple, folder + std::string(names::kCple), io::Status::Replace);
 
     int listed = 0;
-    io::read_internal(ctx.fetch("$B1A"), "(24x,I7)", listed);
+    io::read_internal(ctx.handed(folder + std::string(tvr::protocol::results::kHandedB), "$B1A"), "(24x,I7)", listed);
     io::write_list(io::Console, "Nombre de couples :", listed);
     Sampling sampling;
     if (listed > kMaxCouples) sampling = calibrate_sampling(listed);

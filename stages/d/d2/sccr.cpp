@@ -113,7 +113,8 @@ void SDICBC(tvr::StageContext& ctx) {
     int fmin = read_d21();
     if (fmin < 1) {
         int mean = 0;
-        io::read_internal(ctx.fetch("$A22"), "(4x,I6)", mean);
+        io::read_internal(ctx.handed(c1.par.corpus_folder() + std::string(tvr::protocol::results::kHandedA), "$A22"),
+                          "(4x,I6)", mean);
         fmin = mean > 4 ? mean - 1 : mean;
     }
     io::write(io::Console, "(a)", "");
