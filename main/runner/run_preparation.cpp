@@ -105,6 +105,14 @@ Preparation PreparerAnalyse(const RunRequest& request) {
         p.stepAInputChanged = true;
         return p;
     }
+    // A key list cut short stops step A once the stages before Tvr_A3 have
+    // written their results again: the run does not start. Steps that do
+    // not read it run, and the list is named (below).
+    const std::optional<std::string> keysCut = keyListCut(plan);
+    if (keysCut && plan.EtapeA == 1 && plan.OperationA3 == 1) {
+        p.messages.push_back("L'analyse n'est pas lancée. " + *keysCut);
+        return p;
+    }
     // Another run on this program folder would share its control files.
     if (auto locked = lockProgramFolder(prog)) {
         p.messages.push_back(*locked);
@@ -142,6 +150,7 @@ Preparation PreparerAnalyse(const RunRequest& request) {
     // step A last read: a corpus changed since is said before the run.
     if (const std::optional<std::string> edited = corpusChangedSinceStepA(plan)) p.messages.push_back(*edited);
     if (const std::optional<std::string> unknown = stepACountsUnknown(plan)) p.messages.push_back(*unknown);
+    if (keysCut) p.messages.push_back(*keysCut);
     p.pasProgression = PasProgression(plan);
     if (!anyStepSelected(plan)) {
         p.messages.push_back("Pas d'analyse possible, aucune étape n'est cochée");
