@@ -194,9 +194,6 @@ void RunEngine::launch(std::size_t index) {
         // result whole.
         analysisMade_ = true;
         removeEarlierTreatments();
-        // The cross-sorts whose results stand keep their line in the lists
-        // of the cross-sort window, whatever became of those lists.
-        relistCrossSorts(analysisFolder());
         if (!analyseOk_) {
             closing();
             return;

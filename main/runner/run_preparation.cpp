@@ -90,6 +90,11 @@ Preparation PreparerAnalyse(const RunRequest& request) {
         p.messages.push_back(*fault);
         return p;
     }
+    // The cross-sorts whose results lie in the folder keep their line in the
+    // lists of the cross-sort window, whatever became of those lists: one
+    // run again is one of them.
+    if (fsx::is_directory(fsx::join(corpusFolder(plan), "&&_0")))
+        relistCrossSorts(fsx::join(corpusFolder(plan), "&&_0"));
     // A plan may come from elsewhere than the forms: an identifier under
     // which no window would offer the results never starts.
     if (auto fault = identifierFault(plan)) {

@@ -54,6 +54,8 @@ std::optional<std::string> corpusChangedSinceStepA(const PlanAnalyse& plan);
 // holds the lock; else
 // takes the lock of the program folder (released at the end of the run, or
 // at once when the run does not start).
+// First gives the cross-sorts whose results lie in the analysis folder
+// their line in its lists (relistCrossSorts).
 // Writes "Tvr_verif", "Tvr_np", "Init.txt" (unless the request hands nothing
 // over to the viewer), "&&_0/plan.txt" and, when the corpus folder has
 // none, the active key list "Tvr_cle" there; counts the

@@ -44,8 +44,8 @@ std::vector<std::string> earlierTreatmentFiles(const std::string& analysisFolder
 // Gives each cross-sort whose results lie in `analysisFolder` its line in
 // the list of its kind ("variables.txt" for a starred word's, "$lieu_";
 // "formes.txt" for a form's) when neither list has it: a list deleted, cut
-// or changed since is whole again after the run. False when a list cannot
-// be written.
+// or changed since is whole again, and the cross-sort can be run again.
+// False when a list cannot be written.
 bool relistCrossSorts(const std::string& analysisFolder);
 
 // The treatments (identifiers) of the result files `names` of the analysis

@@ -184,8 +184,9 @@ TEST_F(DamagedRecords, AKeyListCutShortStopsOnlyTheStepThatReadsItAndIsNamedWith
 }
 
 // The list of cross-sorts deleted, cut or changed, or a cross-sort's
-// profiles deleted: the cross-sorts stay listed; one whose profiles are gone
-// names its own run, which mends it; any run gives the list its lines again.
+// profiles deleted: the cross-sorts stay listed and can be run again (any
+// run gives the list its lines again); one whose profiles are gone names its
+// own run, which mends it.
 TEST_F(DamagedRecords, CrossSortsStayListedWithWhatMendsThem) {
     const std::string list = tree.analysisFile("variables.txt");
     struct Case {
@@ -206,13 +207,12 @@ TEST_F(DamagedRecords, CrossSortsStayListedWithWhatMendsThem) {
         restore();
         c.damage(tree, list);
         EXPECT_EQ(offeredWhole(), kAll);
-        const Told steps = run(standard('C'));
-        ASSERT_TRUE(steps.ok) << steps.text;
+        const Told crossed = run(crossSort("*lieu_"));
+        ASSERT_TRUE(crossed.ok) << crossed.text;
         const std::vector<std::string> listed = rirazuz::identifiantsListe(tree.path(list));
         for (const char* id : {"$lieu_", "$age_"})
             EXPECT_NE(std::find(listed.begin(), listed.end(), id), listed.end()) << id;
-        const Told crossed = run(crossSort("*age_"));
-        EXPECT_TRUE(crossed.ok) << crossed.text;
+        EXPECT_EQ(offeredWhole(), kAll);
     }
 
     restore();

@@ -277,6 +277,7 @@ TEST_F(Preparer, AKeyListCutShortStopsNoStepThatDoesNotReadIt) {
         const std::string& told = steps.messages.back();
         EXPECT_NE(told.find("ne la lisent pas"), std::string::npos) << told;
         EXPECT_NE(told.find(mend), std::string::npos) << told;
+        std::filesystem::remove(tmp.path("base/Tvr/Prog/Tvr_verif"));
         const Preparation withA = PreparerAnalyse(request);
         EXPECT_FALSE(withA.canStart);
         ASSERT_EQ(withA.messages.size(), 1u);

@@ -134,8 +134,12 @@ TEST_F(TreatmentList, CrossSortsWithResultsStayListedWhateverTheirListHolds) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(tmp.path("&&_0/variables.txt"));
         if (c.variables) tmp.write("&&_0/variables.txt", c.variables);
-        const std::vector<LigneTraitement> v = ScannerTraitements(resultats(), Genre::Variable, "");
-        ASSERT_EQ(ids(v), (std::vector<std::string>{"$age_", "$doc_"}));
+        // Those of the list first, then the others in name order.
+        std::vector<LigneTraitement> v = ScannerTraitements(resultats(), Genre::Variable, "");
+        ASSERT_EQ(ids(v), c.variables && std::string(c.variables) == "$doc_\r\n"
+                              ? (std::vector<std::string>{"$doc_", "$age_"})
+                              : (std::vector<std::string>{"$age_", "$doc_"}));
+        if (v[0].identifiant == "$doc_") std::swap(v[0], v[1]);
         EXPECT_EQ(v[1].nombreClasses, 3);
         EXPECT_FALSE(profilsManquants(resultats(), v[1]));
         EXPECT_FALSE(v[0].nombreClasses);
