@@ -567,6 +567,9 @@ void TAnalyse::recupcle() {
 void TAnalyse::recupcrois() {
     croisement = {};
     croisementLu = false;
+    // Only a classification crosses two partitions: a cross-sort (its
+    // identifier a word, not three digits) has no crossing to ask for.
+    if (!identifiant.empty() && (identifiant[0] < '1' || identifiant[0] > '9')) return;
     if (!etapeEntiere("C_Crois.")) return;
     bool endommage = false;
     const auto lignes =

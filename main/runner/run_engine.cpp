@@ -183,6 +183,9 @@ void RunEngine::launch(std::size_t index) {
         // What the treatments in the folder stand on, before this run may
         // change it.
         stepsABBefore_ = stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus));
+        const std::string seals = fsx::join(corpus_, std::string(tvr::protocol::results::kSeals));
+        const fsx::FileRead table = fsx::read_file(seals);
+        sealsDamagedBefore_ = fsx::exists(seals) && !(table.ok() && io::seal::parse_table(table.bytes));
     }
     if (index == kLastStage && !analysisMade_ && !lostResults(corpus_, kept_)) {
         // Every stage that writes results has ended well: the analysis is
@@ -697,6 +700,11 @@ void RunEngine::removeEarlierTreatments() {
                              return tvr::run_mark::concerns(*markFound_, id);
                          });
     const RemovedTreatments removed = removeTreatments(analysisFolder(), own, written, *standing);
+    // Those that a damaged table had lost the seals of, judged whole by the
+    // bytes of what they read, are sealed again: every reader takes them.
+    for (const std::string& id : sealsLostBy(written))
+        if (std::find(standing->begin(), standing->end(), id) != standing->end())
+            sealTreatmentAgain(analysisFolder(), id);
     for (const std::string& id : treatmentsWithClassesIn(removed.removed))
         if (!fsx::same_name_ignoring_case(id, own)) removedTreatments_.push_back(id);
     if (removed.left.empty()) return;
@@ -724,9 +732,21 @@ std::optional<std::vector<std::string>> RunEngine::treatmentsStanding(const std:
     // A treatment stands on the seals of the files it was made from, as
     // every reader judges it: however many runs came between, and whatever
     // a damaged file held before this run wrote it again.
-    if (std::optional<std::vector<std::string>> standing = treatmentsStandingBySeals(
-            analysisFolder(), earlierTreatmentFiles(analysisFolder(), summarySelector(request_.plan.C12), written)))
-        return standing;
+    std::vector<std::string> unrecorded;
+    std::optional<std::vector<std::string>> bySeals = treatmentsStandingBySeals(
+        analysisFolder(), earlierTreatmentFiles(analysisFolder(), summarySelector(request_.plan.C12), written),
+        &unrecorded);
+    if (bySeals) {
+        // A table damaged before this run lost seals that no run could
+        // write again: the treatments it no longer records are judged, as
+        // in a folder without seals, by the bytes of what they read.
+        if (sealsDamagedBefore_ && !unrecorded.empty()) {
+            const std::string now = stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus));
+            for (const std::string& id : unrecorded)
+                if (fingerprintRead(*stepsABBefore_, id) == fingerprintRead(now, id)) bySeals->push_back(id);
+        }
+        return bySeals;
+    }
     std::string presentOnly;
     const std::string now =
         stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus), &presentOnly);
@@ -756,6 +776,15 @@ std::optional<std::vector<std::string>> RunEngine::treatmentsStanding(const std:
         if (fingerprintRead(*stepsABBefore_, id) == fingerprintRead(now, id)) standing.push_back(id);
     }
     return standing;
+}
+
+std::vector<std::string> RunEngine::sealsLostBy(const std::vector<std::string>& written) const {
+    std::vector<std::string> unrecorded;
+    if (sealsDamagedBefore_)
+        treatmentsStandingBySeals(analysisFolder(),
+                                  earlierTreatmentFiles(analysisFolder(), summarySelector(request_.plan.C12), written),
+                                  &unrecorded);
+    return unrecorded;
 }
 
 std::vector<std::string> RunEngine::ownTreatmentWritten() const {

@@ -90,6 +90,11 @@ Preparation PreparerAnalyse(const RunRequest& request) {
         p.messages.push_back(*fault);
         return p;
     }
+    // The cross-sorts whose results lie in the folder keep their line in the
+    // lists of the cross-sort window, whatever became of those lists: one
+    // run again is one of them.
+    if (fsx::is_directory(fsx::join(corpusFolder(plan), "&&_0")))
+        relistCrossSorts(fsx::join(corpusFolder(plan), "&&_0"));
     // A plan may come from elsewhere than the forms: an identifier under
     // which no window would offer the results never starts.
     if (auto fault = identifierFault(plan)) {
@@ -103,6 +108,14 @@ Preparation PreparerAnalyse(const RunRequest& request) {
     if (auto changed = stepAInputChanged(request.dossierBase, plan)) {
         p.messages.push_back(*changed);
         p.stepAInputChanged = true;
+        return p;
+    }
+    // A key list cut short stops step A once the stages before Tvr_A3 have
+    // written their results again: the run does not start. Steps that do
+    // not read it run, and the list is named (below).
+    const std::optional<std::string> keysCut = keyListCut(plan);
+    if (keysCut && plan.EtapeA == 1 && plan.OperationA3 == 1) {
+        p.messages.push_back("L'analyse n'est pas lancée. " + *keysCut);
         return p;
     }
     // Another run on this program folder would share its control files.
@@ -142,6 +155,7 @@ Preparation PreparerAnalyse(const RunRequest& request) {
     // step A last read: a corpus changed since is said before the run.
     if (const std::optional<std::string> edited = corpusChangedSinceStepA(plan)) p.messages.push_back(*edited);
     if (const std::optional<std::string> unknown = stepACountsUnknown(plan)) p.messages.push_back(*unknown);
+    if (keysCut) p.messages.push_back(*keysCut);
     p.pasProgression = PasProgression(plan);
     if (!anyStepSelected(plan)) {
         p.messages.push_back("Pas d'analyse possible, aucune étape n'est cochée");

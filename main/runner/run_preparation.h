@@ -48,11 +48,14 @@ std::optional<std::string> corpusChangedSinceStepA(const PlanAnalyse& plan);
 // a plan file name that ErreurNomPlanEtapes refuses (Tvr_Fin would stop
 // the run at its end), an identifier that names no treatment the viewer
 // can show (identifierFault), a plan without step A when the dictionary set
-// or the keys changed since its analysis's last step A (stepAInputChanged)
-// and a program folder where another run
+// or the keys changed since its analysis's last step A (stepAInputChanged),
+// a plan that runs Tvr_A3 on a key list cut short (keyListCut; a plan that
+// does not is told and starts) and a program folder where another run
 // holds the lock; else
 // takes the lock of the program folder (released at the end of the run, or
 // at once when the run does not start).
+// First gives the cross-sorts whose results lie in the analysis folder
+// their line in its lists (relistCrossSorts).
 // Writes "Tvr_verif", "Tvr_np", "Init.txt" (unless the request hands nothing
 // over to the viewer), "&&_0/plan.txt" and, when the corpus folder has
 // none, the active key list "Tvr_cle" there; counts the

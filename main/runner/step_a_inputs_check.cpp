@@ -35,6 +35,18 @@ std::string damagedRecord(const PlanAnalyse& plan, std::string_view name, const 
            "faits. Relancez l'analyse à partir de l'étape A, qui le réécrit.";
 }
 
+// Whether a key list has the line beginning with "$" that ends it, which
+// Tvr_A3 stops without: a list cut short lost its last keys with it.
+bool keyListEnded(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (bytes[at] == '$') return true;
+        const std::size_t end = bytes.find('\n', at);
+        if (end == std::string_view::npos) break;
+        at = end + 1;
+    }
+    return false;
+}
+
 const char* valueName(int value) {
     switch (value) {
         case 1:
@@ -98,9 +110,10 @@ std::optional<std::string> keysChangedSinceStepA(const PlanAnalyse& plan) {
     const inputs::Record record = inputs::read(analysisFolderOfPlan(plan), inputs::kKeys);
     if (record.state == inputs::Record::Absent) return std::nullopt;
     if (record.state == inputs::Record::Damaged) return damagedRecord(plan, inputs::kKeys, "les clés catégorielles");
-    // A key list that cannot be read now is told by the stage that reads it.
+    // A key list that cannot be read now, or cut short, is told by the
+    // stage that reads it (keyListCut): these steps do not.
     const fsx::FileRead now = fsx::read_file(keyListPath(plan));
-    if (!now.ok()) return std::nullopt;
+    if (!now.ok() || !keyListEnded(now.bytes)) return std::nullopt;
     const std::map<char, int> before = inputs::keyValues(record.content), after = inputs::keyValues(now.bytes);
     std::string changes;
     std::map<char, int> codes = before;
@@ -118,6 +131,17 @@ std::optional<std::string> keysChangedSinceStepA(const PlanAnalyse& plan) {
            "appliquées (« Modification des clés catégorielles » les a changées depuis) : " + changes +
            ". Seule l'étape A applique les clés : les étapes suivantes garderaient celles d'avant. Relancez "
            "l'analyse à partir de l'étape A pour appliquer les nouvelles clés, ou remettez les clés d'avant.";
+}
+
+std::optional<std::string> keyListCut(const PlanAnalyse& plan) {
+    const fsx::FileRead now = fsx::read_file(keyListPath(plan));
+    if (!now.ok() || keyListEnded(now.bytes)) return std::nullopt;
+    return "La liste des clés catégorielles « Tvr_cle » du dossier du corpus est coupée (elle n'a pas sa ligne "
+           "finale « $ »)" + std::string(readsAgain(plan, "A3") ? " : l'étape A, qui la lit, s'arrêterait sur elle."
+                                                                 : " ; les étapes de cette analyse ne la lisent pas, "
+                                                                   "l'étape A s'arrêterait sur elle.") +
+           " Refaites-la dans « Analyse » → « " + std::string(kKeysEditor) + " » : « Initialiser » puis « Ok » "
+           "y remettent les clés des dictionnaires actifs.";
 }
 
 std::optional<std::string> stepAInputChanged(const std::string& base, const PlanAnalyse& plan) {

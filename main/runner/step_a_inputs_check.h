@@ -39,6 +39,14 @@ std::optional<std::string> dictionarySetChangedSinceStepA(const std::string& bas
 // damaged one is told.
 std::optional<std::string> keysChangedSinceStepA(const PlanAnalyse& plan);
 
+// The menu item of the keys editor, which makes a key list whole again.
+inline constexpr std::string_view kKeysEditor = "Modification des clés catégorielles";
+
+// The corpus folder's key list is there but cut short (without its line
+// "$"): what makes it whole, and whether the plan's step A would stop on it
+// (French, UTF-8); else nothing. Steps that do not read it go on.
+std::optional<std::string> keyListCut(const PlanAnalyse& plan);
+
 // The first of the two above: what the run must not go on without step A.
 std::optional<std::string> stepAInputChanged(const std::string& base, const PlanAnalyse& plan);
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "launch_commands.h"
 #include "platform/file_read.h"
@@ -21,13 +22,6 @@ namespace {
 
 char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool matches(std::string_view name, std::string_view pattern) {
-    if (name.size() <= pattern.size()) return false;
-    for (std::size_t i = 0; i < pattern.size(); ++i)
-        if (pattern[i] != '?' && upper(pattern[i]) != upper(name[i])) return false;
-    return true;
-}
-
 // FNV-1a: enough to tell a rewritten result from the same bytes.
 std::uint64_t hashOf(const std::string& bytes) {
     std::uint64_t h = 1469598103934665603ull;
@@ -41,9 +35,9 @@ std::uint64_t hashOf(const std::string& bytes) {
 }  // namespace
 
 std::optional<std::string> treatmentOfFile(std::string_view name) {
-    for (std::string_view pattern : tvr::protocol::kTreatmentFiles)
-        if (matches(name, pattern)) return std::string(name.substr(pattern.size()));
-    return std::nullopt;
+    const std::string_view id = tvr::protocol::treatment_of_file(name);
+    if (id.empty()) return std::nullopt;
+    return std::string(id);
 }
 
 std::vector<std::string> earlierTreatmentFiles(const std::string& analysisFolder, const std::string& kept,
@@ -144,7 +138,8 @@ RemovedTreatments removeTreatments(const std::string& analysisFolder, const std:
 }
 
 std::optional<std::vector<std::string>> treatmentsStandingBySeals(const std::string& analysisFolder,
-                                                                  const std::vector<std::string>& names) {
+                                                                  const std::vector<std::string>& names,
+                                                                  std::vector<std::string>* unrecorded) {
     const std::filesystem::path analysis(analysisFolder);
     const std::string corpus = analysis.parent_path().string();
     const fsx::FileRead text = fsx::read_file(fsx::join(corpus, std::string(tvr::protocol::results::kSeals)));
@@ -164,6 +159,10 @@ std::optional<std::vector<std::string>> treatmentsStandingBySeals(const std::str
         auto [at, first] = verdicts.emplace(key, stands);
         if (first) order.push_back(*id);
         else at->second = at->second && stands;
+        if (e == nullptr && unrecorded != nullptr &&
+            std::none_of(unrecorded->begin(), unrecorded->end(),
+                         [&id](const std::string& u) { return fsx::same_name_ignoring_case(u, *id); }))
+            unrecorded->push_back(*id);
     }
     std::vector<std::string> standing;
     for (const std::string& id : order) {
@@ -172,6 +171,24 @@ std::optional<std::vector<std::string>> treatmentsStandingBySeals(const std::str
         if (verdicts[key]) standing.push_back(id);
     }
     return standing;
+}
+
+bool sealTreatmentAgain(const std::string& analysisFolder, const std::string& id) {
+    const std::filesystem::path analysis(analysisFolder);
+    const std::string corpus = analysis.parent_path().string();
+    const std::string folder = analysis.filename().string();
+    const fsx::FileRead text = fsx::read_file(fsx::join(corpus, std::string(tvr::protocol::results::kSeals)));
+    const std::optional<io::seal::Table> seals = text.ok() ? io::seal::parse_table(text.bytes) : std::nullopt;
+    if (!seals) return false;
+    std::vector<std::string> files, inputs;
+    for (const std::string& name : earlierTreatmentFiles(analysisFolder))
+        if (const std::optional<std::string> of = treatmentOfFile(name); of && fsx::same_name_ignoring_case(*of, id))
+            files.push_back(folder + "/" + name);
+    for (const io::seal::Entry& e : seals->entries) {
+        const char step = tvr::run_mark::stepOfFile(fsx::file_name(e.name));
+        if ((step == 'A' || step == 'B') && readByTreatment(fsx::file_name(e.name), id)) inputs.push_back(e.name);
+    }
+    return io::seal::seal_lost(corpus, files, inputs);
 }
 
 std::string stepsABFingerprint(const std::string& corpusFolder, const std::string& analysisFolder,
@@ -263,6 +280,36 @@ std::vector<std::string> identifiersOfKind(char code, const std::string& analysi
 }
 
 }  // namespace
+
+bool relistCrossSorts(const std::string& analysisFolder) {
+    std::set<std::string> found;
+    for (const std::string& name : earlierTreatmentFiles(analysisFolder)) {
+        const std::string id = *treatmentOfFile(name);
+        const bool classification =
+            id.size() == 3 && std::all_of(id.begin(), id.end(), [](char c) { return c >= '1' && c <= '9'; });
+        if (!classification) found.insert(id);
+    }
+    std::set<std::string> listed;
+    for (const char code : {'v', 'f'})
+        for (std::string id : identifiersOfKind(code, analysisFolder)) {
+            while (!id.empty() && id.back() == ' ') id.pop_back();
+            listed.insert(id);
+        }
+    bool ok = true;
+    for (const char code : {'v', 'f'}) {
+        const std::string path = fsx::join(analysisFolder, code == 'v' ? "variables.txt" : "formes.txt");
+        const fsx::FileRead read = fsx::read_file(path);
+        std::string bytes = read.ok() ? read.bytes : std::string();
+        const std::size_t was = bytes.size();
+        for (const std::string& id : found) {
+            if (listed.count(id) != 0 || (id[0] == '$') != (code == 'v')) continue;
+            if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
+            bytes += id + "\r\n";
+        }
+        if (bytes.size() != was) ok = fsx::replace_file(path, bytes) && ok;
+    }
+    return ok;
+}
 
 PlanAnalyse planOfItsIdentifier(const PlanAnalyse& plan) {
     PlanAnalyse p = plan;

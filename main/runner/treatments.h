@@ -41,13 +41,29 @@ std::vector<std::string> earlierTreatmentFiles(const std::string& analysisFolder
                                                const std::vector<std::string>& written = {},
                                                const std::vector<std::string>& standing = {});
 
+// Gives each cross-sort whose results lie in `analysisFolder` its line in
+// the list of its kind ("variables.txt" for a starred word's, "$lieu_";
+// "formes.txt" for a form's) when neither list has it: a list deleted, cut
+// or changed since is whole again, and the cross-sort can be run again.
+// False when a list cannot be written.
+bool relistCrossSorts(const std::string& analysisFolder);
+
 // The treatments (identifiers) of the result files `names` of the analysis
 // folder that stand by the seals of its corpus folder: every file of them
 // recorded there and made from files sealed now as they were when read
 // (io::seal::Table::stands), as every reader judges them. nullopt when the
-// corpus folder holds no table that can be read.
+// corpus folder holds no table that can be read. `unrecorded`, when given,
+// gets the treatments left out for a file that the table does not record.
 std::optional<std::vector<std::string>> treatmentsStandingBySeals(const std::string& analysisFolder,
-                                                                  const std::vector<std::string>& names);
+                                                                  const std::vector<std::string>& names,
+                                                                  std::vector<std::string>* unrecorded = nullptr);
+
+// Seals again the result files of the treatment `id` in `analysisFolder`
+// that the seal table no longer records (a damaged table lost their
+// lines), as made from the results of steps A and B that it reads
+// (readByTreatment) as sealed now: for a treatment judged whole by the
+// bytes of those results. False when the table cannot be written.
+bool sealTreatmentAgain(const std::string& analysisFolder, const std::string& id);
 
 // The results of steps A and B as they lie in the corpus folder (the corpus
 // file `corpusFile`, the sorted dictionary and the tree that names the

@@ -8,10 +8,12 @@
 
 #include "platform/cp1252.h"
 #include "platform/files.h"
+#include "stages/common/protocol.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <set>
 
 namespace rirazuz {
@@ -91,6 +93,30 @@ std::vector<std::string> identifiantsClassification(Genre g) {
     return ids;
 }
 
+namespace {
+
+// A cross-sort's identifier is its word ("$lieu_", "travail"), a
+// classification's three digits.
+bool identifiantTriCroise(std::string_view id) {
+    return !(id.size() == 3 && std::all_of(id.begin(), id.end(), [](char c) { return c >= '1' && c <= '9'; }));
+}
+
+// The identifiers of the treatments that have result files in the folder
+// (file bytes), in name order.
+std::set<std::string> traitementsDuDossier(const std::string& dossierResultats) {
+    std::set<std::string> ids;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(fsx::resolve(dossierResultats), ec), fin; !ec && it != fin;
+         it.increment(ec)) {
+        const std::string nom = it->path().filename().string();
+        const std::string_view id = tvr::protocol::treatment_of_file(nom);
+        if (!id.empty()) ids.emplace(id);
+    }
+    return ids;
+}
+
+}  // namespace
+
 std::vector<std::string> identifiantsListe(const std::string& path) {
     std::vector<std::string> ids;
     const std::optional<std::string> bytes = readBytes(path);
@@ -128,8 +154,12 @@ std::optional<LigneTraitement> lireTraitement(const std::string& dossierResultat
                                               const std::string& identifiant, const DatesDesRuns* dates) {
     const std::string profils = dossierResultats + std::string(noms::kProfils) + identifiant;
     // A profile file there but unreadable (a FIFO, a link loop) still makes
-    // a row: its opening names it with its reason.
-    if (!fsx::exists(profils)) return std::nullopt;
+    // a row: its opening names it with its reason. A cross-sort whose
+    // profiles alone are gone makes one too, without figures: its opening
+    // says what makes it whole (profilsManquants).
+    if (!fsx::exists(profils) &&
+        !(identifiantTriCroise(identifiant) && traitementsDuDossier(dossierResultats).count(identifiant) != 0))
+        return std::nullopt;
     LigneTraitement l;
     l.genre = genre;
     l.identifiant = identifiant;
@@ -176,6 +206,17 @@ std::optional<LigneTraitement> lireTraitement(const std::string& dossierResultat
     return l;
 }
 
+std::optional<std::string> profilsManquants(const std::string& dossierResultats, const LigneTraitement& ligne) {
+    const std::string profils = std::string(noms::kProfils) + ligne.identifiant;
+    if (ligne.estClassification() || fsx::exists(dossierResultats + profils)) return std::nullopt;
+    const std::string nom = cp1252::to_utf8(profils);
+    std::string mot = ligne.identifiant;
+    if (!mot.empty() && mot[0] == '$') mot[0] = '*';
+    return "Le fichier « " + nom + " » du tri-croisé « " + cp1252::to_utf8(mot) +
+           " » n'est plus dans le dossier d'analyse : ses résultats ne sont pas entiers. Relancez ce tri-croisé "
+           "pour les refaire ; les autres traitements de ce corpus restent proposés.";
+}
+
 std::optional<tvr::run_mark::Interruption> interruptionAnalyse(const std::string& dossierAnalyse) {
     if (dossierAnalyse.empty()) return std::nullopt;
     return tvr::run_mark::read(dossierAnalyse);
@@ -211,14 +252,24 @@ std::vector<LigneTraitement> ScannerTraitements(const std::string& dossierResult
                                                 const std::string& identifiantInitial) {
     std::vector<LigneTraitement> lignes;
     const DatesDesRuns dates(dossierResultats);
+    // The lists are what the cross-sort window prepared; a cross-sort whose
+    // results are in the folder is listed even when they lost its line
+    // (deleted, cut, changed), as a starred word's ("$") or a form's.
+    const std::vector<std::string> formes = identifiantsListe(dossierResultats + std::string(noms::kListeFormes));
+    const std::vector<std::string> variables =
+        identifiantsListe(dossierResultats + std::string(noms::kListeVariables));
+    const std::set<std::string> dansLeDossier = traitementsDuDossier(dossierResultats);
     const auto scanner = [&](Genre g) {
         std::vector<std::string> ids;
         if (estClassificationGenre(g)) {
             ids = identifiantsClassification(g);
         } else {
-            ids =
-                identifiantsListe(dossierResultats + std::string(g == Genre::Formes ? noms::kListeFormes
-                                                                                    : noms::kListeVariables));
+            ids = g == Genre::Formes ? formes : variables;
+            for (const std::string& id : dansLeDossier)
+                if (identifiantTriCroise(id) && (id[0] == '$') == (g == Genre::Variable) &&
+                    std::find(formes.begin(), formes.end(), id) == formes.end() &&
+                    std::find(variables.begin(), variables.end(), id) == variables.end())
+                    ids.push_back(id);
         }
         const std::string initial = suffixeResultats(identifiantInitial);
         for (const std::string& id : ids) {

@@ -1,7 +1,7 @@
 // The treatments of an analysis that have results: the rows of the
 // treatment list, read from the results folder "&&_0/" of the corpus folder.
 // A treatment exists when its class profile file "C2_PROFp." + identifier
-// lies there.
+// lies there; a cross-sort, when any of its result files does.
 #pragma once
 
 #include "file_dates.h"
@@ -78,17 +78,25 @@ std::string messageAnalyseEnCours();
 std::string avisAnalyseEnCours();
 
 // Scans the results folder for the treatments of a kind ("tous": double,
-// simple, formes, variable in that order). `identifiantInitial` is line 2
+// simple, formes, variable in that order). The cross-sorts are those of
+// the lists "formes.txt" and "variables.txt", then those whose results lie
+// in the folder without a line there. `identifiantInitial` is line 2
 // of "init.txt".
 std::vector<LigneTraitement> ScannerTraitements(const std::string& dossierResultats, Genre genre,
                                                 const std::string& identifiantInitial);
 
 // One row of a treatment: reads its counts and date; nullopt when its
-// profile file does not exist.
+// profile file does not exist (for a cross-sort: nor any other of its
+// result files).
 // It is dated by the run that made it (DatesDesRuns; read from the folder
 // when not given).
 std::optional<LigneTraitement> lireTraitement(const std::string& dossierResultats, Genre genre,
                                               const std::string& identifiant, const DatesDesRuns* dates = nullptr);
+
+// For a cross-sort's row whose profile file is not there (its other
+// results are): why it is not opened and what makes it whole (UTF-8);
+// nothing for a classification or when the file is there.
+std::optional<std::string> profilsManquants(const std::string& dossierResultats, const LigneTraitement& ligne);
 
 // The percentage text of the classified u.c.e., with the two decimals of
 // the synthesis page and the report (single precision, rounded half away

@@ -364,6 +364,20 @@ inline constexpr std::array<std::string_view, 34> kTreatmentFiles{{
 }};
 // clang-format on
 
+// The identifier of the treatment whose result file `file_name` is ("121"
+// for "C2_PROFp.121", "$lieu_" for "D1_UCE_A.$lieu_"; case ignored); empty
+// for any other name.
+constexpr std::string_view treatment_of_file(std::string_view file_name) {
+    for (std::string_view pattern : kTreatmentFiles) {
+        if (file_name.size() <= pattern.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < pattern.size() && same; ++i)
+            same = pattern[i] == '?' || same_name_ignoring_case(file_name.substr(i, 1), pattern.substr(i, 1));
+        if (same) return file_name.substr(pattern.size());
+    }
+    return {};
+}
+
 // The result files that the stage `code` leaves; nullptr for a stage that
 // leaves none of its own (Tvr_Debut, Tvr_A22, Tvr_D21, Tvr_D23, Tvr_Fin).
 constexpr const StageKept* find_kept_files(std::string_view code) {

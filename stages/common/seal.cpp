@@ -774,15 +774,7 @@ namespace {
 bool counts_by_itself(const Read& read) {
     const std::string_view file = last_component(read.name);
     const char step = step_of_stage(read.writer);
-    if (step == 'A' || step == 'B') return true;
-    for (std::string_view pattern : tvr::protocol::kTreatmentFiles) {
-        if (file.size() <= pattern.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < pattern.size() && same; ++i)
-            same = pattern[i] == '?' || same_name_ignoring_case(file.substr(i, 1), pattern.substr(i, 1));
-        if (same) return true;
-    }
-    return false;
+    return step == 'A' || step == 'B' || !tvr::protocol::treatment_of_file(file).empty();
 }
 
 // The basis of what this process writes under `root`: the seals of the
@@ -936,6 +928,61 @@ void record_written(std::string_view stage_code) {
     s.written.clear();
     s.known.clear();
     s.reads.clear();
+}
+
+namespace {
+
+// The stage that writes a result file of that name: the stage that leaves
+// it, else the first stage of the step and operation its name opens with
+// ("D2_sccr." of D21); empty when none.
+std::string writer_of(std::string_view name) {
+    const tvr::protocol::KeptFileOf kept = tvr::protocol::find_kept_file(name);
+    if (kept.stage != nullptr) return std::string(kept.stage->code);
+    if (name.size() < 3 || name[2] != '_') return starts_ignoring_case(name, "C_") ? "C1" : "";
+    for (const tvr::StageInfo& stage : tvr::protocol::kStages)
+        if (stage.code.size() >= 2 && same_name_ignoring_case(stage.code.substr(0, 2), name.substr(0, 2)))
+            return std::string(stage.code);
+    return {};
+}
+
+}  // namespace
+
+bool seal_lost(const std::string& corpus_folder, const std::vector<std::string>& names,
+               const std::vector<std::string>& inputs) {
+    std::string root = corpus_folder;
+    if (!root.empty() && root.back() != '/') root += '/';
+    Root r = read_root(root);
+    if (r.program_folder || !r.has_table || r.damaged) return false;
+    Table& t = r.table;
+    // The group of what they were made from, keyed as a stage's basis is.
+    std::map<std::string, Read> reads;
+    for (const std::string& input : inputs)
+        if (const Entry* e = t.find(input)) {
+            std::string key = e->name;
+            for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            reads.emplace(std::move(key), Read{e->size, e->hash, e->writer, e->name});
+        }
+    std::vector<Read> group;
+    std::string text;
+    for (auto& [key, read] : reads) {
+        append_entry(text, Entry{{}, read.size, read.hash, read.writer, read.name, {}}, "");
+        group.push_back(std::move(read));
+    }
+    const std::string basis = group.empty() ? std::string() : hex16(XXH3_64bits(text.data(), text.size()));
+    bool added = false;
+    for (const std::string& name : names) {
+        if (t.find(name) != nullptr || !is_sealed_name(name)) continue;
+        const std::string writer = writer_of(last_component(name));
+        std::int64_t size = 0;
+        std::uint64_t hash = 0;
+        if (writer.empty() || !hash_file(root + name, size, hash)) continue;
+        t.entries.push_back(Entry{t.analysis, size, hash, writer, name, basis});
+        added = true;
+    }
+    if (!added) return true;
+    if (!basis.empty()) t.groups[basis] = std::move(group);
+    state().roots.erase(root);
+    return fsx::replace_file(root + std::string(tvr::protocol::results::kSeals), table_text(t));
 }
 
 void reset() { state() = State{}; }

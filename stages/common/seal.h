@@ -167,6 +167,16 @@ std::optional<std::string> fault_of(const std::string& path);
 // not sealed.
 std::optional<bool> stands_on_its_inputs(const std::string& path);
 
+// For a reader that has judged files by the bytes of what they were made
+// from (the runner, once a new analysis wrote steps A and B again as they
+// were): seals the files `names` (under the corpus folder, "&&_0/C2_PROFp.x")
+// that its table no longer records, a damaged table having lost their
+// lines, as made from the files `inputs` as the table seals them now. A
+// file the table records is left as it is; false when the table cannot be
+// read or written.
+bool seal_lost(const std::string& corpus_folder, const std::vector<std::string>& names,
+               const std::vector<std::string>& inputs);
+
 // Whether the table records the file as written for the current analysis
 // while it is not there: its absence is damage, never an empty input.
 bool recorded_but_gone(const std::string& path);

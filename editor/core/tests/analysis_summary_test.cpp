@@ -206,15 +206,13 @@ TEST(AnalysisSummary, SimpleAndCrossSortRunsOfTheFixture) {
     EXPECT_EQ(static_cast<int>(simple.classes.size()), simple.nbClasses);
     EXPECT_EQ(simple.croisement.classesLignes, simple.croisement.classesColonnes);
 
-    // A cross-sort has no key table and no crossing of two classifications;
+    // A cross-sort has no key table and no crossing of two classifications,
+    // and asks for none;
     // its identifier comes as written in the plan ("*") or as in file
     // names ("$").
     for (const char* id : {"*doc_", "$doc_"}) {
         const TAnalyse croise = lire(plan, id);
-        ASSERT_EQ(croise.messages.size(), 1u) << id;
-        EXPECT_EQ(croise.messages[0].texte,
-                  "Pour accéder aux croisements il faut que l'étape C de l'analyse soit effectuée");
-        EXPECT_EQ(croise.messages[0].titre, "Problème fichier");
+        EXPECT_TRUE(croise.messages.empty()) << id << ": " << (croise.messages.empty() ? "" : croise.messages[0].texte);
         EXPECT_FALSE(croise.croisementLu);
         EXPECT_TRUE(croise.clesLues);  // an empty key table
         EXPECT_TRUE(croise.tableCles.empty());

@@ -256,6 +256,47 @@ TEST_F(Preparer, KeysChangedSinceStepAAreToldBeforeARunWithoutIt) {
     EXPECT_NE(damaged->find("est endommagé"), std::string::npos) << *damaged;
 }
 
+// A key list cut short (without its line "$") is no change of the keys:
+// steps that do not read it run, told what makes it whole; a run of Tvr_A3,
+// which would stop on it after step A's first stages, does not start.
+TEST_F(Preparer, AKeyListCutShortStopsNoStepThatDoesNotReadIt) {
+    const std::string keys = "A 1 Adjectifs\r\nB 1 Adverbes\r\nV 1 Verbes\r\n$";
+    tmp.write("corpus 100%/Tvr_cle", keys);
+    noteStepAInputs(request.dossierBase, request.plan, "A3");
+    PlanAnalyse sansA = request.plan;
+    sansA.EtapeA = sansA.EtapeB = 0;
+    const std::string mend = "« Analyse » → « Modification des clés catégorielles » : « Initialiser » puis « Ok »";
+    for (const std::size_t length : {std::size_t{0}, keys.size() / 4, keys.size() / 2, keys.size() - 1}) {
+        SCOPED_TRACE(length);
+        tmp.write("corpus 100%/Tvr_cle", keys.substr(0, length));
+        EXPECT_FALSE(keysChangedSinceStepA(sansA));
+        const Preparation steps = PreparerAnalyse(RunRequest{request.dossierBase, sansA});
+        EXPECT_TRUE(steps.canStart);
+        unlockProgramFolder(programFolder(request.dossierBase));
+        ASSERT_FALSE(steps.messages.empty());
+        const std::string& told = steps.messages.back();
+        EXPECT_NE(told.find("ne la lisent pas"), std::string::npos) << told;
+        EXPECT_NE(told.find(mend), std::string::npos) << told;
+        std::filesystem::remove(tmp.path("base/Tvr/Prog/Tvr_verif"));
+        const Preparation withA = PreparerAnalyse(request);
+        EXPECT_FALSE(withA.canStart);
+        ASSERT_EQ(withA.messages.size(), 1u);
+        EXPECT_EQ(withA.messages[0].rfind("L'analyse n'est pas lancée. La liste des clés catégorielles « Tvr_cle » du "
+                                          "dossier du corpus est coupée",
+                                          0),
+                  0u)
+            << withA.messages[0];
+        EXPECT_NE(withA.messages[0].find(mend), std::string::npos) << withA.messages[0];
+        EXPECT_FALSE(std::filesystem::exists(tmp.path("base/Tvr/Prog/Tvr_verif"))) << "nothing written";
+    }
+    // Made whole, it says nothing.
+    tmp.write("corpus 100%/Tvr_cle", keys);
+    EXPECT_FALSE(keyListCut(request.plan));
+    for (const std::string& told : PreparerAnalyse(RunRequest{request.dossierBase, sansA}).messages)
+        EXPECT_EQ(told.find("Tvr_cle"), std::string::npos) << told;
+    unlockProgramFolder(programFolder(request.dossierBase));
+}
+
 // "Le corpus … a été modifié" is said by the corpus's bytes, as step A read
 // them: a copy or a touch that changes no byte says nothing, whatever the
 // times; other bytes are said. An analysis whose step A left no print is

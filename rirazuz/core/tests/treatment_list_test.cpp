@@ -109,9 +109,50 @@ TEST_F(TreatmentList, CrossSortsComeFromTheirListFiles) {
     EXPECT_TRUE(v[0].cocheeAvance);  // "*" of the plan is "$" in the file names
     EXPECT_EQ(v[0].nombreClasses, 3);
     EXPECT_EQ(v[0].pourcentage, "100.00%");
-    // A missing list file gives an empty list.
-    std::filesystem::remove(tmp.path("&&_0/variables.txt"));
-    EXPECT_TRUE(ScannerTraitements(resultats(), Genre::Variable, "").empty());
+}
+
+// The lists are what the cross-sort window prepared: a cross-sort whose
+// results are in the folder stays listed, by the kind its word tells ("$"
+// a starred word), whatever became of its line; one whose profiles alone
+// are gone is listed without figures and names what makes it whole.
+TEST_F(TreatmentList, CrossSortsWithResultsStayListedWhateverTheirListHolds) {
+    struct Case {
+        const char* what;
+        const char* variables;  // nullptr: no list file
+    };
+    const Case cases[] = {
+        {"list deleted", nullptr},
+        {"list emptied", ""},
+        {"list cut inside its line", "$do"},
+        {"a byte of the list changed", "$dnc_\r\n"},
+        {"list whole", "$doc_\r\n"},
+    };
+    traitement("$doc_", 3, 50, 50);
+    traitement("continuer", 5, 40, 50);
+    tmp.write("&&_0/D1_UCE.$age_", "x\r\n");  // its profiles gone
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(tmp.path("&&_0/variables.txt"));
+        if (c.variables) tmp.write("&&_0/variables.txt", c.variables);
+        // Those of the list first, then the others in name order.
+        std::vector<LigneTraitement> v = ScannerTraitements(resultats(), Genre::Variable, "");
+        ASSERT_EQ(ids(v), c.variables && std::string(c.variables) == "$doc_\r\n"
+                              ? (std::vector<std::string>{"$doc_", "$age_"})
+                              : (std::vector<std::string>{"$age_", "$doc_"}));
+        if (v[0].identifiant == "$doc_") std::swap(v[0], v[1]);
+        EXPECT_EQ(v[1].nombreClasses, 3);
+        EXPECT_FALSE(profilsManquants(resultats(), v[1]));
+        EXPECT_FALSE(v[0].nombreClasses);
+        EXPECT_EQ(cellulesLigne(v[0], false)[1], "  ? classes");
+        EXPECT_EQ(profilsManquants(resultats(), v[0]),
+                  "Le fichier « C2_PROFp.$age_ » du tri-croisé « *age_ » n'est plus dans le dossier d'analyse : ses "
+                  "résultats ne sont pas entiers. Relancez ce tri-croisé pour les refaire ; les autres traitements "
+                  "de ce corpus restent proposés.");
+        EXPECT_EQ(ids(ScannerTraitements(resultats(), Genre::Formes, "")), (std::vector<std::string>{"continuer"}));
+    }
+    // A classification is listed by its profiles alone.
+    tmp.write("&&_0/D1_UCE.131", "x\r\n");
+    EXPECT_TRUE(ScannerTraitements(resultats(), Genre::Double, "").empty());
 }
 
 TEST_F(TreatmentList, AllKindsInOrder) {

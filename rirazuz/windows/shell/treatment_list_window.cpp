@@ -270,6 +270,14 @@ void TForm10::Button1Click() {
     // put back): the treatment opens with the counts they hold now.
     const LigneTraitement& ligne = lignes_[static_cast<std::size_t>(i)];
     const auto frais = rirazuz::lireTraitement(etat_.dossierResultats, ligne.genre, ligne.identifiant);
+    // A cross-sort listed for its other results, its profiles gone, is
+    // not opened: the list, which stays, says over itself what makes it
+    // whole.
+    if (const auto manque = rirazuz::profilsManquants(etat_.dossierResultats, frais ? *frais : ligne)) {
+        dialogs().message(this, QMessageBox::Critical, u8("Erreur traitement "), u8(*manque),
+                          QMessageBox::Ok, QMessageBox::Ok);
+        return;
+    }
     rirazuz::ouvrirLigne(*t, frais ? *frais : ligne);
     emit ouvertureDemandee(std::move(t));
 }

@@ -20,6 +20,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <future>
 #include <optional>
@@ -295,6 +296,35 @@ TEST_F(Visionneuse, ACrossSortThatDidNotEndLeavesTheOtherTreatmentsOffered) {
         session.reset();
     }
     std::filesystem::remove(corpus + "Tvr_incomplet");
+}
+
+// A cross-sort whose profiles alone are gone stays listed, without figures;
+// "&Ok" on its row opens nothing and says, over the list, the run that
+// makes it again.
+TEST_F(Visionneuse, ACrossSortWithoutItsProfilesIsListedAndNamesItsOwnRun) {
+    std::filesystem::remove(corpus + "&&_0/C2_PROFp.$doc_");
+    init("121", "d");
+    demarrer();
+    liste()->Button2Click();
+    findControl<QAction>(fenetre.get(), "Tous1")->trigger();
+    ASSERT_TRUE(liste() && liste()->isVisible());
+    dialogues.effacer();
+    const std::vector<std::string> traitements = colonne(0);
+    const auto at = std::find(traitements.begin(), traitements.end(), "Tri croisé sur une variable   $doc_");
+    ASSERT_NE(at, traitements.end());
+    const int ligne = static_cast<int>(at - traitements.begin());
+    EXPECT_EQ(colonne(1)[static_cast<std::size_t>(ligne)], "  ? classes");
+    QTableWidget* grille = findControl<QTableWidget>(liste(), "Grille");
+    QTest::mouseClick(grille->viewport(), Qt::LeftButton, {},
+                      grille->visualRect(grille->model()->index(ligne, 0)).center());
+    QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(session->ouvert);
+    EXPECT_TRUE(liste()->isVisible());
+    ASSERT_EQ(dialogues.messages().size(), 1);
+    EXPECT_TRUE(dialogues.messages()[0].contains(u8("« C2_PROFp.$doc_ » du tri-croisé « *doc_ »")))
+        << dialogues.messages()[0].toStdString();
+    EXPECT_TRUE(dialogues.messages()[0].contains(u8("Relancez ce tri-croisé")));
 }
 
 // A classification of steps C and D whose factor analysis stopped for its

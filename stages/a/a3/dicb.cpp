@@ -37,11 +37,15 @@ KeyList read_key_list(const std::vector<std::string>& lines, std::vector<std::st
     return k;
 }
 
-void check_key_list_end(const std::vector<std::string>& lines, const std::string& path) {
+void check_key_list_end(const std::vector<std::string>& lines, const std::string& path, bool corpus_copy) {
     for (const std::string& line : lines)
         if (a2::at(line, 1) == '$') return;
-    // Named as it is on disk (it is looked up ignoring case).
-    io::stop_damaged(fsx::resolve(path), "coupé : la liste des clés n'a pas sa ligne finale \"$\"");
+    // Named as it is on disk (it is looked up ignoring case). The corpus
+    // folder's copy is made whole again from the set's by the keys editor.
+    io::stop_damaged(fsx::resolve(path),
+                     std::string("coupé : la liste des clés n'a pas sa ligne finale \"$\"") +
+                         (!corpus_copy ? "" : " ; refaites-la par « Initialiser » puis « Ok » dans « Modification des "
+                                          "clés catégorielles »"));
 }
 
 // The key list ends with "$" alone, without a line end.
@@ -476,7 +480,7 @@ void CDICB(tvr::StageContext& ctx) {
     std::string cle = a2::table_path(folder, "TVR_CLE");
     if (cle.empty()) ctx.stop("### A3: TVR_CLE est introuvable!");
     std::vector<std::string> cle_lines = a2::read_lines(kCle, cle, true);
-    check_key_list_end(cle_lines, cle);
+    check_key_list_end(cle_lines, cle, cle == folder + "TVR_CLE");
     io::write(io::Console, "(a)", " ");
     ctx.report("A3 : Liste des clés et valeurs d'analyse (TVR_CLE) :", "$");
     io::write(io::Console, "(a)", " ");

@@ -44,8 +44,9 @@ KeyList read_key_list(const std::vector<std::string>& lines, std::vector<std::st
 KeyList load_key_list(const std::string& path);
 // The key list read whole reaches its closing "$" line: without it the list
 // was cut (its keys after the cut would silently count as 0). Stops the
-// stage naming the file.
-void check_key_list_end(const std::vector<std::string>& lines, const std::string& path);
+// stage naming the file, and for the corpus folder's copy (`corpus_copy`)
+// what makes it whole.
+void check_key_list_end(const std::vector<std::string>& lines, const std::string& path, bool corpus_copy = false);
 
 // A line of the final "A2_DICO" as the dictionary of reduced forms reads it
 // (held in place: the dictionary has up to 50000 lines).

@@ -839,5 +839,43 @@ TEST_F(Seals, ARunFromStepAMendsATableWithALineChanged) {
     EXPECT_NE(said("&&_0/C1_rcdh.$lieu_").find(cp("### Fichier étranger")), std::string::npos);
 }
 
+// A table cut short lost the lines of files that are whole: a reader that
+// judged them by the bytes of what they were made from (the runner) seals
+// them again, as made from those files as sealed now. They are then read
+// as this analysis's while those files stay as they are; a line the table
+// kept stays as it was.
+TEST_F(Seals, FilesThatACutTableLostAreSealedAgainOnWhatTheyWereMadeFrom) {
+    const auto stepA = [&] {
+        newAnalysis();
+        stageWrites("A1", "A0_STC", {"texte"});
+        stageMakes("B1", {"A0_STC"}, {{"&&_0/B1_tuce", "   1"}});
+    };
+    stepA();
+    stageMakes("C1", {"&&_0/B1_tuce"}, {{"&&_0/C1_rcdh.121", "   1"}});
+    stageMakes("C1", {"&&_0/B1_tuce"}, {{"&&_0/C1_rcdh.$lieu_", "   2"}});
+    const std::string text = table();
+    const std::size_t line = text.rfind('\n', text.find("C1 &&_0/C1_rcdh.$lieu_")) + 1;
+    tmp.write(tvr::protocol::results::kSeals, text.substr(0, line));
+    stepA();
+    const std::string lost = cp("### Fichier étranger à l'analyse : ") + tmp.path("&&_0/C1_rcdh.$lieu_");
+    ASSERT_EQ(said("&&_0/C1_rcdh.$lieu_").rfind(lost, 0), 0u);
+    const std::string before = table();
+    const std::size_t at = before.find("C1 &&_0/C1_rcdh.121");
+    const std::string kept = before.substr(before.rfind('\n', at) + 1, at - before.rfind('\n', at) - 1);
+
+    EXPECT_TRUE(io::seal::seal_lost(corpus, {"&&_0/C1_rcdh.$lieu_", "&&_0/C1_rcdh.121"}, {"&&_0/B1_tuce"}));
+    EXPECT_EQ(said("&&_0/C1_rcdh.$lieu_"), "");
+    EXPECT_EQ(said("&&_0/C1_rcdh.121"), "");
+    EXPECT_NE(table().find(kept + "C1 &&_0/C1_rcdh.121"), std::string::npos) << "the line kept is as it was";
+    stageMakes("B1", {"A0_STC"}, {{"&&_0/B1_tuce", "   9"}});
+    EXPECT_EQ(said("&&_0/C1_rcdh.$lieu_"), cp("### Fichier d'une autre analyse : ") + tmp.path("&&_0/C1_rcdh.$lieu_") +
+                                               cp(" (Tvr_C1 l'a écrit pour une analyse antérieure du corpus)") +
+                                               again('C'));
+    // A table that cannot be read is not written.
+    tmp.write(tvr::protocol::results::kSeals, text.substr(0, line));
+    EXPECT_FALSE(io::seal::seal_lost(corpus, {"&&_0/C1_rcdh.$lieu_"}, {"&&_0/B1_tuce"}));
+    EXPECT_EQ(table(), text.substr(0, line));
+}
+
 }  // namespace
 }  // namespace seal_tests

@@ -117,8 +117,13 @@ TEST_F(A3Report, AKeyListWithoutItsClosingDollarLineStopsTheStage) {
         box.write_file(c.file, bytes);
         box.remove("A3#");
         EXPECT_EQ(box.run_in_process(tvr::stage_info("A3"), a3::work), 1);
+        // The corpus folder's copy is named with what makes it whole.
+        const std::string mend =
+            c.file == own ? " ; refaites-la par « Initialiser » puis « Ok » dans « Modification des clés catégorielles »"
+                          : "";
         EXPECT_EQ(box.stop_message(), cp1252::from_source("### Fichier endommagé : " + c.file +
-                                                          " (coupé : la liste des clés n'a pas sa ligne finale \"$\")"));
+                                                          " (coupé : la liste des clés n'a pas sa ligne finale \"$\"" +
+                                                          mend + ")"));
         EXPECT_FALSE(box.exists(box.corpus_folder() + "A3_DICB"));
         box.remove(own);
     }

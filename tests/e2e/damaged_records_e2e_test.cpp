@@ -1,0 +1,233 @@
+// The analysis's own records damaged (the seal table, the corpus folder's
+// key list, the list of cross-sorts, a cross-sort's profiles), every stage
+// program run by the runner in a temporary installation tree, on the survey
+// corpus with the standard analysis and cross-sorts on "*lieu_" and
+// "*age_": each damage costs no result whose inputs are whole, is named with
+// what makes it whole, and following that advice mends it in one run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "main/runner/run_preparation.h"
+#include "main/windows/rules/cross_sort.h"
+#include "rirazuz/core/text_lines.h"
+#include "rirazuz/core/treatment_list.h"
+#include "stages/common/protocol.h"
+#include "tests/support/install_tree.h"
+#include "tests/support/plan_runs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> kAll{"$age_", "$lieu_", "121"};
+
+// What a run told: the preparation's messages, then the stop.
+struct Told {
+    bool ok = false;
+    std::string text;
+};
+
+class DamagedRecords : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const tvr::StageInfo& stage : tvr::protocol::kStages) tree.installReal(std::string(stage.program));
+        if (!tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) GTEST_SKIP() << "the build has no dictionary set";
+        // Each text a place among three and an age among two.
+        std::istringstream in(e2e::InstallTree::surveyCorpus(" *lieu_"));
+        std::string corpus;
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            corpus += line + (line.rfind("****", 0) == 0 ? std::string(" *age_") + "xy"[n++ % 2] : "") + "\n";
+        tree.writeCorpus("corpus.txt", corpus);
+        plan = tree.writePlan("corpus.txt", "essai.pl");
+        ASSERT_TRUE(run(plan).ok);
+        for (const char* variable : {"*lieu_", "*age_"}) {
+            ASSERT_TRUE(AjouterCroisement(tree.corpusFolder() + "&&_0/variables.txt", variable));
+            const Told crossed = run(crossSort(variable));
+            ASSERT_TRUE(crossed.ok) << crossed.text;
+        }
+        ASSERT_EQ(offeredWhole(), kAll);
+        // The folders as the three runs left them, for each case.
+        fs::create_directories(tree.path("kept/prog"));
+        fs::copy(tree.corpusFolder(), tree.path("kept/corpus"), fs::copy_options::recursive);
+        for (const auto& e : fs::directory_iterator(tree.prog()))
+            if (e.is_regular_file() && (e.status().permissions() & fs::perms::owner_exec) == fs::perms::none)
+                fs::copy(e.path(), tree.path("kept/prog") + "/" + e.path().filename().string());
+    }
+
+    // The folders as SetUp left them.
+    void restore() {
+        fs::remove_all(tree.corpusFolder());
+        fs::copy(tree.path("kept/corpus"), tree.corpusFolder(), fs::copy_options::recursive);
+        for (const auto& e : fs::directory_iterator(tree.path("kept/prog")))
+            fs::copy_file(e.path(), tree.prog() + "/" + e.path().filename().string(),
+                          fs::copy_options::overwrite_existing);
+    }
+
+    Told run(const PlanAnalyse& p) {
+        Told told;
+        if (EnregistrerPlan(p.CheminPlan, p).etat != EtatEcriture::Ok) return told;
+        const runner::Preparation prepared = runner::PreparerAnalyse(tree.request(p));
+        for (const std::string& m : prepared.messages) told.text += m + "\n";
+        if (!prepared.canStart) return told;
+        runner::RunEngine::Options options;
+        options.finTimeout = std::chrono::seconds(60);
+        runner::RunEngine engine(tree.request(p), nullptr, options);
+        const runner::RunOutcome outcome = engine.runToEnd();
+        told.ok = outcome.analyseOk;
+        told.text += outcome.failureText;
+        for (const std::string& notice : outcome.notices) told.text += "\n" + notice;
+        return told;
+    }
+    PlanAnalyse standard(char from = 'A') const {
+        PlanAnalyse p = plan;
+        p.EtapeA = from <= 'A';
+        p.EtapeB = from <= 'B';
+        return p;
+    }
+    PlanAnalyse crossSort(const std::string& variable) const {
+        PlanAnalyse p = plan;
+        PlanTriCroise(p, true, variable);
+        p.CodeTraitement = "v";
+        return p;
+    }
+
+    // The treatments the viewer offers with their figures, by identifier.
+    std::vector<std::string> offeredWhole() const {
+        const std::string folder = tree.corpusFolder();
+        const auto mark = rirazuz::interruptionAnalyse(folder);
+        std::vector<std::string> ids;
+        if (!rirazuz::classificationEntiere(mark)) return ids;
+        for (const rirazuz::LigneTraitement& l : rirazuz::ScannerTraitements(folder + "&&_0/", rirazuz::Genre::Tous, ""))
+            if (rirazuz::traitementEntier(mark, l.identifiant) && l.nombreClasses) ids.push_back(l.identifiant);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    // The bytes of the cross-sorts' result files.
+    std::map<std::string, std::string> crossSortFiles() const {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(tree.corpusFolder() + "&&_0")) {
+            const std::string name = e.path().filename().string();
+            const std::string_view id = tvr::protocol::treatment_of_file(name);
+            if (!id.empty() && id[0] == '$') files[name] = tree.read(tree.analysisFile(name));
+        }
+        return files;
+    }
+
+    e2e::InstallTree tree;
+    PlanAnalyse plan;
+};
+
+// A seal table cut or changed: the cross-sort is refused, naming the table
+// and step A; the run from step A writes steps A and B again as they were
+// and keeps every treatment, whose seals the table lost, byte for byte,
+// read again without refusal; the cross-sort then runs.
+TEST_F(DamagedRecords, ASealTableCutOrChangedCostsNoTreatment) {
+    const std::string seals = tree.corpusFile(std::string(tvr::protocol::results::kSeals));
+    const std::map<std::string, std::string> before = crossSortFiles();
+    for (const int perMille : {250, 500, 750, 999, -1}) {
+        SCOPED_TRACE(perMille);
+        restore();
+        std::string bytes = tree.read(seals);
+        if (perMille < 0) bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 1);
+        else bytes.resize(bytes.size() * static_cast<std::size_t>(perMille) / 1000);
+        tree.write(seals, bytes);
+        const Told refused = run(crossSort("*lieu_"));
+        ASSERT_FALSE(refused.ok);
+        EXPECT_NE(refused.text.find("Tvr_sceaux"), std::string::npos) << refused.text;
+        EXPECT_NE(refused.text.find("Relancez l'analyse à partir de l'étape A."), std::string::npos) << refused.text;
+        const Told mended = run(standard('A'));
+        ASSERT_TRUE(mended.ok) << mended.text;
+        EXPECT_EQ(mended.text.find("supprimé"), std::string::npos) << mended.text;
+        EXPECT_EQ(offeredWhole(), kAll);
+        EXPECT_TRUE(crossSortFiles() == before) << "the cross-sorts' files as they were";
+        for (const char* id : {"$lieu_", "$age_"})
+            EXPECT_EQ(rirazuz::refusSceau(tree.path(tree.analysisFile(std::string("C2_PROFp.") + id))), "") << id;
+        const Told crossed = run(crossSort("*lieu_"));
+        EXPECT_TRUE(crossed.ok) << crossed.text;
+    }
+}
+
+// A key list cut short: steps C and D, which do not read it, run, told of
+// it; a run from step A is refused before it starts, naming the keys
+// editor; once "Initialiser" and "Ok" make it whole, that run keeps every
+// treatment.
+TEST_F(DamagedRecords, AKeyListCutShortStopsOnlyTheStepThatReadsItAndIsNamedWithItsMend) {
+    const std::string keys = tree.corpusFile("Tvr_cle");
+    const std::string whole = tree.read(keys);
+    for (const std::size_t length : {whole.size() / 4, whole.size() / 2, whole.size() - 1}) {
+        SCOPED_TRACE(length);
+        restore();
+        tree.write(keys, whole.substr(0, length));
+        const Told steps = run(standard('C'));
+        EXPECT_TRUE(steps.ok) << steps.text;
+        EXPECT_NE(steps.text.find("« Initialiser » puis « Ok »"), std::string::npos) << steps.text;
+        const Told refused = run(standard('A'));
+        EXPECT_FALSE(refused.ok);
+        EXPECT_NE(refused.text.find("L'analyse n'est pas lancée"), std::string::npos) << refused.text;
+        EXPECT_NE(refused.text.find("« Modification des clés catégorielles » : « Initialiser » puis « Ok »"),
+                  std::string::npos)
+            << refused.text;
+        EXPECT_EQ(offeredWhole(), kAll) << "nothing withheld";
+        // What "Initialiser" then "Ok" write: the active set's keys.
+        tree.write(keys, tree.read("base/Tvr/Prog/Tvr/Tvr_cle"));
+        const Told mended = run(standard('A'));
+        ASSERT_TRUE(mended.ok) << mended.text;
+        EXPECT_EQ(offeredWhole(), kAll);
+    }
+}
+
+// The list of cross-sorts deleted, cut or changed, or a cross-sort's
+// profiles deleted: the cross-sorts stay listed and can be run again (any
+// run gives the list its lines again); one whose profiles are gone names its
+// own run, which mends it.
+TEST_F(DamagedRecords, CrossSortsStayListedWithWhatMendsThem) {
+    const std::string list = tree.analysisFile("variables.txt");
+    struct Case {
+        const char* what;
+        void (*damage)(e2e::InstallTree&, const std::string& list);
+    };
+    const Case cases[] = {
+        {"list deleted", [](e2e::InstallTree& t, const std::string& l) { fs::remove(t.path(l)); }},
+        {"list cut", [](e2e::InstallTree& t, const std::string& l) { t.write(l, t.read(l).substr(0, 4)); }},
+        {"list changed", [](e2e::InstallTree& t, const std::string& l) {
+             std::string b = t.read(l);
+             b[2] = 'X';
+             t.write(l, b);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restore();
+        c.damage(tree, list);
+        EXPECT_EQ(offeredWhole(), kAll);
+        const Told crossed = run(crossSort("*lieu_"));
+        ASSERT_TRUE(crossed.ok) << crossed.text;
+        const std::vector<std::string> listed = rirazuz::identifiantsListe(tree.path(list));
+        for (const char* id : {"$lieu_", "$age_"})
+            EXPECT_NE(std::find(listed.begin(), listed.end(), id), listed.end()) << id;
+        EXPECT_EQ(offeredWhole(), kAll);
+    }
+
+    restore();
+    fs::remove(tree.path(tree.analysisFile("C2_PROFp.$lieu_")));
+    const std::vector<rirazuz::LigneTraitement> rows =
+        rirazuz::ScannerTraitements(tree.corpusFolder() + "&&_0/", rirazuz::Genre::Variable, "");
+    const auto row = std::find_if(rows.begin(), rows.end(), [](const auto& l) { return l.identifiant == "$lieu_"; });
+    ASSERT_NE(row, rows.end());
+    EXPECT_FALSE(row->nombreClasses);
+    const std::optional<std::string> said = rirazuz::profilsManquants(tree.corpusFolder() + "&&_0/", *row);
+    ASSERT_TRUE(said);
+    EXPECT_NE(said->find("Relancez ce tri-croisé"), std::string::npos) << *said;
+    const Told crossed = run(crossSort("*lieu_"));
+    ASSERT_TRUE(crossed.ok) << crossed.text;
+    EXPECT_EQ(offeredWhole(), kAll);
+}
+
+}  // namespace
