@@ -888,9 +888,15 @@ void TForm1::AfficherEnteteCorpus(const TraitementOuvert& t) {
     Fichier->setText(u8(rirazuz::texteEnteteCorpus(t)));
     afficherClasses(t);
     const bool carte = session_.etatVues.afc;
+    // A map that the run left out says so in its place, and why on hover.
+    const bool sansCarte = !carte && !session_.etatVues.sansAfc.empty();
     for (QWidget* w :
          {static_cast<QWidget*>(afc), static_cast<QWidget*>(Label5), static_cast<QWidget*>(Label10)})
-        w->setVisible(carte);
+        w->setVisible(carte || (sansCarte && w != Label10));
+    afc->setToolTip(sansCarte ? u8(session_.etatVues.sansAfc) : QString());
+    afc->setWordWrap(sansCarte);
+    afc->setAlignment(sansCarte ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    if (sansCarte) afc->setText(u8("Pas de carte : deux classes retenues (C32)"));
 }
 
 void TForm1::ajouterLigneCah() {

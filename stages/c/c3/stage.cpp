@@ -368,7 +368,8 @@ void AFC(tvr::StageContext& ctx) {
         // the setting, which the run, the report and the viewer say.
         if (class_uce.size() > 2) {
             const std::string said = cp1252::from_source(two_classes_for_afc(suffix.name, class_uce, p.c32));
-            out.rap_free(said);
+            // One line, whatever its length: the viewer finds it by its opening.
+            out.rap("(a)", " " + said);
             tvr::leave_notice(said);
         }
         return;
