@@ -145,7 +145,7 @@ void RunEngine::start() {
     markFound_ = tvr::run_mark::read(corpus_);
     treatmentsBefore_ = stampsOf(treatmentFilesNow());
     earlierSteps_ = stepsWithResults(corpus_, SansBlancs(request_.plan.FichierCorpus));
-    ownEarlierSteps_ = treatmentStepsWithResults(corpus_, stepsCAndDTreatment());
+    ownEarlierSteps_ = treatmentStepsWithResults(corpus_, summarySelector(request_.plan.C12));
     for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i) {
         const std::vector<KeptResult> there =
             keptResults(corpus_, request_.plan, i, std::filesystem::file_time_type::min());
@@ -283,14 +283,17 @@ tvr::run_mark::Interruption RunEngine::markWhileRunningAt(std::size_t index) con
     mark.step = tvr::run_mark::stepOfStage(stage);
     mark.alone = aloneFrom(mark.step);
     // A cross-sort of steps C and D alone mixes only its own files, and so
-    // do the stages of step C of a classification's run of steps C and D
-    // alone (each file they write bears its identifier), unless an earlier
-    // run left those of every treatment, or of another one, mixed.
+    // do the stages of step C of a classification's run (each file they
+    // write bears its identifier), unless an earlier run left those of
+    // every treatment, or of another one, mixed. The other treatments are
+    // then judged by the seals of what they were made from.
     // A mark of step A or B (a stop on a result of those steps that the
     // run needed) leaves every treatment's inputs in doubt: no treatment's own.
     const std::string crossSort = mark.step >= 'C' ? crossSortTreatment() : std::string();
-    const std::string own = !crossSort.empty() ? crossSort : mark.step == 'C' ? stepsCAndDTreatment() : std::string();
-    const bool ownOnly = !own.empty() && (!markFound_ || (!markFound_->treatment.empty() &&
+    const std::string own =
+        !crossSort.empty() ? crossSort : mark.step == 'C' ? summarySelector(request_.plan.C12) : std::string();
+    const bool foundStays = markFound_ && !healed;
+    const bool ownOnly = !own.empty() && (!foundStays || (!markFound_->treatment.empty() &&
                                                           tvr::run_mark::concerns(*markFound_, own)));
     mark.treatment = ownOnly ? own : std::string();
     // Only a mark of step A or B leaves in doubt the results that the

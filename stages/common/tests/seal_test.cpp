@@ -749,9 +749,10 @@ TEST_F(Seals, ATreatmentStandsWhileTheFilesItWasMadeFromAreAsItsStagesReadThem) 
     for (const Run& r : runs) {
         r.run();
         EXPECT_EQ(standing(), r.standing) << r.what;
-        if (r.step121 != 0)
-            for (const char* file : {"&&_0/C1_rcdh.121", "&&_0/D2_SR.121"})
-                EXPECT_TRUE(said(file).ends_with(again(r.step121))) << r.what << " " << file << ": " << said(file);
+        if (r.step121 == 0) continue;
+        for (const char* file : {"&&_0/C1_rcdh.121", "&&_0/D2_SR.121"}) {
+            EXPECT_TRUE(said(file).ends_with(again(r.step121))) << r.what << " " << file << ": " << said(file);
+        }
     }
     // A refused treatment names the step that makes it again.
     EXPECT_EQ(said("&&_0/C1_rcdh.111"), cp("### Fichier d'une autre analyse : ") + tmp.path("&&_0/C1_rcdh.111") +
