@@ -145,7 +145,7 @@ void RunEngine::start() {
     markFound_ = tvr::run_mark::read(corpus_);
     treatmentsBefore_ = stampsOf(treatmentFilesNow());
     earlierSteps_ = stepsWithResults(corpus_, SansBlancs(request_.plan.FichierCorpus));
-    ownEarlierSteps_ = treatmentStepsWithResults(corpus_, stepsCAndDTreatment());
+    ownEarlierSteps_ = treatmentStepsWithResults(corpus_, summarySelector(request_.plan.C12));
     for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i) {
         const std::vector<KeptResult> there =
             keptResults(corpus_, request_.plan, i, std::filesystem::file_time_type::min());
@@ -286,14 +286,17 @@ tvr::run_mark::Interruption RunEngine::markWhileRunningAt(std::size_t index) con
     mark.step = tvr::run_mark::stepOfStage(stage);
     mark.alone = aloneFrom(mark.step);
     // A cross-sort of steps C and D alone mixes only its own files, and so
-    // do the stages of step C of a classification's run of steps C and D
-    // alone (each file they write bears its identifier), unless an earlier
-    // run left those of every treatment, or of another one, mixed.
+    // do the stages of step C of a classification's run (each file they
+    // write bears its identifier), unless an earlier run left those of
+    // every treatment, or of another one, mixed. The other treatments are
+    // then judged by the seals of what they were made from.
     // A mark of step A or B (a stop on a result of those steps that the
     // run needed) leaves every treatment's inputs in doubt: no treatment's own.
     const std::string crossSort = mark.step >= 'C' ? crossSortTreatment() : std::string();
-    const std::string own = !crossSort.empty() ? crossSort : mark.step == 'C' ? stepsCAndDTreatment() : std::string();
-    const bool ownOnly = !own.empty() && (!markFound_ || (!markFound_->treatment.empty() &&
+    const std::string own =
+        !crossSort.empty() ? crossSort : mark.step == 'C' ? summarySelector(request_.plan.C12) : std::string();
+    const bool foundStays = markFound_ && !healed;
+    const bool ownOnly = !own.empty() && (!foundStays || (!markFound_->treatment.empty() &&
                                                           tvr::run_mark::concerns(*markFound_, own)));
     mark.treatment = ownOnly ? own : std::string();
     // Only a mark of step A or B leaves in doubt the results that the
@@ -302,6 +305,14 @@ tvr::run_mark::Interruption RunEngine::markWhileRunningAt(std::size_t index) con
     if (ownOnly)
         mark.alone = std::none_of(ownEarlierSteps_.begin(), ownEarlierSteps_.end(),
                                   [&mark](char s) { return s >= mark.step; });
+    // The stages of steps C and D write only this run's treatment's files:
+    // from a stage of theirs on, only they may be mixed, unless an earlier
+    // run of another treatment left its own mixed before it.
+    const std::string made = summarySelector(request_.plan.C12);
+    const bool ownStage = healed || !markFound_ ||
+                          (markFound_->treatment.empty() ? fsx::same_name_ignoring_case(markFound_->madeBy, made)
+                                                         : tvr::run_mark::concerns(*markFound_, made));
+    if (mark.step >= 'C' && ownStage) mark.madeBy = made;
     return mark;
 }
 
@@ -925,7 +936,20 @@ std::optional<std::string> RunEngine::markAfterTheAnalysis() {
     // to be mixed.
     const bool crossSortMark = markFound_ && !markFound_->treatment.empty() && !treatmentsRemoved_ &&
                                (left || !tvr::run_mark::concerns(*markFound_, summarySelector(request_.plan.C12)));
-    if (crossSortMark) return setMark(corpus_, *markFound_);
+    if (crossSortMark) {
+        // A stop on a file of an earlier step that this run wrote again:
+        // its advice is followed, and the treatment needs only its own run.
+        tvr::run_mark::Interruption mark = *markFound_;
+        const std::optional<char> named =
+            mark.stopped && mark.unreadable.empty() ? tvr::run_mark::stepNamedIn(mark.message) : std::nullopt;
+        if (named && *named < mark.step && firstRun_ != 0 && tvr::run_mark::stepOfStage(firstRun_) <= *named) {
+            mark.stopped = false;
+            mark.message.clear();
+        }
+        return setMark(corpus_, mark);
+    }
+    if (const std::optional<tvr::run_mark::Interruption> other = stopOfAnotherTreatment(left.has_value()))
+        return setMark(corpus_, *other);
     if (left) {
         // The mark stays on a stage this run did not reach; it still
         // says what the treatments stand on.
@@ -934,6 +958,26 @@ std::optional<std::string> RunEngine::markAfterTheAnalysis() {
         return setMark(corpus_, mark);
     }
     return setMark(corpus_, left);
+}
+
+std::optional<tvr::run_mark::Interruption> RunEngine::stopOfAnotherTreatment(bool notReached) const {
+    // A mark of steps C and D that another treatment's run left concerns
+    // the files of that treatment alone: this good run, which wrote only
+    // its own files of those steps, does not mend it. It stays said for
+    // that treatment until a run of it does, while its files are there.
+    if (!markFound_ || !markFound_->treatment.empty() || !markFound_->unreadable.empty() ||
+        markFound_->madeBy.empty() || tvr::run_mark::firstStepNotWhole(*markFound_) < 'C')
+        return std::nullopt;
+    const bool another = !fsx::same_name_ignoring_case(markFound_->madeBy, summarySelector(request_.plan.C12));
+    if (!another && !notReached) return std::nullopt;
+    const std::vector<KeptResult> files = treatmentFilesNow();
+    if (std::none_of(files.begin(), files.end(), [this](const KeptResult& k) {
+            return fsx::same_name_ignoring_case(*treatmentOfFile(k.shown), markFound_->madeBy);
+        }))
+        return std::nullopt;
+    tvr::run_mark::Interruption mark = *markFound_;
+    if (another) mark.treatment = mark.madeBy;
+    return mark;
 }
 
 void RunEngine::closing() {

@@ -200,6 +200,10 @@ private:
     // The mark of the corpus folder once the stages of a good run have
     // ended; the reason when it cannot be written.
     std::optional<std::string> markAfterTheAnalysis();
+    // The mark found, when a stop of steps C and D that it says is not
+    // mended by this good run (another treatment's, or a stage this run did
+    // not reach): narrowed to the treatment whose run left it.
+    std::optional<tvr::run_mark::Interruption> stopOfAnotherTreatment(bool notReached) const;
     // Stops the run before Tvr_C1, which would cross tables of step B that
     // are not the plan's.
     void refuseBeforeC1(const StepBOutOfStep& outOfStep);

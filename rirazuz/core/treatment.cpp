@@ -77,7 +77,29 @@ EtatVues ActiverVues(const TraitementOuvert& t) {
     e.formesCompletes = existeCorpus(noms::kDictionnaire);
     e.formesReduites = existeCorpus(noms::kDictionnaireReduit);
     e.texte = !t.fichierCorpus.empty() && existeCorpus(t.fichierCorpus);
+    if (!e.afc) e.sansAfc = raisonSansAfc(t.dossierAnalyse, t.identifiant);
     return e;
+}
+
+std::string raisonSansAfc(const std::string& dossierAnalyse, const std::string& identifiant) {
+    const std::optional<std::string> octets =
+        readBytes(fsx::join(dossierAnalyse, std::string(tvr::protocol::results::kReportRuns)));
+    if (!octets) return {};
+    // The heading of the factor analysis of each run of the treatment: what
+    // follows the last one tells of the files there now.
+    const std::string entete = "A.F.C. du tableau C2_DICB." + identifiant;
+    std::string montre = identifiant;
+    if (!montre.empty() && montre[0] == '$') montre[0] = '*';
+    const std::string ouverture = std::string(tvr::protocol::kNoFactorMapOpening) + montre + " :";
+    std::string raison;
+    for (const std::string& ligne : splitLines(*octets)) {
+        const std::string_view l = trimBlanks(ligne);
+        if (l.size() >= entete.size() && l.substr(l.size() - entete.size()) == entete)
+            raison.clear();
+        else if (l.rfind(ouverture, 0) == 0)
+            raison = cp1252::to_utf8(std::string(l));
+    }
+    return raison;
 }
 
 std::vector<std::string_view> fichiersDeVue(Commande c) {

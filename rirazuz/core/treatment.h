@@ -71,12 +71,19 @@ struct EtatVues {
     bool formesCompletes = false;  // A2_DICO of the corpus folder
     bool formesReduites = false;   // A3_DICB of the corpus folder
     bool texte = false;            // the corpus file
+    // Why the treatment has no factor analysis when its last run said it
+    // (Tvr_C3 keeps two classes alone), UTF-8; empty otherwise.
+    std::string sansAfc;
 
     bool profils() const { return presences || absences || uce || segments || cles; }
     bool graphiques() const { return afc || cdh || cah || secteurs; }
     bool dictionnaires() const { return formesCompletes || formesReduites; }
 };
 EtatVues ActiverVues(const TraitementOuvert& t);
+// What the last run of the treatment `identifiant` said in the runs' report
+// of the corpus folder `dossierAnalyse` when its factor analysis was left
+// out for the classes that C32 kept (UTF-8); empty when it said nothing.
+std::string raisonSansAfc(const std::string& dossierAnalyse, const std::string& identifiant);
 
 // The files that the view of a command reads: result files by their
 // prefix, files of the corpus folder by their name; the units file for the

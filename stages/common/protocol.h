@@ -73,6 +73,9 @@ inline constexpr std::string_view kBatchPlan = "tavelor-batch.pl";
 // one notice per line, in the code page. The runner removes it when a run
 // starts and shows its lines when the run ends.
 inline constexpr std::string_view kNotices = "Tvr_avis";
+// How Tvr_C3 opens the line, in the report and the notices, that says why
+// a treatment has no factor analysis (the viewer finds it by it).
+inline constexpr std::string_view kNoFactorMapOpening = "Pas d'A.F.C. pour le traitement ";
 // The print of the corpus as Tvr_A1 read it ("size:hash"), written once it
 // has read it to the end: the runner removes it before the stage starts and
 // records it with the settings of step A, whatever the file holds since.

@@ -22,6 +22,7 @@ std::string markPath(const std::string& corpus) { return fsx::join(corpus, proto
 constexpr std::string_view kStoppedWord = "arret";
 constexpr std::string_view kAloneWord = "seul";
 constexpr std::string_view kTreatmentWord = "tri=";
+constexpr std::string_view kMadeByWord = "par=";
 constexpr std::string_view kStandsOnWord = "ab=";
 
 // The next line of `bytes` from `at`, without its line end.
@@ -44,7 +45,7 @@ bool hasWord(const std::string& line, std::string_view word) {
     return false;
 }
 
-// A value named on the words line: the word after "tri=" or "ab=".
+// A value named on the words line: the word after "tri=", "par=" or "ab=".
 std::string valueOf(const std::string& line, std::string_view key) {
     std::size_t at = line.find(key);
     while (at != std::string::npos && at != 0 && line[at - 1] != ' ') at = line.find(key, at + 1);
@@ -114,6 +115,7 @@ std::optional<Interruption> read(const std::string& corpus) {
         mark.stopped = hasWord(words, kStoppedWord);
         mark.alone = hasWord(words, kAloneWord);
         mark.treatment = valueOf(words, kTreatmentWord);
+        mark.madeBy = valueOf(words, kMadeByWord);
         mark.standsOn = valueOf(words, kStandsOnWord);
     }
     std::string message;
@@ -135,12 +137,14 @@ bool write(const std::string& corpus, const Interruption& mark, int* error) {
     std::string bytes = std::string(protocol::kStages[mark.stage].program) + "\r\n";
     const bool stopped = mark.stopped && !mark.message.empty();
     const std::string treatment = resultSuffix(mark.treatment.substr(0, mark.treatment.find_first_of(" \r\n")));
+    const std::string madeBy = resultSuffix(mark.madeBy.substr(0, mark.madeBy.find_first_of(" \r\n")));
     const std::string standsOn = mark.standsOn.substr(0, mark.standsOn.find_first_of(" \r\n"));
-    if (stopped || mark.alone || !treatment.empty() || !standsOn.empty()) {
+    if (stopped || mark.alone || !treatment.empty() || !madeBy.empty() || !standsOn.empty()) {
         std::string words;
         if (stopped) words += kStoppedWord;
         if (mark.alone) words += std::string(words.empty() ? "" : " ") + std::string(kAloneWord);
         if (!treatment.empty()) words += (words.empty() ? "" : " ") + std::string(kTreatmentWord) + treatment;
+        if (!madeBy.empty()) words += (words.empty() ? "" : " ") + std::string(kMadeByWord) + madeBy;
         if (!standsOn.empty()) words += (words.empty() ? "" : " ") + std::string(kStandsOnWord) + standsOn;
         bytes += words + "\r\n";
     }

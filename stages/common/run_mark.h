@@ -45,6 +45,12 @@ struct Interruption {
     // own treatment: its result suffix (file bytes, "$uni_"), whose files
     // alone may be mixed. Empty: the files of every treatment may be.
     std::string treatment;
+    // The treatment whose run left the mark (its result suffix), when that
+    // run alone wrote the files that its step and later ones may mix: the
+    // stages of steps C and D write only their own treatment's files. A
+    // later good run of another treatment leaves the mark said for that
+    // one. Empty when unknown, or when two runs' treatments may be mixed.
+    std::string madeBy;
     // What the treatments in the folder stand on: a print of the results of
     // steps A and B as they lay before the first of the interrupted runs
     // changed them (hexadecimal), when known. A later run that leaves those
@@ -66,8 +72,8 @@ std::optional<Interruption> read(const std::string& corpusFolder);
 bool write(const std::string& corpusFolder, std::size_t stage, int* error = nullptr);
 // The same with what is known of the stop: the stage on the first line,
 // then the words "arret" (stopped), "seul" (alone), "tri=" followed by
-// the treatment and "ab=" followed by the print that the treatments stand
-// on, on the second, then the message in the code page. A mark of one line is an interruption that
+// the treatment, "par=" followed by the treatment whose run left it and
+// "ab=" followed by the print that the treatments stand on, on the second, then the message in the code page. A mark of one line is an interruption that
 // may have mixed two runs' files.
 bool write(const std::string& corpusFolder, const Interruption& mark, int* error = nullptr);
 

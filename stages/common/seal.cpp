@@ -224,6 +224,7 @@ std::string new_identity() {
 }
 
 std::optional<std::string> file_fault_in(const Root& r, const Place& place, const std::string& path);
+char step_that_remakes(const Table& table, const Entry& entry);
 
 std::string table_damaged_message(const std::string& root, const Root& r) {
     return msg("### Fichier endommagé : ") + fsx::resolve(root + std::string(tvr::protocol::results::kSeals)) +
@@ -289,9 +290,13 @@ std::optional<std::string> file_fault_in(const Root& r, const Place& place, cons
         what += writer_program(entry->writer) + msg(" a écrits");
         return msg("### Fichier endommagé ou d'une autre analyse : ") + path + " (" + what + ")" + again;
     }
-    if (!r.table.stands(*entry) && !is_index_file(place.name))
+    if (!r.table.stands(*entry) && !is_index_file(place.name)) {
+        const char own = step_to_run_again(place, entry);
+        const char remade = step_that_remakes(r.table, *entry);
         return msg("### Fichier d'une autre analyse : ") + path + " (" + writer_program(entry->writer) +
-               msg(" l'a écrit pour une analyse antérieure du corpus)") + again;
+               msg(" l'a écrit pour une analyse antérieure du corpus)") +
+               run_again_from(remade != 0 && remade < own ? remade : own);
+    }
     return std::nullopt;
 }
 
@@ -376,6 +381,49 @@ private:
     const Table& table_;
     std::map<const Entry*, Verdict> verdicts_;
 };
+
+// The earliest step whose run makes a file that no longer stands again from
+// files that stand: the step of the stage that read a file written again
+// since, which must read it anew; step B when that file is a table of
+// step B (Tvr_B2, Tvr_B3), which another treatment's run may have made with
+// other unit lengths: only a run of step B with the treatment's own
+// settings makes it again. 0 when no file it was made from was written
+// again.
+class Remaking {
+public:
+    explicit Remaking(const Table& table) : table_(table) {}
+
+    char step(const Entry& e) {
+        if (e.basis.empty()) return 0;
+        const auto known = steps_.find(&e);
+        if (known != steps_.end()) return known->second;
+        steps_[&e] = 0;
+        const auto group = table_.groups.find(e.basis);
+        if (group == table_.groups.end()) return 0;
+        char earliest = 0;
+        const auto take = [&earliest](char s) {
+            if (s != 0 && (earliest == 0 || s < earliest)) earliest = s;
+        };
+        for (const Read& read : group->second) {
+            const Entry* now = table_.find(read.name);
+            if (now == nullptr) continue;
+            const bool later = now->writer != read.writer && run_order(now->writer) < run_order(read.writer);
+            if (!later && (now->size != read.size || now->hash != read.hash)) {
+                const bool table = now->writer == "B2" || now->writer == "B3";
+                take(table ? 'B' : step_of_stage(e.writer));
+            }
+            take(step(*now));
+        }
+        steps_[&e] = earliest;
+        return earliest;
+    }
+
+private:
+    const Table& table_;
+    std::map<const Entry*, char> steps_;
+};
+
+char step_that_remakes(const Table& table, const Entry& entry) { return Remaking(table).step(entry); }
 
 }  // namespace
 

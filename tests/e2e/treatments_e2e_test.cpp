@@ -177,6 +177,36 @@ void standardAndCrossSort(e2e::InstallTree& tree, PlanAnalyse& plan) {
     PlanStandard(plan);
 }
 
+// Runs `plan` (saved) and stops it while the stage `program` writes a file of
+// the corpus folder: "Annuler" (`cancel`) or the stage killed. The stage is
+// held still while it is looked at; one that a step of its run took past its
+// last file is not interrupted, and the run is tried again. The outcome of
+// the run stopped, and the attempts as told (empty outcome when it was never
+// stopped).
+runner::RunOutcome stopWhileWriting(e2e::InstallTree& tree, const PlanAnalyse& plan, const std::string& program,
+                                    bool cancel, std::string& attempts) {
+    runner::RunOutcome stopped;
+    if (EnregistrerPlan(plan.CheminPlan, plan).etat != EtatEcriture::Ok) return stopped;
+    constexpr int kAttempts = 5;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        if (!runner::PreparerAnalyse(tree.request(plan)).canStart) break;
+        runner::RunEngine engine(tree.request(plan), nullptr);
+        const bool seen = e2e::runAndActWhileWriting(engine, program, tree.corpusFolder(),
+                                                     [cancel](pid_t pid, runner::RunEngine& e) {
+                                                         if (cancel)
+                                                             e.cancel();
+                                                         else
+                                                             ::kill(pid, SIGKILL);
+                                                     });
+        stopped = engine.outcome();
+        attempts += "\n  essai " + std::to_string(attempt) + " : " +
+                    (!seen ? "pas vu en train d'écrire" : stopped.analyseOk ? "fini avant l'arrêt" : "arrêté");
+        if (seen && !stopped.analyseOk) return stopped;
+    }
+    stopped.analyseOk = true;
+    return stopped;
+}
+
 }  // namespace
 
 TEST(Treatments, StepsCAndDCrossOnlyTheClassificationsOfThePlansOwnStepB) {
@@ -448,28 +478,10 @@ TEST(Treatments, ARunStoppedWhileAStageOfStepAOrBWritesRemovesNoTreatment) {
         const std::map<std::string, std::string> crossSort = treatmentFiles(tree, "$lieu_");
         ASSERT_GE(crossSort.size(), 9u);
 
-        ASSERT_EQ(EnregistrerPlan(plan.CheminPlan, plan).etat, EtatEcriture::Ok);
-        // The stage is held still while it is looked at; one that a step of
-        // its run took past its last file is not interrupted, and that good
-        // run of the same input, which keeps every treatment, is tried again.
-        runner::RunOutcome stopped;
+        // A good run of the same input, which keeps every treatment, is
+        // tried again.
         std::string attempts;
-        constexpr int kAttempts = 5;
-        for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-            ASSERT_TRUE(runner::PreparerAnalyse(tree.request(plan)).canStart);
-            runner::RunEngine engine(tree.request(plan), nullptr);
-            const bool seen = e2e::runAndActWhileWriting(engine, c.program, tree.corpusFolder(),
-                                                         [&c](pid_t pid, runner::RunEngine& e) {
-                                                             if (c.cancel)
-                                                                 e.cancel();
-                                                             else
-                                                                 ::kill(pid, SIGKILL);
-                                                         });
-            stopped = engine.outcome();
-            attempts += "\n  essai " + std::to_string(attempt) + " : " +
-                        (!seen ? "pas vu en train d'écrire" : stopped.analyseOk ? "fini avant l'arrêt" : "arrêté");
-            if (seen && !stopped.analyseOk) break;
-        }
+        const runner::RunOutcome stopped = stopWhileWriting(tree, plan, c.program, c.cancel, attempts);
         ASSERT_FALSE(stopped.analyseOk) << which << " n'a pu être arrêté en écrivant :" << attempts;
         EXPECT_EQ(stopped.started.back(), c.program) << attempts;
         const auto mark = tvr::run_mark::read(tree.corpusFolder());
@@ -1253,4 +1265,136 @@ TEST(Treatments, ABackupPutBackOverALaterStepBRunsStepsCAndD) {
     EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
     EXPECT_FALSE(outcome.stepBOutOfStep);
     EXPECT_EQ(refusedInTheViewer(tree, "121"), "");
+}
+
+// A classification stopped in step D (the stage killed, or "Annuler"), then
+// another treatment's good run (a cross-sort): the stop stays said for that
+// classification alone, which no window offers as whole, while the
+// cross-sort is offered; the run that Tavelor's message names mends it in
+// one run, its files as before the stop.
+TEST(Treatments, AStopInStepDStaysSaidThroughAnotherTreatmentsRun) {
+    struct Case {
+        const char* program;
+        bool cancel;
+        bool stepsCAndD;  // the classification's run of steps C and D, else from step A
+    };
+    for (const Case c : {Case{"Tvr_D21", false, false}, Case{"Tvr_D24", false, true}, Case{"Tvr_D3", true, true}}) {
+        const std::string which = std::string(c.program) + (c.cancel ? " Annuler" : " tué") +
+                                  (c.stepsCAndD ? ", étapes C et D" : ", depuis l'étape A");
+        SCOPED_TRACE(which);
+        e2e::InstallTree tree;
+        PlanAnalyse plan;
+        standardAndCrossSort(tree, plan);
+        if (HasFatalFailure()) return;
+        const std::map<std::string, std::string> classification = treatmentFiles(tree, "121");
+        PlanAnalyse stopped = plan;
+        if (c.stepsCAndD) steps_c_and_d(stopped);
+        std::string attempts;
+        ASSERT_FALSE(stopWhileWriting(tree, stopped, c.program, c.cancel, attempts).analyseOk) << attempts;
+
+        PlanAnalyse crossSort = plan;
+        PlanTriCroise(crossSort, true, "*lieu_");
+        crossSort.CodeTraitement = "v";
+        const runner::RunOutcome outcome = run(tree, crossSort);
+        ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+        const auto mark = tvr::run_mark::read(tree.corpusFolder());
+        ASSERT_TRUE(mark) << "the stop of 121 is forgotten";
+        EXPECT_TRUE(tvr::run_mark::concerns(*mark, "121"));
+        EXPECT_FALSE(tvr::run_mark::concerns(*mark, "$lieu_"));
+        EXPECT_TRUE(runner::AnalyseInterrompue(tree.corpusFolder(), "121"));
+        EXPECT_FALSE(tvr::run_mark::fileWhole(mark, "D1_UCE.121"));
+        EXPECT_TRUE(tvr::run_mark::fileWhole(mark, "D1_UCE.$lieu_"));
+        const std::vector<std::string> offered = offeredWhole(tree);
+        EXPECT_NE(std::find(offered.begin(), offered.end(), "$lieu_"), offered.end());
+        const std::string said = runner::messageAnalyseInterrompue(tree.corpusFolder(), plan);
+        EXPECT_NE(said.find("1.2.1"), std::string::npos) << said;
+        const char step = stepAdvised(said);
+        ASSERT_GE(step, 'C') << said;
+
+        // The advice followed: the classification's run from that step.
+        PlanAnalyse again = plan;
+        steps_c_and_d(again);
+        again.EtapeC = step == 'C';
+        const runner::RunOutcome mended = run(tree, again);
+        ASSERT_TRUE(mended.analyseOk) << mended.failureText;
+        EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
+        EXPECT_EQ(asSet(offeredWhole(tree)), (std::set<std::string>{"121", "$lieu_"}));
+        EXPECT_TRUE(treatmentFiles(tree, "121") == classification);
+    }
+}
+
+// A cross-sort stopped on a missing "B1_DICB" asks for a run from step B,
+// then the cross-sort. Once the run from step B has ended well, no window
+// quotes the missing file or names step B: each asks for the cross-sort's
+// own run alone, which then mends it.
+TEST(Treatments, AdviceFollowedIsNoLongerGiven) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan;
+    standardAndCrossSort(tree, plan);
+    if (HasFatalFailure()) return;
+    std::filesystem::remove(tree.path(tree.analysisFile("B1_DICB")));
+    PlanAnalyse crossSort = plan;
+    PlanTriCroise(crossSort, true, "*lieu_");
+    crossSort.CodeTraitement = "v";
+    runner::RunOutcome outcome = run(tree, crossSort);
+    ASSERT_FALSE(outcome.analyseOk);
+    for (const std::string& said : windowsSay(tree, crossSort)) EXPECT_EQ(stepAdvised(said), 'B') << said;
+
+    PlanAnalyse fromB = plan;
+    fromB.EtapeA = 0;
+    outcome = run(tree, fromB);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    const std::vector<std::string> windows = windowsSay(tree, crossSort);
+    ASSERT_EQ(windows.size(), 3u);
+    for (const std::string& said : windows) {
+        EXPECT_EQ(said.find("B1_DICB"), std::string::npos) << said;
+        EXPECT_EQ(stepAdvised(said), 0) << said;
+        EXPECT_NE(said.find("Relancez ce tri-croisé"), std::string::npos) << said;
+    }
+    EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"121"}));
+
+    outcome = run(tree, crossSort);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
+    EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"121", "$lieu_"}));
+}
+
+// 111 from step B (tables of one u.c.e.) with Tvr_C1 stopped, then a
+// cross-sort that ends well: 121 stands on tables that are no longer its
+// own. The viewer refuses it naming step B, the step whose run the runner
+// takes for it (a run from step C is refused for step B), and that one run
+// mends it, the cross-sort kept.
+TEST(Treatments, ATreatmentWhoseTablesAnotherRunMadeNamesStepB) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan;
+    standardAndCrossSort(tree, plan);
+    if (HasFatalFailure()) return;
+    const std::map<std::string, std::string> crossSort = treatmentFiles(tree, "$lieu_");
+    PlanAnalyse simple = plan;
+    e2e::simpleClassificationOnUce(simple);
+    simple.EtapeA = 0;
+    std::string attempts;
+    ASSERT_FALSE(stopWhileWriting(tree, simple, "Tvr_C1", false, attempts).analyseOk) << attempts;
+    PlanAnalyse crossing = plan;
+    PlanTriCroise(crossing, true, "*lieu_");
+    crossing.CodeTraitement = "v";
+    ASSERT_TRUE(run(tree, crossing).analyseOk);
+
+    const std::string refused = refusedInTheViewer(tree, "121");
+    ASSERT_NE(refused, "");
+    EXPECT_EQ(stepAdvised(refused), 'B') << refused;
+    PlanAnalyse cd = plan;
+    steps_c_and_d(cd);
+    const runner::RunOutcome fromC = run(tree, cd);
+    EXPECT_FALSE(fromC.analyseOk);
+    EXPECT_EQ(stepAdvised(fromC.failureText), 'B') << fromC.failureText;
+
+    PlanAnalyse fromB = plan;
+    fromB.EtapeA = 0;
+    const runner::RunOutcome outcome = run(tree, fromB);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_EQ(refusedInTheViewer(tree, "121"), "");
+    EXPECT_EQ(refusedInTheViewer(tree, "$lieu_"), "");
+    const std::vector<std::string> offered = offeredWhole(tree);
+    EXPECT_EQ(std::set<std::string>(offered.begin(), offered.end()), (std::set<std::string>{"121", "$lieu_"}));
 }

@@ -104,6 +104,40 @@ TEST_F(Treatment, ViewsFollowTheFilesPresent) {
     }
 }
 
+// The reason that a treatment has no factor map is the one that the last
+// run of its factor analysis wrote in the runs' report, for that treatment
+// alone; a later run of it that said nothing, or a map there, leaves none.
+TEST_F(Treatment, AFactorMapLeftOutSaysWhyFromTheLastRunsReport) {
+    const std::string pourquoi121 =
+        "Pas d'A.F.C. pour le traitement 121 : seules deux de ses 4 classes ont les 10 u.c.e. que demande C32";
+    const std::string pourquoiLieu = "Pas d'A.F.C. pour le traitement *lieu_ : seules deux de ses 3 classes";
+    const std::string entete121 = " C3: A.F.C. du tableau C2_DICB.121\r\n";
+    const std::string enteteLieu = " C3: A.F.C. du tableau C2_DICB.$lieu_\r\n";
+    struct Case {
+        const char* name;
+        std::string report;
+        const char* id;
+        std::vector<std::string> files;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"said", entete121 + " " + pourquoi121 + "\r\n", "121", {}, pourquoi121},
+        {"another treatment's", enteteLieu + " " + pourquoiLieu + "\r\n", "121", {}, ""},
+        {"a cross-sort's", entete121 + enteteLieu + " " + pourquoiLieu + "\r\n", "$lieu_", {}, pourquoiLieu},
+        {"a later run said nothing", entete121 + " " + pourquoi121 + "\r\n" + entete121, "121", {}, ""},
+        {"the map is there", entete121 + " " + pourquoi121 + "\r\n", "121", {"&&_0/C3_AFC.121"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tvr::testing::TempFolder dir;
+        fixerDossiers(t, dir.path("corpus"));
+        dir.write("corpus/&rapconv.tvr", c.report);
+        for (const std::string& f : c.files) dir.write("corpus/" + f, "x\r\n");
+        ouvrir(c.id, Genre::Double);
+        EXPECT_EQ(ActiverVues(t).sansAfc, c.said);
+    }
+}
+
 TEST(TreatmentTexts, CorpusSize) {
     struct Case {
         std::int64_t bytes;

@@ -203,6 +203,7 @@ void TForm1::creerMenus() {
     segmentsRpts1 = action(ProfilsClasses1, "segmentsRpts1", "&Segments répétés ", QKeySequence(Qt::Key_F10));
 
     Graphiques1 = barre->addMenu(u8("&Graphiques"));
+    Graphiques1->setToolTipsVisible(true);
     Graphiques1->setObjectName(QStringLiteral("Graphiques1"));
     Graphiques1->menuAction()->setObjectName(QStringLiteral("Graphiques1"));
     AFC1 = action(Graphiques1, "AFC1", "Analyse &Factorielle des Correspondances", QKeySequence(Qt::Key_F3));
@@ -693,6 +694,11 @@ void TForm1::appliquerEtatVues() {
     UceCaractristiques1->setEnabled(e.uce);
     segmentsRpts1->setEnabled(e.segments);
     AFC1->setEnabled(e.afc);
+    // A factor analysis that the run left out says why on its greyed item
+    // and button.
+    if (afcBulle_.isEmpty()) afcBulle_ = boutons_[5]->toolTip();
+    AFC1->setToolTip(e.afc ? QString() : u8(e.sansAfc));
+    boutons_[5]->setToolTip(e.afc || e.sansAfc.empty() ? afcBulle_ : u8(e.sansAfc));
     CDH1->setEnabled(e.cdh);
     CAH1->setEnabled(e.cah);
     Secteurs1->setEnabled(e.secteurs);
@@ -882,9 +888,15 @@ void TForm1::AfficherEnteteCorpus(const TraitementOuvert& t) {
     Fichier->setText(u8(rirazuz::texteEnteteCorpus(t)));
     afficherClasses(t);
     const bool carte = session_.etatVues.afc;
+    // A map that the run left out says so in its place, and why on hover.
+    const bool sansCarte = !carte && !session_.etatVues.sansAfc.empty();
     for (QWidget* w :
          {static_cast<QWidget*>(afc), static_cast<QWidget*>(Label5), static_cast<QWidget*>(Label10)})
-        w->setVisible(carte);
+        w->setVisible(carte || (sansCarte && w != Label10));
+    afc->setToolTip(sansCarte ? u8(session_.etatVues.sansAfc) : QString());
+    afc->setWordWrap(sansCarte);
+    afc->setAlignment(sansCarte ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+    if (sansCarte) afc->setText(u8("Pas de carte : deux classes retenues (C32)"));
 }
 
 void TForm1::ajouterLigneCah() {

@@ -239,6 +239,7 @@ private:
     QAction* segmentsRpts1 = nullptr;
     QMenu* Graphiques1 = nullptr;
     QAction* AFC1 = nullptr;
+    QString afcBulle_;  // the factor map button's own tooltip
     QAction* CDH1 = nullptr;
     QAction* CAH1 = nullptr;
     QAction* Secteurs1 = nullptr;

@@ -192,6 +192,32 @@ TEST_F(Ouverture, MissingFilesDisableTheirViews) {
     EXPECT_EQ(fenetre->vue(rirazuz::Commande::Cles)->demande().ongletInitial, 1);
 }
 
+// A factor map that the last run left out for the classes that C32 kept:
+// its greyed menu item and button, and its place on the synthesis page, say
+// why, as the run's report does; a hover shows it.
+TEST_F(Ouverture, AFactorMapLeftOutSaysWhy) {
+    std::filesystem::remove(corpus + "&&_0/C3_AFC.121");
+    const std::string pourquoi =
+        "Pas d'A.F.C. pour le traitement 121 : seules deux de ses 4 classes ont les 10 u.c.e. que demande C32 "
+        "(nombre minimal d'u.c.e. d'une classe), et l'analyse factorielle en demande trois. Donnez C32 = 5 "
+        "(Param\xE9trage expert, ligne C3), puis relancez l'analyse \xE0 partir de l'\xE9tape C.";
+    std::ofstream(corpus + "&rapconv.tvr", std::ios::binary | std::ios::app)
+        << " C3: A.F.C. du tableau C2_DICB.121\r\n " << pourquoi << "\r\n";
+    openTreatment121();
+    EXPECT_FALSE(actif("AFC1"));
+    const QString dit = findControl<QAction>(fenetre.get(), "AFC1")->toolTip();
+    EXPECT_TRUE(dit.startsWith(u8("Pas d'A.F.C. pour le traitement 121 : seules deux"))) << dit.toStdString();
+    EXPECT_TRUE(dit.contains(u8("Donnez C32 = 5"))) << dit.toStdString();
+    auto* carte = findControl<QLabel>(fenetre.get(), "afc");
+    EXPECT_TRUE(carte->isVisible());
+    EXPECT_TRUE(findControl<QLabel>(fenetre.get(), "Label5")->isVisible());
+    EXPECT_EQ(carte->toolTip(), dit);
+    EXPECT_TRUE(carte->text().contains(u8("C32")));
+    // The label's click opens no view.
+    QTest::mouseClick(findControl<QLabel>(fenetre.get(), "Label5"), Qt::LeftButton);
+    EXPECT_FALSE(fenetre->vue(rirazuz::Commande::AFC));
+}
+
 TEST_F(Ouverture, EditorStarts) {
     openTreatment121();
     fenetre->Rapporttudiant1Click();

@@ -1,7 +1,10 @@
 #include "stages/c/c3/reading.h"
 
+#include "stages/common/protocol.h"
+
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <span>
 
 namespace c3 {
@@ -190,6 +193,23 @@ std::string too_little_for_afc(const Shortage& s) {
     }
     if (change.empty()) return text;
     return text + ". Donnez " + change +
+           " (Paramétrage expert, ligne C3), puis relancez l'analyse à partir de l'étape C.";
+}
+
+std::string two_classes_for_afc(const std::string& treatment, const std::vector<int>& class_uce, int c32) {
+    std::vector<int> sizes = class_uce;
+    std::sort(sizes.begin(), sizes.end(), std::greater<int>());
+    // The C32 that keeps a third class, no higher than the 5 u.c.e. that
+    // small classifications are made with.
+    constexpr int kSmallClass = 5;
+    std::string shown = treatment;
+    if (!shown.empty() && shown[0] == '$') shown[0] = '*';
+    std::string text = std::string(tvr::protocol::kNoFactorMapOpening) + shown + " : seules deux de ses " + std::to_string(sizes.size()) +
+                       " classes ont les " + std::to_string(c32) +
+                       " u.c.e. que demande C32 (nombre minimal d'u.c.e. d'une classe), et l'analyse factorielle "
+                       "en demande trois";
+    if (sizes.size() < 3 || sizes[2] < 1) return text + ".";
+    return text + ". Donnez C32 = " + std::to_string(std::min(sizes[2], kSmallClass)) +
            " (Paramétrage expert, ligne C3), puis relancez l'analyse à partir de l'étape C.";
 }
 

@@ -94,5 +94,10 @@ inline constexpr int kAdvisedC31 = 4;
 // peu de classes pour l'analyse factorielle : ...") and the values of C31
 // and C32 that keep classes and forms for it, with the step to run again.
 std::string too_little_for_afc(const Shortage& s);
+// What the run says when C32 keeps two classes alone, which leave no factor
+// analysis (UTF-8, one line): the treatment (result suffix, "121"), its
+// cause, and the C32 that keeps a third class, given the u.c.e. of each
+// class. It opens with protocol::kNoFactorMapOpening and the treatment.
+std::string two_classes_for_afc(const std::string& treatment, const std::vector<int>& class_uce, int c32);
 
 }  // namespace c3

@@ -15,6 +15,7 @@
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "stages/common/recio.h"
+#include "stages/common/stage.h"
 
 namespace c3 {
 
@@ -338,6 +339,10 @@ void AFC(tvr::StageContext& ctx) {
     io::close(units::kRprof);
     if (!rprof_read || classes.n < 0 || classes.n > kMaxClasses)
         io::stop_in_file("### C3: Nbre colonnes de DICB incorrect (62 classes au plus)", rprof_name);
+    std::vector<int> class_uce;
+    for (int k = 1; k <= classes.n; ++k)
+        if (classes.codes[static_cast<std::size_t>(k - 1)] != ' ')
+            class_uce.push_back(static_cast<int>(classes.uce[static_cast<std::size_t>(k - 1)]));
     Shortage shortage;
     shortage.classes = classes.n;
     shortage.c31 = p.c31;
@@ -361,6 +366,14 @@ void AFC(tvr::StageContext& ctx) {
     // Step 5.
     if (kept == 2) {
         out.con_free("Pas d'A.F.C.. car il n'y a que deux classes");
+        // More classes than the two kept: the factor map is left out by
+        // the setting, which the run, the report and the viewer say.
+        if (class_uce.size() > 2) {
+            const std::string said = cp1252::from_source(two_classes_for_afc(suffix.name, class_uce, p.c32));
+            // One line, whatever its length: the viewer finds it by its opening.
+            out.rap("(a)", " " + said);
+            tvr::leave_notice(said);
+        }
         return;
     }
     if (classes.n <= 1)

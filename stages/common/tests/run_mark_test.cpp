@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/files.h"
+#include "stages/common/protocol.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unreadable_files.h"
 
@@ -188,6 +189,32 @@ TEST(RunMark, AStopGoesIntoTheMarkInPlaceWhenNoNewFileCanBeWritten) {
     EXPECT_FALSE(tvr::run_mark::write(empty.path(), Interruption(8, 'B')));
     fsx::testing::fail_nth_replace(0);
     EXPECT_FALSE(std::filesystem::exists(empty.path() + "/Tvr_incomplet"));
+}
+
+// The treatment whose run left a mark of every treatment reads back with
+// it, beside the other words, and a mark without it reads as unknown.
+TEST(RunMark, TheTreatmentWhoseRunLeftTheMarkReadsBack) {
+    tvr::testing::TempFolder dir;
+    Interruption mark(14, 'D');
+    mark.stopped = true;
+    mark.message = "### D21: arrêt";
+    mark.madeBy = "121";
+    ASSERT_TRUE(tvr::run_mark::write(dir.path(), mark));
+    EXPECT_EQ(dir.read("Tvr_incomplet").substr(0, dir.read("Tvr_incomplet").find("\r\n###")),
+              std::string(tvr::protocol::kStages[14].program) + "\r\narret par=121");
+    auto back = tvr::run_mark::read(dir.path());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->madeBy, "121");
+    EXPECT_TRUE(back->treatment.empty());
+    EXPECT_TRUE(tvr::run_mark::concerns(*back, "$lieu_"));
+    mark.madeBy = "*lieu_";
+    mark.treatment = "111";
+    ASSERT_TRUE(tvr::run_mark::write(dir.path(), mark));
+    back = tvr::run_mark::read(dir.path());
+    EXPECT_EQ(back->madeBy, "$lieu_");
+    EXPECT_EQ(back->treatment, "111");
+    ASSERT_TRUE(tvr::run_mark::write(dir.path(), Interruption(14, 'D')));
+    EXPECT_TRUE(tvr::run_mark::read(dir.path())->madeBy.empty());
 }
 
 // A cross-sort of steps C and D alone marks its own files only: the other

@@ -731,20 +731,28 @@ TEST_F(Seals, ATreatmentStandsWhileTheFilesItWasMadeFromAreAsItsStagesReadThem) 
         const char* what;
         std::function<void()> run;
         const char* standing;
+        // The step that the files of 121 name when refused: B while a table
+        // of step B that it reads was written otherwise since (another
+        // run's unit lengths), which only step B makes again.
+        char step121;
     };
     const Run runs[] = {
-        {"step A again", [&] { stepA(original); stepB(original); }, "121 111 $lieu_"},
-        {"step A alone again", [&] { stepA(original); }, "121 111 $lieu_"},
-        {"step B with B22 changed", [&] { stepB(b22); }, "111 $lieu_"},
-        {"step A again", [&] { stepA(original); stepB(b22); }, "111 $lieu_"},
-        {"a cross-sort's run", [&] { treatment("$lieu_", {}); }, "111 $lieu_"},
-        {"step B back", [&] { stepB(original); }, "121 111 $lieu_"},
-        {"step A twice", [&] { stepA(original); stepB(original); stepA(original); }, "121 111 $lieu_"},
-        {"another corpus", [&] { Analysis other; other.text = "autre"; stepA(other); stepB(other); }, ""},
+        {"step A again", [&] { stepA(original); stepB(original); }, "121 111 $lieu_", 0},
+        {"step A alone again", [&] { stepA(original); }, "121 111 $lieu_", 0},
+        {"step B with B22 changed", [&] { stepB(b22); }, "111 $lieu_", 'B'},
+        {"step A again", [&] { stepA(original); stepB(b22); }, "111 $lieu_", 'B'},
+        {"a cross-sort's run", [&] { treatment("$lieu_", {}); }, "111 $lieu_", 'B'},
+        {"step B back", [&] { stepB(original); }, "121 111 $lieu_", 0},
+        {"step A twice", [&] { stepA(original); stepB(original); stepA(original); }, "121 111 $lieu_", 0},
+        {"another corpus", [&] { Analysis other; other.text = "autre"; stepA(other); stepB(other); }, "", 'C'},
     };
     for (const Run& r : runs) {
         r.run();
         EXPECT_EQ(standing(), r.standing) << r.what;
+        if (r.step121 == 0) continue;
+        for (const char* file : {"&&_0/C1_rcdh.121", "&&_0/D2_SR.121"}) {
+            EXPECT_TRUE(said(file).ends_with(again(r.step121))) << r.what << " " << file << ": " << said(file);
+        }
     }
     // A refused treatment names the step that makes it again.
     EXPECT_EQ(said("&&_0/C1_rcdh.111"), cp("### Fichier d'une autre analyse : ") + tmp.path("&&_0/C1_rcdh.111") +

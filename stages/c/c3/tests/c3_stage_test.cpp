@@ -196,6 +196,39 @@ TEST_F(C3Stage, QuietEndsLeaveNoListing) {
     }
 }
 
+// Four classes of which C32 keeps two (0: 10 u.c.e. a class at least): the
+// factor map is left out, and the report and the notices of the run say
+// why and which C32 keeps a third class; two classes in all are said on
+// the console alone, as no setting gives them a map.
+TEST_F(C3Stage, TwoClassesKeptOfMoreSayWhyAndWhichC32KeepsTheMap) {
+    struct Case {
+        const char* name;
+        std::vector<int> uce;
+        int c32;  // -1: the plan's 0
+        const char* said;  // nullptr: nothing said
+    };
+    const Case cases[] = {
+        {"12, 10, 8, 6 with the standard C32", {12, 10, 8, 6}, -1,
+         "Pas d'A.F.C. pour le traitement 121 : seules deux de ses 4 classes ont les 10 u.c.e. que demande C32 "
+         "(nombre minimal d'u.c.e. d'une classe), et l'analyse factorielle en demande trois. Donnez C32 = 5 "
+         "(Param\xE9trage expert, ligne C3), puis relancez l'analyse \xE0 partir de l'\xE9tape C."},
+        {"a third class of 3 u.c.e.", {40, 30, 3}, 20, "Donnez C32 = 3 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        C3Box x;
+        x.write_rprof(c.uce);
+        x.write_trace(static_cast<int>(c.uce.size()), std::accumulate(c.uce.begin(), c.uce.end(), 0));
+        if (c.c32 >= 0) x.set_c3(0, c.c32, 0, 2, 1, 2);
+        x.write_dicb(c3test::standard_words(static_cast<int>(c.uce.size())));
+        EXPECT_EQ(x.run(), 0);
+        EXPECT_EQ(x.box.verif(), "noproblem$\r\n");
+        EXPECT_FALSE(x.box.exists(x.listing_name()));
+        EXPECT_TRUE(contains(x.report(), c.said)) << x.report();
+        EXPECT_TRUE(contains(x.box.read_file("Tvr_avis"), c.said));
+    }
+}
+
 // Classes that share no analysed word: the eigenvalue 1 is no longer
 // simple, and the factors must still be kept apart from the mean profile.
 // A starred word in every u.c.e. has the mean profile itself (its counts
