@@ -1,5 +1,6 @@
 #include "dialog_service.h"
 
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "stages/common/analysis_files.h"
 
@@ -21,6 +22,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -38,6 +40,38 @@ QString messageRefus(const QString& nom, const QString& raison) {
     const QString existant = QFile::decodeName(fsx::resolve(QFile::encodeName(nom).toStdString()).c_str());
     return QStringLiteral("Le fichier « %1 » ne peut pas être remplacé : %2.\nChoisissez un autre nom.")
         .arg(QFileInfo(existant).fileName(), raison);
+}
+
+// Why no file can be written under `nom` now, the cause said as the user
+// can mend it (another folder, a shorter name, room on the disk), over the
+// dialog that stays open; empty when it can be tried.
+QString messageEcritureImpossible(const QString& nom) {
+    const QByteArray octets = QFile::encodeName(nom);
+    const int erreur = fsx::write_fault(octets.toStdString());
+    if (erreur == 0) return {};
+    const QFileInfo fichier(nom);
+    const QString dossier = QDir::toNativeSeparators(fichier.absolutePath());
+    const QString raison = QString::fromUtf8(fsx::error_reason(erreur).c_str());
+    QString cause;
+    switch (erreur) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            cause = QStringLiteral("le dossier « %1 » est en lecture seule (%2)").arg(dossier, raison);
+            break;
+        case ENAMETOOLONG:
+            cause = QStringLiteral("le nom est trop long pour le système de fichiers (%1 octets)")
+                        .arg(QFile::encodeName(fichier.fileName()).size());
+            break;
+        case ENOENT:
+        case ENOTDIR:
+            cause = QStringLiteral("le dossier « %1 » n'existe pas").arg(dossier);
+            break;
+        default:
+            cause = raison;
+    }
+    return QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2.\nChoisissez un autre nom.")
+        .arg(fichier.fileName(), cause);
 }
 
 // What a title bar takes beside its title: the icon and the buttons of the
@@ -105,8 +139,8 @@ public:
         }
         if (ouvrirDossier(fichiers.constFirst())) return;
         const QString nom = fichiers.constFirst();
-        if (const QString refus = refusEcriture(nom); !refus.isEmpty()) {
-            QMessageBox::warning(this, windowTitle(), messageRefus(nom, refus), QMessageBox::Ok, QMessageBox::Ok);
+        if (const QString refus = refusSortie(nom); !refus.isEmpty()) {
+            QMessageBox::warning(this, windowTitle(), refus, QMessageBox::Ok, QMessageBox::Ok);
             return;
         }
         const QString question = questionRemplacement(nom);
@@ -227,13 +261,18 @@ QString refusEcriture(const QString& chemin) {
     return refus ? QString::fromStdString(*refus) : QString();
 }
 
+QString refusSortie(const QString& chemin) {
+    if (const QString refus = refusEcriture(chemin); !refus.isEmpty()) return messageRefus(chemin, refus);
+    return messageEcritureImpossible(chemin);
+}
+
 QString confirmerFichierEcrit(QWidget* parent, const QString& choisi, const QString& ecrit) {
     if (ecrit.isEmpty()) return {};
     // A name the dialog accepted may still lead, once its extension is
-    // added, to a file that no output may replace.
-    if (const QString refus = refusEcriture(ecrit); !refus.isEmpty()) {
-        dialogs().message(parent, QMessageBox::Warning, QStringLiteral("Enregistrement"), messageRefus(ecrit, refus),
-                          QMessageBox::Ok, QMessageBox::Ok);
+    // added, to a file that no output may replace or that cannot be written.
+    if (const QString refus = refusSortie(ecrit); !refus.isEmpty()) {
+        dialogs().message(parent, QMessageBox::Warning, QStringLiteral("Enregistrement"), refus, QMessageBox::Ok,
+                          QMessageBox::Ok);
         return {};
     }
     const QString existant = QFile::decodeName(fsx::create_name(QFile::encodeName(ecrit).toStdString()).c_str());
@@ -354,8 +393,8 @@ QString ScriptedDialogService::fichierAEnregistrer(QWidget* parent, const QStrin
             f += QLatin1Char('.') + (e.isEmpty() ? extensionLibre : e);
         }
         // Refused as the real dialog refuses it, which stays open.
-        if (const QString refus = refusEcriture(f); !refus.isEmpty()) {
-            appels.push_back({Appel::Message, QMessageBox::Warning, titre, messageRefus(f, refus), {}, parent, {}, {}});
+        if (const QString refus = refusSortie(f); !refus.isEmpty()) {
+            appels.push_back({Appel::Message, QMessageBox::Warning, titre, refus, {}, parent, {}, {}});
             continue;
         }
         if (filtreRetenu) *filtreRetenu = retenu;
