@@ -313,9 +313,8 @@ void FormeParametrage::showEvent(QShowEvent* event) {
         // The plan as its file holds it now: another window or program may
         // have saved it since this window read it, and the form must not
         // show, then save, the plan as it was.
-        if (const std::optional<PlanAnalyse> fichier = PlanOuvert(plan_) ? PlanEnregistre(plan_.CheminPlan)
-                                                                         : std::nullopt)
-            ReprendreParametres(plan_, *fichier);
+        if (PlanOuvert(plan_) && PlanEnregistreAilleurs(plan_.CheminPlan, plan_))
+            ReprendreParametres(plan_, *PlanEnregistre(plan_.CheminPlan));
         FormShow();
         activation_.handled();
     }

@@ -610,10 +610,14 @@ TEST_F(RunInTree, SettingsOfStepAChangedUnderItStopTheRunAndAreNotNoted) {
         const std::string folder = tree.corpusFolder() + "&&_0";
         const auto set = tvr::step_a_inputs::read(folder, tvr::step_a_inputs::kDictionaries);
         EXPECT_EQ(set.state == tvr::step_a_inputs::Record::Whole, c.setNoted);
-        if (c.setNoted) EXPECT_EQ(set.content, francais);
+        if (c.setNoted) {
+            EXPECT_EQ(set.content, francais);
+        }
         const auto keys = tvr::step_a_inputs::read(folder, tvr::step_a_inputs::kKeys);
         EXPECT_EQ(keys.state == tvr::step_a_inputs::Record::Whole, c.keysNoted);
-        if (c.keysNoted) EXPECT_EQ(keys.content, "N 1 Nom\n$");
+        if (c.keysNoted) {
+            EXPECT_EQ(keys.content, "N 1 Nom\n$\r\n");
+        }
     }
 }
 

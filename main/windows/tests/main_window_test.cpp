@@ -18,6 +18,7 @@
 #include "main/params/plan_save.h"
 #include "main/windows/plan_list_window.h"
 #include "main/windows/session.h"
+#include "main/runner/run_lock.h"
 #include "stages/common/run_mark.h"
 #include "stages/common/step_a_inputs.h"
 #include "tests/support/temp_folder.h"
@@ -1156,6 +1157,7 @@ TEST_F(Fenetres, TheSetAndTheKeysDoNotChangeUnderARun) {
     auto* Form8 = findWindow<TForm8>("Form8");
     if (Form8->isVisible()) Form8->Button2Click();
     const std::string dossier = fs::path(c).parent_path().string() + "/";
+    writeFile(dossier + "Tvr_cle", "A 1 Adjectifs\r\nB 1 Adverbes\r\nN 1 Noms communs\r\n$");
     const std::string clesAvant = readFile(dossier + "Tvr_cle");
 
     const int programmes = ::open(prog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -1258,7 +1260,16 @@ TEST_F(Fenetres, TheSetSwitchedInAnotherWindowIsTheOneConfirmed) {
     EXPECT_EQ(confirmations, 1);
     EXPECT_TRUE(dialogues->messages().isEmpty());
 
-    // This window's own switch asks from the set active now.
+    // While the run it confirmed goes on, this window's own switch is
+    // refused; once it has ended, the switch asks from the set active now.
+    dialogues->effacer();
+    action("Fra")->trigger();
+    ASSERT_EQ(dialogues->messages().size(), 1);
+    EXPECT_TRUE(dialogues->messages()[0].startsWith(
+        QString::fromUtf8("Une analyse en cours utilise les dictionnaires Anglais : ils ne peuvent pas être changés")))
+        << dialogues->messages()[0].toStdString();
+    EXPECT_EQ(LireLangueActive(base).langue, "Anglais");
+    runner::unlockProgramFolder(prog);
     dialogues->repondre(QMessageBox::Cancel);
     action("Fra")->trigger();
     ASSERT_FALSE(dialogues->messages().isEmpty());
@@ -1728,7 +1739,8 @@ TEST_F(FormulairesEtPlan, ASaveOverAFileChangedMeanwhileLetsTheUserChoose) {
                                                        QString::fromUtf8(kQuestionPlanModifieAilleurs)}));
             const auto enregistre = PlanEnregistre(plan);
             ASSERT_TRUE(enregistre);
-            EXPECT_EQ(enregistre->A31, 3);
+            // "Oui" writes what the expert form shows, A31 included.
+            EXPECT_EQ(enregistre->A31, choix == QMessageBox::Yes && c.expert ? 1 : 3);
             EXPECT_EQ(valeurDuFichier(c), choix == QMessageBox::Yes ? std::stoi(c.tape) : std::stoi(c.avant));
             EXPECT_EQ(f->isVisible(), choix != QMessageBox::Yes);
             if (choix == QMessageBox::No) {
