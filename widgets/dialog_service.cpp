@@ -99,6 +99,17 @@ QString questionRemplacement(const QString& nom) {
     return {};
 }
 
+// A box of the save dialog, over it: it stays above the windows that stay
+// on top themselves (a run's progress window), as the service's boxes do.
+QMessageBox::StandardButton boiteDuDialogue(QWidget* dialogue, const QString& texte,
+                                            QMessageBox::StandardButtons boutons,
+                                            QMessageBox::StandardButton defaut) {
+    QMessageBox boite(QMessageBox::Warning, dialogue->windowTitle(), texte, boutons, dialogue);
+    boite.setDefaultButton(defaut);
+    boite.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    return static_cast<QMessageBox::StandardButton>(boite.exec());
+}
+
 // The save dialog. Its question about an existing file is its own: Qt's
 // looks at the exact spelling only, while the programs' writers replace a
 // file whose name differs only in case (platform/files.h). The name of an
@@ -123,12 +134,12 @@ public:
         if (tape.contains(QLatin1Char('"'))) {
             // The dialog takes text in double quotes as a list of names: it
             // would keep a part of the name typed, and write another file.
-            QMessageBox::warning(this, windowTitle(),
-                                 QStringLiteral("Le nom « %1 » contient un guillemet (\"), que cette boîte "
-                                                "prend pour la limite d'un nom : elle ne peut pas enregistrer "
-                                                "sous ce nom tel quel.\nChoisissez un nom sans guillemet.")
-                                     .arg(tape),
-                                 QMessageBox::Ok, QMessageBox::Ok);
+            boiteDuDialogue(this,
+                            QStringLiteral("Le nom « %1 » contient un guillemet (\"), que cette boîte "
+                                           "prend pour la limite d'un nom : elle ne peut pas enregistrer "
+                                           "sous ce nom tel quel.\nChoisissez un nom sans guillemet.")
+                                .arg(tape),
+                            QMessageBox::Ok, QMessageBox::Ok);
             return;
         }
         if (!tape.isEmpty() && ouvrirDossier(directory().absoluteFilePath(tape))) return;
@@ -140,13 +151,12 @@ public:
         if (ouvrirDossier(fichiers.constFirst())) return;
         const QString nom = fichiers.constFirst();
         if (const QString refus = refusSortie(nom); !refus.isEmpty()) {
-            QMessageBox::warning(this, windowTitle(), refus, QMessageBox::Ok, QMessageBox::Ok);
+            boiteDuDialogue(this, refus, QMessageBox::Ok, QMessageBox::Ok);
             return;
         }
         const QString question = questionRemplacement(nom);
         if (!question.isEmpty() &&
-            QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) != QMessageBox::Yes)
+            boiteDuDialogue(this, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return;
         retenu = QFile::decodeName(fsx::create_name(QFile::encodeName(nom).toStdString()).c_str());
         QFileDialog::accept();
