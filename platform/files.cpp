@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -222,6 +223,21 @@ namespace {
 
 long replacesBeforeFailure = 0;
 
+// The temporary file beside `name`: "." + name + ".XXXXXX", its name cut
+// (at a character's start) when it would pass the longest name that the
+// folder takes, so that any name the file system takes can be written.
+std::string temporary_name(const std::string& name, const std::string& folder) {
+    constexpr std::size_t kAround = 8;  // "." and ".XXXXXX"
+    long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (longest <= 0) longest = NAME_MAX;
+    std::size_t keep = name.size();
+    if (keep + kAround > static_cast<std::size_t>(longest)) {
+        keep = static_cast<std::size_t>(longest) > kAround ? static_cast<std::size_t>(longest) - kAround : 0;
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    }
+    return "." + name.substr(0, keep) + ".XXXXXX";
+}
+
 // The steps every whole-file replacement shares: a temporary file beside the
 // target (so that the rename stays within one file system), with the
 // target's permissions, filled by `fill` (which returns the system's error
@@ -247,7 +263,7 @@ bool replace_through(const std::string& path, int* error,
 
     std::string folder = parent(target);
     if (folder.empty()) folder = ".";
-    std::string temporary = join(folder, "." + file_name(target) + ".XXXXXX");
+    std::string temporary = join(folder, temporary_name(file_name(target), folder));
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return fail(errno);
     mode_t mode = 0;
@@ -301,6 +317,34 @@ bool replace_file_by(const std::string& path, const std::function<int(const std:
     return replace_through(path, error, [&write](int, const std::string& temporary) { return write(temporary); });
 }
 
+namespace {
+bool fakeFullDisk = false;
+}  // namespace
+
+int write_fault(const std::string& path) {
+    const std::string target = create_name(path);
+    std::string folder = parent(target);
+    if (folder.empty()) folder = ".";
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return errno;
+    if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+    const std::string name = file_name(target);
+    long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (longest <= 0) longest = NAME_MAX;
+    if (name.empty()) return ENOENT;
+    if (name.size() > static_cast<std::size_t>(longest)) return ENAMETOOLONG;
+    if (::lstat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
+    // The temporary file that the replacement makes beside the file.
+    std::string temporary = join(folder, temporary_name(name, folder));
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return errno;
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    struct statvfs disk {};
+    if (fakeFullDisk || (::statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail == 0)) return ENOSPC;
+    return 0;
+}
+
 bool append_file(const std::string& path, std::string_view text) {
     std::string contents;
     if (is_file(path)) {
@@ -319,6 +363,7 @@ bool append_file(const std::string& path, std::string_view text) {
 
 namespace testing {
 void fail_nth_replace(long n) { replacesBeforeFailure = n; }
+void fake_full_disk(bool full) { fakeFullDisk = full; }
 }  // namespace testing
 
 }  // namespace fsx

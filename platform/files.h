@@ -77,6 +77,13 @@ bool replace_file_unflushed(const std::string& path, std::string_view contents, 
 bool replace_file_by(const std::string& path, const std::function<int(const std::string& temporary)>& write,
                      int* error = nullptr);
 
+// Why a whole-file replacement of `path` (replace_file, replace_file_by)
+// would fail now, tried before anything is written: its folder missing or
+// refusing new files (read-only), its name longer than the folder takes,
+// a folder in its place, no space left on the disk. The system's error
+// number (ENAMETOOLONG, EACCES, EROFS, ENOSPC, ...), 0 when it can be tried.
+int write_fault(const std::string& path);
+
 // Appends `text` to `path` (created when missing) through replace_file, so
 // that a failure leaves the file as it was. False when the file cannot be
 // read or written.
@@ -86,6 +93,8 @@ namespace testing {
 // The n-th call of replace_file or replace_file_by from now fails as on a full disk, writing
 // nothing (n = 0: none fails).
 void fail_nth_replace(long n);
+// write_fault says that the disk is full (true) or looks at it (false).
+void fake_full_disk(bool full);
 }  // namespace testing
 
 }  // namespace fsx

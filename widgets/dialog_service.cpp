@@ -1,5 +1,6 @@
 #include "dialog_service.h"
 
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "stages/common/analysis_files.h"
 
@@ -21,6 +22,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -38,6 +40,38 @@ QString messageRefus(const QString& nom, const QString& raison) {
     const QString existant = QFile::decodeName(fsx::resolve(QFile::encodeName(nom).toStdString()).c_str());
     return QStringLiteral("Le fichier « %1 » ne peut pas être remplacé : %2.\nChoisissez un autre nom.")
         .arg(QFileInfo(existant).fileName(), raison);
+}
+
+// Why no file can be written under `nom` now, the cause said as the user
+// can mend it (another folder, a shorter name, room on the disk), over the
+// dialog that stays open; empty when it can be tried.
+QString messageEcritureImpossible(const QString& nom) {
+    const QByteArray octets = QFile::encodeName(nom);
+    const int erreur = fsx::write_fault(octets.toStdString());
+    if (erreur == 0) return {};
+    const QFileInfo fichier(nom);
+    const QString dossier = QDir::toNativeSeparators(fichier.absolutePath());
+    const QString raison = QString::fromUtf8(fsx::error_reason(erreur).c_str());
+    QString cause;
+    switch (erreur) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            cause = QStringLiteral("le dossier « %1 » est en lecture seule (%2)").arg(dossier, raison);
+            break;
+        case ENAMETOOLONG:
+            cause = QStringLiteral("le nom est trop long pour le système de fichiers (%1 octets)")
+                        .arg(QFile::encodeName(fichier.fileName()).size());
+            break;
+        case ENOENT:
+        case ENOTDIR:
+            cause = QStringLiteral("le dossier « %1 » n'existe pas").arg(dossier);
+            break;
+        default:
+            cause = raison;
+    }
+    return QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2.\nChoisissez un autre nom.")
+        .arg(fichier.fileName(), cause);
 }
 
 // What a title bar takes beside its title: the icon and the buttons of the
@@ -65,6 +99,17 @@ QString questionRemplacement(const QString& nom) {
     return {};
 }
 
+// A box of the save dialog, over it: it stays above the windows that stay
+// on top themselves (a run's progress window), as the service's boxes do.
+QMessageBox::StandardButton boiteDuDialogue(QWidget* dialogue, const QString& texte,
+                                            QMessageBox::StandardButtons boutons,
+                                            QMessageBox::StandardButton defaut) {
+    QMessageBox boite(QMessageBox::Warning, dialogue->windowTitle(), texte, boutons, dialogue);
+    boite.setDefaultButton(defaut);
+    boite.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    return static_cast<QMessageBox::StandardButton>(boite.exec());
+}
+
 // The save dialog. Its question about an existing file is its own: Qt's
 // looks at the exact spelling only, while the programs' writers replace a
 // file whose name differs only in case (platform/files.h). The name of an
@@ -89,12 +134,12 @@ public:
         if (tape.contains(QLatin1Char('"'))) {
             // The dialog takes text in double quotes as a list of names: it
             // would keep a part of the name typed, and write another file.
-            QMessageBox::warning(this, windowTitle(),
-                                 QStringLiteral("Le nom « %1 » contient un guillemet (\"), que cette boîte "
-                                                "prend pour la limite d'un nom : elle ne peut pas enregistrer "
-                                                "sous ce nom tel quel.\nChoisissez un nom sans guillemet.")
-                                     .arg(tape),
-                                 QMessageBox::Ok, QMessageBox::Ok);
+            boiteDuDialogue(this,
+                            QStringLiteral("Le nom « %1 » contient un guillemet (\"), que cette boîte "
+                                           "prend pour la limite d'un nom : elle ne peut pas enregistrer "
+                                           "sous ce nom tel quel.\nChoisissez un nom sans guillemet.")
+                                .arg(tape),
+                            QMessageBox::Ok, QMessageBox::Ok);
             return;
         }
         if (!tape.isEmpty() && ouvrirDossier(directory().absoluteFilePath(tape))) return;
@@ -105,14 +150,13 @@ public:
         }
         if (ouvrirDossier(fichiers.constFirst())) return;
         const QString nom = fichiers.constFirst();
-        if (const QString refus = refusEcriture(nom); !refus.isEmpty()) {
-            QMessageBox::warning(this, windowTitle(), messageRefus(nom, refus), QMessageBox::Ok, QMessageBox::Ok);
+        if (const QString refus = refusSortie(nom); !refus.isEmpty()) {
+            boiteDuDialogue(this, refus, QMessageBox::Ok, QMessageBox::Ok);
             return;
         }
         const QString question = questionRemplacement(nom);
         if (!question.isEmpty() &&
-            QMessageBox::warning(this, windowTitle(), question, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) != QMessageBox::Yes)
+            boiteDuDialogue(this, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return;
         retenu = QFile::decodeName(fsx::create_name(QFile::encodeName(nom).toStdString()).c_str());
         QFileDialog::accept();
@@ -227,13 +271,18 @@ QString refusEcriture(const QString& chemin) {
     return refus ? QString::fromStdString(*refus) : QString();
 }
 
+QString refusSortie(const QString& chemin) {
+    if (const QString refus = refusEcriture(chemin); !refus.isEmpty()) return messageRefus(chemin, refus);
+    return messageEcritureImpossible(chemin);
+}
+
 QString confirmerFichierEcrit(QWidget* parent, const QString& choisi, const QString& ecrit) {
     if (ecrit.isEmpty()) return {};
     // A name the dialog accepted may still lead, once its extension is
-    // added, to a file that no output may replace.
-    if (const QString refus = refusEcriture(ecrit); !refus.isEmpty()) {
-        dialogs().message(parent, QMessageBox::Warning, QStringLiteral("Enregistrement"), messageRefus(ecrit, refus),
-                          QMessageBox::Ok, QMessageBox::Ok);
+    // added, to a file that no output may replace or that cannot be written.
+    if (const QString refus = refusSortie(ecrit); !refus.isEmpty()) {
+        dialogs().message(parent, QMessageBox::Warning, QStringLiteral("Enregistrement"), refus, QMessageBox::Ok,
+                          QMessageBox::Ok);
         return {};
     }
     const QString existant = QFile::decodeName(fsx::create_name(QFile::encodeName(ecrit).toStdString()).c_str());
@@ -354,8 +403,8 @@ QString ScriptedDialogService::fichierAEnregistrer(QWidget* parent, const QStrin
             f += QLatin1Char('.') + (e.isEmpty() ? extensionLibre : e);
         }
         // Refused as the real dialog refuses it, which stays open.
-        if (const QString refus = refusEcriture(f); !refus.isEmpty()) {
-            appels.push_back({Appel::Message, QMessageBox::Warning, titre, messageRefus(f, refus), {}, parent, {}, {}});
+        if (const QString refus = refusSortie(f); !refus.isEmpty()) {
+            appels.push_back({Appel::Message, QMessageBox::Warning, titre, refus, {}, parent, {}, {}});
             continue;
         }
         if (filtreRetenu) *filtreRetenu = retenu;

@@ -81,6 +81,12 @@ QString fichierEcrit(QWidget* parent, const QString& choisi, const QString& exte
 void protegerCorpus(const QString& chemin);
 // The refusal of `chemin` as the file an output writes; empty when it may.
 QString refusEcriture(const QString& chemin);
+// What the dialog says, and stays open on, when no output may be written
+// under `chemin`: the file is one that no output may replace (refusEcriture),
+// or it cannot be written now, with the cause (a read-only folder, a name
+// too long, a full disk); empty when it may be written. The refusal comes
+// before any question about replacing the file.
+QString refusSortie(const QString& chemin);
 
 // The real dialogs (QMessageBox, and Qt's own QFileDialog, whose overwrite
 // question comes after the extension is added).
@@ -100,7 +106,7 @@ public:
 // A service for tests: records every dialog and answers from queues. A
 // message with no scripted answer gets its default button; a file dialog
 // with no scripted answer is cancelled. A save dialog refuses a path as
-// the real one does (refusEcriture, recorded as a message) and takes the
+// the real one does (refusSortie, recorded as a message) and takes the
 // next scripted one; it gives back the scripted path as it is, accepted
 // under the filter it opened on; for a
 // caller that gives an extension for names typed under "any file", a path

@@ -5,6 +5,7 @@
 #include "platform/file_read.h"
 #include "platform/files.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,8 +59,26 @@ bool executerImpressionDans(QPrintDialog& dialogue, const QString& dossier) {
     // file, whatever the current folder.
     QPrinter* imprimante = dialogue.printer();
     const QString propose = fichierImpressionPropose(dossier);
-    if (!propose.isEmpty() && imprimante && imprimante->outputFileName().isEmpty())
-        if (auto* fichier = dialogue.findChild<QLineEdit*>(QStringLiteral("filename"))) fichier->setText(propose);
+    auto* fichier = dialogue.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!propose.isEmpty() && imprimante && imprimante->outputFileName().isEmpty() && fichier)
+        fichier->setText(propose);
+    // A file that no output may replace, or a name that cannot be written,
+    // is refused before the dialog asks about replacing it (its own
+    // question comes with its acceptance), and the dialog stays open.
+    auto* boutons = dialogue.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    if (fichier && boutons &&
+        QObject::disconnect(boutons, &QDialogButtonBox::accepted, &dialogue, nullptr))
+        QObject::connect(boutons, &QDialogButtonBox::accepted, &dialogue, [&dialogue, fichier] {
+            const QString tape = fichier->text();
+            if (fichier->isEnabled() && !tape.isEmpty())
+                for (const QString& nom : {tape, nomAvecExtension(tape, QStringLiteral("pdf"))})
+                    if (const QString refus = refusSortie(nom); !refus.isEmpty()) {
+                        dialogs().message(&dialogue, QMessageBox::Warning, dialogue.windowTitle(), refus,
+                                          QMessageBox::Ok, QMessageBox::Ok);
+                        return;
+                    }
+            dialogue.accept();
+        });
     if (dialogue.exec() != QDialog::Accepted) return false;
     if (!imprimante || imprimante->outputFileName().isEmpty()) return true;
     // The dialog asked about the name typed; a file named without its

@@ -41,6 +41,15 @@ std::optional<PlanAnalyse> PlanEnregistre(const std::string& chemin) {
     return lu;
 }
 
+bool PlanEnregistreAilleurs(const std::string& chemin, const PlanAnalyse& plan) {
+    const std::optional<PlanAnalyse> fichier = PlanEnregistre(chemin);
+    std::ostringstream texte;
+    if (!fichier || EcrirePlan(texte, plan)) return false;
+    PlanAnalyse ici = *fichier;
+    if (AnalyserPlan(texte.str(), ici).etat != EtatLecture::Ok) return false;
+    return ici != *fichier;
+}
+
 void ReprendreParametres(PlanAnalyse& plan, const PlanAnalyse& enregistre) {
     PlanAnalyse repris = enregistre;
     repris.DossierCorpus = plan.DossierCorpus;

@@ -24,6 +24,12 @@ bool SauverPlanEntier(const std::string& chemin, const PlanAnalyse& plan, std::s
 // is the same: a form compares them to know whether the file changed.
 std::optional<PlanAnalyse> PlanEnregistre(const std::string& chemin);
 
+// Whether the file `chemin` holds a plan other than `plan` would be once
+// saved (as a reading gives it back: the file may write a value in other
+// bytes): the plan was saved elsewhere since `plan` was read or saved here.
+// False when the file cannot be read as a plan, or `plan` not written.
+bool PlanEnregistreAilleurs(const std::string& chemin, const PlanAnalyse& plan);
+
 // `plan` takes the flags and parameters of `enregistre`, a plan read from
 // its file; it keeps its corpus, its names and its processing code, which
 // the main window shows and which the file does not decide.

@@ -218,6 +218,11 @@ void RunEngine::launch(std::size_t index) {
     // Tvr_A1 leaves the print of the corpus as it read it: one left by an
     // earlier run is not this one's.
     if (r.stage->code == std::string_view("A1")) fsx::remove(fsx::join(prog_, tvr::protocol::kCorpusPrint));
+    // What step A reads beside the corpus, as its stages find it.
+    if (r.stage->step == 'A' && !setRead_.taken)
+        setRead_ = stepAInputNow(request_.dossierBase, request_.plan, "A2");
+    if (r.stage->operation == std::string_view("A3"))
+        keysRead_ = stepAInputNow(request_.dossierBase, request_.plan, "A3");
     // The stage writes its console there in batch mode, replacing it: one
     // left by the stage before is not this one's.
     fsx::remove(fsx::join(prog_, tvr::protocol::kBatchOutput));
@@ -514,7 +519,13 @@ void RunEngine::afterMarker() {
         settingsRecordFailed_ = true;
     // What the stages of an operation of step A read beside the corpus is
     // noted once they have all read it well: a stop leaves the earlier note.
-    if (stage.step == 'A' && endsOperation) noteStepAInputs(request_.dossierBase, request_.plan, stage.operation);
+    if (stage.step == 'A' && endsOperation)
+        if (const std::optional<std::string> changed =
+                noteStepAInputs(request_.dossierBase, request_.plan, stage.operation,
+                                stage.operation == std::string_view("A2") ? setRead_ : keysRead_)) {
+            failStage(*changed);
+            return;
+        }
     ++value_;
     observer_->progressChanged(value_, maximum_);
     next(current_ + 1);

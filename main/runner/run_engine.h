@@ -18,6 +18,7 @@
 #include "run_end.h"
 #include "run_request.h"
 #include "stage_process.h"
+#include "step_a_inputs_check.h"
 #include "stage_table.h"
 #include "step_b_check.h"
 
@@ -283,6 +284,9 @@ private:
     std::vector<KeptResult> present_;
     std::optional<LostResults> lostAtStop_;  // what a stop found gone
     std::string corpusPrintAtA1_;            // the corpus as Tvr_A1 read it (its print)
+    // The dictionary set as the first stage of step A found it, the keys as
+    // Tvr_A3 found them: what the records of step A note.
+    StepAInputRead setRead_, keysRead_;
     bool settingsRecordFailed_ = false;      // the record of the settings could not be written
 };
 

@@ -101,14 +101,7 @@ bool holdsProgramFolder(const std::string& prog) {
 bool planUsedByRun(const std::string& planFile) {
     if (planFile.empty()) return false;
     const std::string prog = fsx::parent(fsx::resolve(planFile));
-    const int fd = ::open(prog.empty() ? "." : prog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int r;
-    do r = ::flock(fd, LOCK_SH | LOCK_NB);
-    while (r != 0 && errno == EINTR);
-    const bool held = r != 0 && errno == EWOULDBLOCK;
-    ::close(fd);  // gives back the shared lock when it was taken
-    if (!held) return false;
+    if (!runHolds(prog)) return false;
     // The run wrote "Tvr_np" once it held the lock; its stages read the
     // plan's name there as the stages do: after "$", up to a blank.
     const fsx::FileRead np = fsx::read_file(fsx::join(prog, tvr::protocol::kNp));
@@ -125,6 +118,33 @@ std::string planUsedByRunMessage(const std::string& planFile, PlanChange change)
         return plan + " : il ne peut pas être supprimé avant la fin de cette analyse.";
     return plan + " : ses modifications ne peuvent pas être enregistrées avant la fin de cette analyse, qui les "
                   "remplacerait par le plan tel qu'elle l'a lu. Enregistrez-les quand elle sera finie.";
+}
+
+FolderHeldForAChange::FolderHeldForAChange(const std::string& folder) {
+    fd_ = ::open(fsx::resolve(folder.empty() ? "." : folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return;
+    int r;
+    do r = ::flock(fd_, LOCK_SH | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    runGoesOn_ = r != 0 && errno == EWOULDBLOCK;
+}
+
+FolderHeldForAChange::~FolderHeldForAChange() {
+    if (fd_ >= 0) ::close(fd_);  // gives back the shared lock
+}
+
+bool runHolds(const std::string& folder) { return FolderHeldForAChange(folder).runGoesOn(); }
+
+std::string dictionarySetUsedByRunMessage(const std::string& language) {
+    return "Une analyse en cours utilise les dictionnaires " + language +
+           " : ils ne peuvent pas être changés avant la fin de cette analyse, dont l'étape A lirait les uns puis "
+           "les autres. Changez-les quand elle sera finie.";
+}
+
+std::string keysUsedByRunMessage() {
+    return "Une analyse en cours utilise les clés catégorielles de ce corpus : leurs modifications ne peuvent pas "
+           "être enregistrées avant la fin de cette analyse, dont l'étape A noterait des clés qu'elle n'a pas "
+           "appliquées. Enregistrez-les quand elle sera finie.";
 }
 
 int programFolderLockHandle(const std::string& prog) {

@@ -48,6 +48,36 @@ enum class PlanChange { Save, Delete };
 // The refusal (French, UTF-8), naming the plan.
 std::string planUsedByRunMessage(const std::string& planFile, PlanChange change);
 
+// What step A reads beside the corpus, the dictionary set of the program
+// folder and the categorical keys of the corpus folder, cannot change under
+// a run: its stages would read the one and then the other. A window that
+// changes them holds the folder shared for the time of the change (a run
+// that starts meanwhile waits a moment for it), and is refused while a run
+// holds it.
+class FolderHeldForAChange {
+public:
+    explicit FolderHeldForAChange(const std::string& folder);
+    ~FolderHeldForAChange();
+    FolderHeldForAChange(const FolderHeldForAChange&) = delete;
+    FolderHeldForAChange& operator=(const FolderHeldForAChange&) = delete;
+    // A run holds the folder: nothing may change.
+    bool runGoesOn() const { return runGoesOn_; }
+
+private:
+    int fd_ = -1;
+    bool runGoesOn_ = false;
+};
+
+// Whether a run holds `folder` now (the program folder, or the corpus
+// folder of the analysis it makes).
+bool runHolds(const std::string& folder);
+
+// The refusals (French, UTF-8): a switch of the active set `language` while
+// a run of the program folder goes on; a save of a corpus's keys while a
+// run of its analysis goes on.
+std::string dictionarySetUsedByRunMessage(const std::string& language);
+std::string keysUsedByRunMessage();
+
 // The open program folder while this process holds the lock, else -1. A stage
 // keeps it open while it lives, so that the lock outlasts a runner that
 // dies before its stage: the kernel releases it when the last process of

@@ -5,7 +5,12 @@
 #include "platform/cp1252.h"
 #include "platform/file_read.h"
 #include "platform/files.h"
+#include "stages/common/corpus_print.h"
 #include "stages/common/protocol.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
 
 #include <map>
 
@@ -68,22 +73,62 @@ std::string activeDictionarySet(const std::string& base) {
     return language;
 }
 
-void noteStepAInputs(const std::string& base, const PlanAnalyse& plan, std::string_view operation) {
-    const std::string folder = analysisFolderOfPlan(plan);
-    if (!fsx::is_directory(folder)) return;
-    std::string_view name;
-    std::string content;
+StepAInputRead stepAInputNow(const std::string& base, const PlanAnalyse& plan, std::string_view operation) {
+    StepAInputRead read;
+    const std::string set = fsx::join(programFolder(base), "Tvr");
     if (operation == "A2") {
-        name = inputs::kDictionaries;
+        read.taken = true;
         const std::string language = activeDictionarySet(base);
-        if (!language.empty()) content = language + "\r\n";
+        if (!language.empty()) read.content = language + "\r\n";
+        // Every file of the set, by name and bytes, in the order of the names.
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(fsx::resolve(set), ec), end; !ec && it != end; it.increment(ec))
+            if (std::error_code e; it->is_regular_file(e)) names.push_back(it->path().filename().string());
+        std::sort(names.begin(), names.end());
+        for (const std::string& name : names)
+            read.print += name + "=" + tvr::corpus_print::of(fsx::join(set, name)) + "\n";
     } else if (operation == "A3") {
-        name = inputs::kKeys;
-        if (const fsx::FileRead keys = fsx::read_file(keyListPath(plan)); keys.ok()) content = keys.bytes;
-    } else {
-        return;
+        read.taken = true;
+        if (const fsx::FileRead keys = fsx::read_file(keyListPath(plan)); keys.ok()) {
+            read.content = keys.bytes;
+            read.print = tvr::corpus_print::of(keyListPath(plan));
+        } else {
+            read.print = "Tvr/" + tvr::corpus_print::of(fsx::join(set, tvr::protocol::results::kKeyList));
+        }
     }
-    if (content.empty() || !inputs::write(folder, name, content)) fsx::remove(fsx::join(folder, name));
+    return read;
+}
+
+std::optional<std::string> noteStepAInputs(const std::string& base, const PlanAnalyse& plan,
+                                           std::string_view operation, const StepAInputRead& read) {
+    if (!read.taken) return std::nullopt;
+    const std::string folder = analysisFolderOfPlan(plan);
+    const std::string_view name = operation == "A2" ? inputs::kDictionaries : inputs::kKeys;
+    const StepAInputRead now = stepAInputNow(base, plan, operation);
+    if (now.print != read.print || now.content != read.content) {
+        fsx::remove(fsx::join(folder, name));
+        if (operation == "A2") {
+            const std::string was = cp1252::to_utf8(read.content.substr(0, read.content.find_first_of("\r\n")));
+            const std::string is = cp1252::to_utf8(now.content.substr(0, now.content.find_first_of("\r\n")));
+            return "### Les dictionnaires actifs ont changé pendant l'étape A de cette analyse : ses programmes ont "
+                   "lu les dictionnaires " + was + ", " +
+                   (was == is ? std::string("qui ont été modifiés depuis")
+                              : "et les dictionnaires actifs sont maintenant les dictionnaires " + is) +
+                   " (« Choix des dictionnaires »). Les résultats de l'étape A mêleraient les deux. Relancez "
+                   "l'analyse à partir de l'étape A.";
+        }
+        return "### Les clés catégorielles de ce corpus ont changé pendant l'étape A de cette analyse, après que "
+               "Tvr_A3 les a lues (« Modification des clés catégorielles ») : ses résultats ne les appliquent pas. "
+               "Relancez l'analyse à partir de l'étape A pour les appliquer.";
+    }
+    if (!fsx::is_directory(folder)) return std::nullopt;
+    if (read.content.empty() || !inputs::write(folder, name, read.content)) fsx::remove(fsx::join(folder, name));
+    return std::nullopt;
+}
+
+void noteStepAInputs(const std::string& base, const PlanAnalyse& plan, std::string_view operation) {
+    (void)noteStepAInputs(base, plan, operation, stepAInputNow(base, plan, operation));
 }
 
 std::optional<std::string> dictionarySetChangedSinceStepA(const std::string& base, const PlanAnalyse& plan) {

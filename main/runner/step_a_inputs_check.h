@@ -20,10 +20,27 @@ inline constexpr std::string_view kStepADictionaries = tvr::step_a_inputs::kDict
 // (Windows-1252, as its "Tvr_type" names it); empty when none can be read.
 std::string activeDictionarySet(const std::string& base);
 
+// What the stages of an operation of step A read beside the corpus, taken
+// just before the first of them starts: for "A2", the language of the
+// dictionary set and a print of the bytes of its files (every stage of
+// step A reads the set); for "A3", the key list that Tvr_A3 reads (the
+// corpus folder's, else the set's).
+struct StepAInputRead {
+    bool taken = false;
+    std::string content;  // what the record notes: the set's language line, the corpus folder's key list
+    std::string print;    // the bytes read, as a print
+};
+StepAInputRead stepAInputNow(const std::string& base, const PlanAnalyse& plan, std::string_view operation);
+
 // After the last stage of the operation `operation` of step A ended well:
-// notes what its stages read (the set active now after "A2", the corpus
-// folder's key list after "A3"). A record that cannot be written is
+// notes `read`, what its stages read, when the input is still byte for byte
+// what they read; else removes the note and gives the stop that says how it
+// changed while they ran (French, UTF-8, asking for a run from step A): the
+// results would come from two settings. A record that cannot be written is
 // removed, so that no earlier one speaks for these results.
+std::optional<std::string> noteStepAInputs(const std::string& base, const PlanAnalyse& plan,
+                                           std::string_view operation, const StepAInputRead& read);
+// The same with what the input is now.
 void noteStepAInputs(const std::string& base, const PlanAnalyse& plan, std::string_view operation);
 
 // For a plan that does not run step A: the set active now is not the one

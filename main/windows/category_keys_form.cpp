@@ -3,6 +3,7 @@
 #include "category_keys_form.h"
 
 #include "main/runner/analysis_folder.h"
+#include "main/runner/run_lock.h"
 #include "main/runner/run_request.h"
 #include "widgets/dialog_service.h"
 #include "messages.h"
@@ -209,6 +210,14 @@ void TForm34::Button1Click() {
         const QButtonGroup* g = boite->findChild<QButtonGroup*>();
         // A group with no item selected keeps the value of its category.
         if (g) categories_[n].valeur = ValeurDItem(g->checkedId(), categories_[n].valeur);
+    }
+    // Tvr_A3 reads the keys: a run of this corpus would note keys it did
+    // not apply. The form stays open with its choices, for later.
+    const runner::FolderHeldForAChange garde(runner::corpusFolder(session_.PlanAnalyse));
+    if (garde.runGoesOn()) {
+        dialogs().message(this, QMessageBox::Information, u8(kTitreTavelor), u8(runner::keysUsedByRunMessage()),
+                          QMessageBox::Ok, QMessageBox::Ok);
+        return;
     }
     const std::string chemin = session_.PlanAnalyse.DossierCorpus + "Tvr_cle";
     if (!fsx::replace_file(chemin, TexteCles(categories_, session_.FinLigne))) {

@@ -63,6 +63,15 @@ bool planUtiliseParUneAnalyse(const ::PlanAnalyse& plan) {
     return true;
 }
 
+// Every stage of step A reads the active dictionary set: it is not
+// switched while a run of the program folder goes on, whichever window or
+// program started it.
+bool setUtiliseParUneAnalyse(const std::string& base, const QString& langue) {
+    if (!runner::runHolds(runner::programFolder(base))) return false;
+    ShowMessage(u8(runner::dictionarySetUsedByRunMessage(langue.toStdString())));
+    return true;
+}
+
 QLabel* etiquette(QWidget* parent, const char* nom, const QString& texte, const QRect& place) {
     auto* l = new QLabel(texte, parent);
     l->setObjectName(QString::fromLatin1(nom));
@@ -778,19 +787,25 @@ void Tform1::BasculerDictionnaires(const QString& langue) {
                        "remplacées par celles des dictionnaires ") +
                     langue + u8(".");
     }
-    if (courante != langue && dialogs().okAnnuler(this, u8(kTitreTavelor), question)) {
-        const Bascule b = BasculerSets(session_.DossierBase, courante, langue);
-        if (b.ok) {
-            session_.LangueDico = langue;
-            Label3->setText(langue);
-            bascule = true;
-        } else {
-            dialogs().information(this, u8(kTitreTavelor), b.message);
+    if (courante != langue && !setUtiliseParUneAnalyse(session_.DossierBase, courante) &&
+        dialogs().okAnnuler(this, u8(kTitreTavelor), question)) {
+        // Held from the switch to the copy of its keys: a run that starts
+        // meanwhile waits for them.
+        const runner::FolderHeldForAChange garde(runner::programFolder(session_.DossierBase));
+        if (!setUtiliseParUneAnalyse(session_.DossierBase, courante)) {
+            const Bascule b = BasculerSets(session_.DossierBase, courante, langue);
+            if (b.ok) {
+                session_.LangueDico = langue;
+                Label3->setText(langue);
+                bascule = true;
+            } else {
+                dialogs().information(this, u8(kTitreTavelor), b.message);
+            }
+            if (bascule) copierCles();
         }
     }
     // Whatever happened, one tick: the active language's.
     for (const auto& [a, nom] : languesDuMenu()) a->setChecked(session_.LangueDico == u8(nom));
-    if (bascule) copierCles();
 }
 
 void Tform1::FraClick() { BasculerDictionnaires(u8("Français")); }
@@ -808,9 +823,15 @@ void Tform1::Dico2Click() {
         Dico->setCurrentIndex(Dico->findText(ancienne, Qt::MatchExactly | Qt::MatchCaseSensitive));
         session_.LangueDico = ancienne;
     };
-    if (!dialogs().okAnnuler(this, u8(kTitreTavelor),
+    if (setUtiliseParUneAnalyse(session_.DossierBase, ancienne) ||
+        !dialogs().okAnnuler(this, u8(kTitreTavelor),
                              u8("Utiliser les dictionnaires ") + nouvelle +
                                  u8(" à la place des dictionnaires ") + ancienne + u8(" ?"))) {
+        revenir();
+        return;
+    }
+    const runner::FolderHeldForAChange garde(runner::programFolder(session_.DossierBase));
+    if (setUtiliseParUneAnalyse(session_.DossierBase, ancienne)) {
         revenir();
         return;
     }

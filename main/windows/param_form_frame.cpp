@@ -211,6 +211,23 @@ bool FormeParametrage::enregistrer(bool parOk) {
         information(runner::planUsedByRunMessage(plan_.CheminPlan, runner::PlanChange::Save));
         return false;
     }
+    // The file saved elsewhere since the form read it: the user chooses
+    // between the form's values, the file's, and going back to the form.
+    if (const std::optional<PlanAnalyse> fichier = PlanEnregistre(plan_.CheminPlan);
+        fichier && fichier != fichierCharge_) {
+        const auto reponse = dialogs().message(this, QMessageBox::Question, u8(param::kTitreQuestion),
+                                               u8(kQuestionPlanModifieAilleurs),
+                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                               QMessageBox::Cancel);
+        if (reponse != QMessageBox::Yes && reponse != QMessageBox::No) return false;
+        // What the form does not show is the file's, either way.
+        ReprendreParametres(plan_, *fichier);
+        if (reponse == QMessageBox::No) {
+            FormShow();
+            return false;
+        }
+        fichierCharge_ = fichier;
+    }
     const PlanAnalyse avant = plan_;
     if (initialise_) PlanStandard(plan_);
     const PlanAnalyse depart = plan_;
@@ -293,6 +310,11 @@ FormeParametrage::Accord FormeParametrage::accorderAuPlan() {
 
 void FormeParametrage::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
+        // The plan as its file holds it now: another window or program may
+        // have saved it since this window read it, and the form must not
+        // show, then save, the plan as it was.
+        if (PlanOuvert(plan_) && PlanEnregistreAilleurs(plan_.CheminPlan, plan_))
+            ReprendreParametres(plan_, *PlanEnregistre(plan_.CheminPlan));
         FormShow();
         activation_.handled();
     }

@@ -29,6 +29,15 @@ inline constexpr const char* kQuestionPlanChange =
     "Oui : garder les valeurs de ce formulaire.\n"
     "Non : afficher le plan tel qu'il est maintenant (les modifications du formulaire sont abandonnées).";
 
+// Asked when "Ok" would save over a plan file that another window or
+// program saved since the form read it.
+inline constexpr const char* kQuestionPlanModifieAilleurs =
+    "Le fichier du plan d'analyse a été enregistré par une autre fenêtre ou un autre programme depuis que ce "
+    "formulaire l'a lu.\n\n"
+    "Oui : l'enregistrer avec les valeurs de ce formulaire, à la place des siennes.\n"
+    "Non : afficher le plan tel qu'il est maintenant (les modifications du formulaire sont abandonnées).\n"
+    "Annuler : revenir au formulaire sans rien enregistrer.";
+
 class FormeParametrage : public QWidget {
     Q_OBJECT
 

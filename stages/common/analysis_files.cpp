@@ -13,6 +13,12 @@ namespace tvr::analysis_files {
 
 namespace {
 
+// The folders of an installation: "<base>/Tvr/Prog", its active set
+// "Prog/Tvr" named by "Tvr_type", the stored sets "<base>/Tvr/Tvr_<langue>".
+constexpr std::string_view kProgramFolder = "Prog";
+constexpr std::string_view kSetFolder = "Tvr";
+constexpr std::string_view kSetLanguage = "Tvr_type";
+
 bool startsIgnoringCase(std::string_view name, std::string_view prefix) {
     return name.size() >= prefix.size() && fsx::same_name_ignoring_case(name.substr(0, prefix.size()), prefix);
 }
@@ -42,6 +48,28 @@ bool isSystemName(std::string_view name) {
            protocol::is_corpus_folder_name(name) || protocol::find_kept_file(name).file != nullptr;
 }
 
+// A program folder: it holds the first stage program, or the active
+// dictionary set with its language file.
+bool isProgramFolder(const std::string& folder) {
+    return fsx::is_file(fsx::join(folder, protocol::kStages.front().program)) ||
+           fsx::is_file(fsx::join(fsx::join(folder, kSetFolder), kSetLanguage));
+}
+
+// Whether every file of `folder` is one that the programs read or write:
+// the program folder (the stage programs and the windowed ones, the plans,
+// their traces, the plan list, the control files and markers), its active
+// dictionary set "Tvr", and the stored sets "Tvr_<langue>" beside the
+// program folder "Prog" under "<base>/Tvr".
+bool isInstallationFolder(const std::string& folder) {
+    if (folder.empty()) return false;
+    if (isProgramFolder(folder)) return true;
+    const std::string name = fsx::file_name(folder);
+    const std::string above = fsx::parent(folder);
+    if (fsx::same_name_ignoring_case(name, kSetFolder)) return !above.empty() && isProgramFolder(above);
+    return startsIgnoringCase(name, "Tvr_") && fsx::same_name_ignoring_case(fsx::file_name(above), kSetFolder) &&
+           isProgramFolder(fsx::join(above, kProgramFolder));
+}
+
 }  // namespace
 
 std::optional<std::string> outputRefusal(const std::string& path, const std::vector<std::string>& corpora) {
@@ -57,6 +85,8 @@ std::optional<std::string> outputRefusal(const std::string& path, const std::vec
         if (std::filesystem::equivalent(own, there, ec))
             return "c'est le corpus d'une analyse, que ses programmes lisent";
     }
+    if (isInstallationFolder(folder.empty() ? fsx::current_directory() : folder))
+        return "c'est un fichier du dossier des programmes, que les programmes lisent ou écrivent";
     const bool inAnalysisFolder = isAnalysisFolderName(fsx::file_name(folder));
     if (!inAnalysisFolder && !isCorpusFolder(folder)) return std::nullopt;
     // In an analysis folder every name of a step's files ("B1_donn",

@@ -30,6 +30,7 @@
 #include "main/runner/stage_runner.h"
 #include "stages/common/protocol.h"
 #include "stages/common/run_mark.h"
+#include "stages/common/step_a_inputs.h"
 
 namespace {
 
@@ -558,6 +559,66 @@ TEST_F(RunInTree, AKeyListDeletedDuringTheRunFailsItAndTheNextRunWritesItAgain) 
     const runner::RunOutcome again = run(plan());
     EXPECT_TRUE(again.analyseOk) << again.failureText;
     EXPECT_EQ(tree.read(keys), "N 1 Nom\n$");
+}
+
+// What step A reads beside the corpus changed under it by another window
+// (the dictionary set switched or changed, the keys saved) after its
+// stages began to read it: the run stops at the end of the operation that
+// read it, says what changed and asks for step A again; no record names
+// what the stages did not read. Unchanged, the records note what the stages
+// found when they started, byte for byte.
+TEST_F(RunInTree, SettingsOfStepAChangedUnderItStopTheRunAndAreNotNoted) {
+    const std::string francais = "Fran\xe7" "ais\r\n";
+    const struct {
+        const char* program;
+        const char* action;  // nullptr: nothing changes
+        const char* said;
+        bool setNoted, keysNoted;
+    } cases[] = {
+        {"Tvr_A22", "put Tvr/Tvr_type Anglais",
+         "### Les dictionnaires actifs ont changé pendant l'étape A de cette analyse : ses programmes ont lu les "
+         "dictionnaires Français, et les dictionnaires actifs sont maintenant les dictionnaires Anglais",
+         false, false},
+        {"Tvr_A1", "put Tvr/Tvr_fo chat", "ses programmes ont lu les dictionnaires Français, qui ont été modifiés depuis",
+         false, false},
+        {"Tvr_A3", "put @/Tvr_cle N 0 Nom",
+         "### Les clés catégorielles de ce corpus ont changé pendant l'étape A de cette analyse, après que Tvr_A3 les "
+         "a lues",
+         true, false},
+        {"Tvr_A3", nullptr, nullptr, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + (c.action ? c.action : "nothing"));
+        tree.write("base/Tvr/Prog/Tvr/Tvr_type", francais);
+        tree.write("base/Tvr/Prog/Tvr/Tvr_fo", "");
+        tree.write("base/Tvr/Prog/Tvr/Tvr_cle", "N 1 Nom\n$");
+        std::filesystem::remove(tree.path(tree.corpusFile("Tvr_cle")));
+        std::filesystem::remove(tree.prog() + "/fake_stages.txt");
+        for (const char* record : {"Tvr_dictionnaires_A", "Tvr_cle_A"})
+            std::filesystem::remove(tree.path(tree.analysisFile(record)));
+        if (c.action) tree.behave(c.program, c.action);
+        rec = Recorder();
+        const runner::RunOutcome outcome = run(plan());
+        EXPECT_EQ(outcome.analyseOk, c.said == nullptr) << outcome.failureText;
+        if (c.said) {
+            EXPECT_NE(outcome.failureText.find(c.said), std::string::npos) << outcome.failureText;
+            EXPECT_NE(outcome.failureText.find("Relancez l'analyse à partir de l'étape A"), std::string::npos);
+            const auto mark = tvr::run_mark::read(tree.corpusFolder());
+            ASSERT_TRUE(mark.has_value());
+            EXPECT_EQ(mark->step, 'A');
+        }
+        const std::string folder = tree.corpusFolder() + "&&_0";
+        const auto set = tvr::step_a_inputs::read(folder, tvr::step_a_inputs::kDictionaries);
+        EXPECT_EQ(set.state == tvr::step_a_inputs::Record::Whole, c.setNoted);
+        if (c.setNoted) {
+            EXPECT_EQ(set.content, francais);
+        }
+        const auto keys = tvr::step_a_inputs::read(folder, tvr::step_a_inputs::kKeys);
+        EXPECT_EQ(keys.state == tvr::step_a_inputs::Record::Whole, c.keysNoted);
+        if (c.keysNoted) {
+            EXPECT_EQ(keys.content, "N 1 Nom\n$\r\n");
+        }
+    }
 }
 
 TEST_F(RunInTree, ARunOnAProgramFolderLockedByAnotherRunStartsNoStage) {

@@ -20,7 +20,9 @@
 // sleep <ms> (waits first); and for any stage, dropcorpus (the corpus
 // folder is deleted, then ok), drop <name> (that file or folder of the
 // corpus folder is deleted, then ok; "*": every file of the corpus folder,
-// its sub-folders kept).
+// its sub-folders kept), put <path> <text> (another window writes the
+// text into that file of the program folder, or of the corpus folder when
+// the path begins with "@/", then ok).
 #include <cctype>
 #include <csignal>
 #include <cstdio>
@@ -178,6 +180,14 @@ int main(int argc, char** argv) {
         } else {
             std::filesystem::remove_all(corpusFolder() + argument, ec);
         }
+        action = "ok";
+    }
+    if (action == "put") {
+        const std::size_t blank = argument.find(' ');
+        std::string path = argument.substr(0, blank);
+        if (path.rfind("@/", 0) == 0) path = corpusFolder() + path.substr(2);
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            << (blank == std::string::npos ? std::string() : argument.substr(blank + 1));
         action = "ok";
     }
     if (action == "sleep") {

@@ -7,6 +7,8 @@
 #include "widgets/dialog_service.h"
 #include "widgets/testing/file_dialog_typing.h"
 
+#include "platform/files.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -425,6 +428,161 @@ TEST(SaveDialog, AFileOfAnAnalysisOrAPipeIsRefusedAndTheDialogStaysOpen) {
             EXPECT_EQ(f, QDir(ici).filePath(QString::fromUtf8(c.tape) + QStringLiteral(".txt")));
         }
     }
+}
+
+// Every file of the program folder, of its active dictionary set and of a
+// stored set is one that the programs read or write: the plans, their
+// traces, the plan list, the control files, the programs, the dictionaries.
+// No output replaces one: it is refused with the reason, by the same rule
+// as the files of an analysis, and the dialog stays open for another name.
+// A new name there, and the same names in a folder of the user's, are free.
+TEST(SaveDialog, AFileOfTheProgramFolderIsRefusedAndTheDialogStaysOpen) {
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    const QString prog = base.filePath(QStringLiteral("Tvr/Prog"));
+    for (const char* dossier : {"Tvr/Prog/Tvr", "Tvr/Tvr_Anglais", "mes textes", "sans programmes/Tvr"})
+        ASSERT_TRUE(QDir(base.path()).mkpath(QString::fromUtf8(dossier)));
+    for (const char* nom : {"Tvr/Prog/Tvr_Debut", "Tvr/Prog/Tvr_A21", "Tvr/Prog/Rirazuz", "Tvr/Prog/enqa.pl",
+                            "Tvr/Prog/TVR_t_enqa.pl", "Tvr/Prog/Analyses.txt", "Tvr/Prog/Tvr_np", "Tvr/Prog/TVR_PAR",
+                            "Tvr/Prog/Tvr_verif", "Tvr/Prog/Init.txt", "Tvr/Prog/resume", "Tvr/Prog/lancement$",
+                            "Tvr/Prog/Tvr/Tvr_type", "Tvr/Prog/Tvr/Tvr_fo", "Tvr/Prog/Tvr/Tvr_cle",
+                            "Tvr/Tvr_Anglais/Tvr_fo", "Tvr/Tvr_Anglais/Tvr_type", "mes textes/Analyses.txt",
+                            "mes textes/enqa.pl", "sans programmes/Tvr/Tvr_fo"})
+        creerFichier(base.filePath(QString::fromUtf8(nom)));
+    const QString filtre = QStringLiteral("Fichier texte (*.txt);;Tous les fichiers (*)");
+    const struct {
+        const char* dossier;
+        const char* tape;
+        bool refuse;
+    } cases[] = {
+        {"Tvr/Prog", "enqa.pl", true},
+        {"Tvr/Prog", "ENQA.PL", true},
+        {"Tvr/Prog", "TVR_t_enqa.pl", true},
+        {"Tvr/Prog", "Analyses", true},  // "Analyses.txt" once the filter's extension is added
+        {"Tvr/Prog", "Tvr_np", true},
+        {"Tvr/Prog", "TVR_PAR", true},
+        {"Tvr/Prog", "Tvr_verif", true},
+        {"Tvr/Prog", "Init", true},
+        {"Tvr/Prog", "resume", true},
+        {"Tvr/Prog", "lancement$", true},
+        {"Tvr/Prog", "Tvr_Debut", true},
+        {"Tvr/Prog", "Tvr_A21", true},
+        {"Tvr/Prog", "Rirazuz", true},
+        {"Tvr/Prog/Tvr", "Tvr_type", true},
+        {"Tvr/Prog/Tvr", "Tvr_fo", true},
+        {"Tvr/Prog/Tvr", "tvr_cle", true},
+        {"Tvr/Tvr_Anglais", "Tvr_fo", true},
+        {"Tvr/Tvr_Anglais", "Tvr_type", true},
+        {"Tvr/Prog", "nouveau", false},
+        {"mes textes", "Analyses", false},
+        {"mes textes", "enqa.pl", false},
+        {"sans programmes/Tvr", "Tvr_fo", false},
+    };
+    int refuses = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tape);
+        const QString ici = base.filePath(QString::fromUtf8(c.dossier));
+        const QString tape = QString::fromUtf8(c.tape);
+        const bool tous = tape.contains(QLatin1Char('.')) || !QFileInfo::exists(QDir(ici).filePath(tape + QStringLiteral(".txt")));
+        const bool existe = QFileInfo::exists(QDir(ici).filePath(tape)) ||
+                            QFileInfo::exists(QDir(ici).filePath(tape + QStringLiteral(".txt")));
+        QString message;
+        bool resteOuvert = false;
+        const QString f = enregistrer(ici, filtre, tous ? QStringLiteral("Tous les fichiers (*)") : QString(),
+                                      [&](QFileDialog* d) {
+                                          taperDansDialogueFichier(d, tape, [&] {
+                                              if (c.refuse || existe)
+                                                  repondreALaQuestion(c.refuse ? QMessageBox::Ok : QMessageBox::Yes,
+                                                                      &message);
+                                          });
+                                          resteOuvert = d->isVisible();
+                                          if (resteOuvert) taperDansDialogueFichier(d, QStringLiteral("autre.txt"));
+                                      });
+        if (c.refuse) {
+            ++refuses;
+            EXPECT_TRUE(message.contains(QString::fromUtf8("ne peut pas être remplacé : c'est un fichier du dossier "
+                                                           "des programmes")))
+                << message.toStdString();
+            EXPECT_FALSE(message.contains(QString::fromUtf8("existe déjà"))) << message.toStdString();
+            EXPECT_TRUE(resteOuvert);
+            EXPECT_EQ(f, QDir(ici).filePath(QStringLiteral("autre.txt")));
+        } else {
+            EXPECT_FALSE(resteOuvert);
+            EXPECT_FALSE(message.contains(QString::fromUtf8("ne peut pas"))) << message.toStdString();
+        }
+    }
+    EXPECT_EQ(refuses, 18);
+    // Nothing was written over them.
+    QFile plan(base.filePath(QStringLiteral("Tvr/Prog/enqa.pl")));
+    ASSERT_TRUE(plan.open(QIODevice::ReadOnly));
+    EXPECT_EQ(plan.readAll(), QByteArray("ancien"));
+}
+
+// A name that cannot be written says why, while the dialog is open, and the
+// dialog stays open for another: a folder that takes no new file, a name
+// longer than the file system takes, a full disk. Any name that the file
+// system takes is written, though the temporary file beside it needs more.
+TEST(SaveDialog, ANameThatCannotBeWrittenSaysItsCauseAndTheDialogStaysOpen) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    ::chmod(QFile::encodeName(dossier.path()).constData(), 0777);
+    ASSERT_TRUE(QDir(dossier.path()).mkdir(QStringLiteral("lecture seule")));
+    const QString lectureSeule = dossier.filePath(QStringLiteral("lecture seule"));
+    ::chmod(QFile::encodeName(lectureSeule).constData(), 0555);
+    const QString filtre = QStringLiteral("Fichier texte (*.txt);;Tous les fichiers (*)");
+    enum class Cas { LectureSeule, NomTropLong, DisquePlein };
+    const struct {
+        Cas cas;
+        const char* cause;
+    } cases[] = {
+        {Cas::LectureSeule, "est en lecture seule (accès refusé)"},
+        {Cas::NomTropLong, "le nom est trop long pour le système de fichiers (260 octets)"},
+        {Cas::DisquePlein, "plus de place sur le disque"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        QString ici = dossier.path();
+        QString tape = QStringLiteral("essai");
+        // The folder refuses new files to a user who is not its owner: the
+        // test is not root while it types.
+        const uid_t moi = ::geteuid();
+        if (c.cas == Cas::LectureSeule) {
+            ici = lectureSeule;
+            if (moi == 0) {
+                ASSERT_EQ(::seteuid(65534), 0);
+            }
+        }
+        if (c.cas == Cas::NomTropLong) tape = QString(256, QLatin1Char('n'));
+        if (c.cas == Cas::DisquePlein) fsx::testing::fake_full_disk(true);
+        QString message;
+        bool resteOuvert = false;
+        QString saisie;
+        const QString f = enregistrer(ici, filtre, {}, [&](QFileDialog* d) {
+            taperDansDialogueFichier(d, tape, [&message] { repondreALaQuestion(QMessageBox::Ok, &message); });
+            resteOuvert = d->isVisible();
+            saisie = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+            d->reject();
+        });
+        fsx::testing::fake_full_disk(false);
+        if (moi == 0 && ::geteuid() != 0) {
+            ASSERT_EQ(::seteuid(0), 0);
+        }
+        EXPECT_TRUE(message.contains(QString::fromUtf8("ne peut pas être écrit : ")) &&
+                    message.contains(QString::fromUtf8(c.cause)))
+            << message.toStdString();
+        EXPECT_TRUE(resteOuvert);
+        EXPECT_EQ(saisie, tape);
+        EXPECT_TRUE(f.isEmpty());
+    }
+    // 250 characters and ".txt": the name takes 254 bytes, its temporary
+    // file more than 255.
+    const QString long254 = QString(250, QLatin1Char('l'));
+    const QString f = enregistrer(dossier.path(), filtre, {},
+                                  [&](QFileDialog* d) { taperDansDialogueFichier(d, long254); });
+    ASSERT_EQ(f, dossier.filePath(long254 + QStringLiteral(".txt")));
+    int erreur = 0;
+    EXPECT_TRUE(fsx::replace_file(QFile::encodeName(f).toStdString(), "texte", &erreur)) << erreur;
+    EXPECT_EQ(noms(dossier.path()), (QStringList{QStringLiteral("lecture seule"), long254 + QStringLiteral(".txt")}));
 }
 
 }  // namespace

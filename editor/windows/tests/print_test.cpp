@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -130,5 +131,67 @@ TEST(ImpressionEditeur, APrintOnAFullDiskIsSaidAndKeepsTheOldFile) {
         }
         EXPECT_EQ(lire(dossier.path("old.pdf")), "%PDF-1.4 ancien");
         EXPECT_EQ(fichiersDe(dossier.root().string()), std::set<std::string>{"old.pdf"});
+    }
+}
+
+// Printing into a file that no output may replace (a file of an analysis,
+// a plan of the program folder) is refused with the reason before any
+// question about replacing it, and the print dialog stays open for another
+// name, into which the print is made; the protected file keeps its bytes.
+TEST(ImpressionEditeur, AProtectedFileIsRefusedBeforeAnyQuestionAndTheDialogStaysOpen) {
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed";
+    const struct {
+        const char* dossier;
+        const char* fichier;
+        const char* raison;
+    } cas[] = {
+        {"&&_0", "plan.txt", "c'est un fichier de l'analyse"},
+        {"Tvr/Prog", "enqa.pl", "c'est un fichier du dossier des programmes"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.fichier);
+        tvr::testing::TempFolder racine;
+        std::filesystem::create_directories(racine.path(c.dossier));
+        const std::string protege = racine.path(std::string(c.dossier) + "/" + c.fichier);
+        std::ofstream(protege, std::ios::binary) << "ancien";
+        if (std::string(c.dossier) == "Tvr/Prog") std::ofstream(racine.path("Tvr/Prog/Tvr_Debut"), std::ios::binary);
+        Editeur e;
+        e.setTexte(QStringLiteral("**** *a_1\nLe rapport de la semaine.\n"));
+        bool questionDeQt = false;
+        bool resteOuvert = false;
+        const QString sortie = QString::fromStdString(racine.path("sortie.pdf"));
+        e.window->show();
+        e.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(e.window.get()));
+        quandModal([&](QWidget* fenetre) {
+            auto* dialogue = qobject_cast<QPrintDialog*>(fenetre);
+            ASSERT_TRUE(dialogue);
+            auto* fichier = dialogue->findChild<QLineEdit*>(QStringLiteral("filename"));
+            ASSERT_TRUE(fichier && fichier->isEnabled());
+            // Qt's own question, if it came, is answered "Non" and noted.
+            QTimer::singleShot(500, [&questionDeQt] {
+                if (auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    questionDeQt = true;
+                    QTest::mouseClick(boite->button(QMessageBox::No), Qt::LeftButton);
+                }
+            });
+            for (const QString& nom : {QString::fromStdString(protege), sortie}) {
+                fichier->setFocus(Qt::OtherFocusReason);
+                fichier->clear();
+                QTest::keyClicks(fichier, nom);
+                QTest::keyClick(fichier, Qt::Key_Return);
+                if (nom != sortie) resteOuvert = dialogue->isVisible();
+            }
+        });
+        QTest::keyClick(e.window.get(), Qt::Key_P, Qt::ControlModifier);
+        EXPECT_FALSE(questionDeQt);
+        EXPECT_TRUE(resteOuvert);
+        ASSERT_EQ(e.dialogs.messages().size(), 1);
+        const QString message = e.dialogs.messages()[0];
+        EXPECT_TRUE(message.contains(QString::fromUtf8("« %1 » ne peut pas être remplacé : %2")
+                                         .arg(QString::fromUtf8(c.fichier), QString::fromUtf8(c.raison))))
+            << message.toStdString();
+        EXPECT_EQ(lire(protege), "ancien");
+        EXPECT_TRUE(pdfEntier(lire(sortie.toStdString())));
     }
 }

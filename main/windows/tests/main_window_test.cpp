@@ -18,6 +18,8 @@
 #include "main/params/plan_save.h"
 #include "main/windows/plan_list_window.h"
 #include "main/windows/session.h"
+#include "main/runner/run_lock.h"
+#include "stages/common/run_mark.h"
 #include "stages/common/step_a_inputs.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/plan_text.h"
@@ -47,6 +49,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -1138,6 +1143,72 @@ TEST_F(Fenetres, ChangedKeysAreNamedBeforeARunWithoutStepA) {
     Form8->Button2Click();
 }
 
+// Another window runs an analysis of this corpus from this program folder
+// (it holds both folders): "Choix des dictionnaires", from the menu or the
+// list, is refused with the reason and moves nothing; the keys editor's
+// "Ok" is refused with the reason and stays open with its choices. Once
+// the run has ended, both are done.
+TEST_F(Fenetres, TheSetAndTheKeysDoNotChangeUnderARun) {
+    const std::string c = corpus("lang", "lang.txt");
+    planExistant("lang.pl", c);
+    writeFile(fs::path(prog) / "Analyses.txt", "lang.pl\t" + c + "\r\n");
+    ouvrirParLaListe(1);
+    ASSERT_FALSE(session->PlanFerme);
+    auto* Form8 = findWindow<TForm8>("Form8");
+    if (Form8->isVisible()) Form8->Button2Click();
+    const std::string dossier = fs::path(c).parent_path().string() + "/";
+    writeFile(dossier + "Tvr_cle", "A 1 Adjectifs\r\nB 1 Adverbes\r\nN 1 Noms communs\r\n$");
+    const std::string clesAvant = readFile(dossier + "Tvr_cle");
+
+    const int programmes = ::open(prog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(programmes, 0);
+    ASSERT_EQ(::flock(programmes, LOCK_EX | LOCK_NB), 0);
+    const int analyse = tvr::run_mark::holdAnalysis(dossier);
+    ASSERT_GE(analyse, 0);
+    const QString refusDico = QString::fromUtf8(
+        "Une analyse en cours utilise les dictionnaires Français : ils ne peuvent pas être changés avant la fin de "
+        "cette analyse, dont l'étape A lirait les uns puis les autres. Changez-les quand elle sera finie.");
+    dialogues->effacer();
+    action("Ang")->trigger();
+    EXPECT_EQ(dialogues->messages(), QStringList{refusDico});
+    EXPECT_TRUE(action("Fra")->isChecked());
+    EXPECT_FALSE(action("Ang")->isChecked());
+    auto* liste = findControl<QComboBox>(form1, "Dico");
+    liste->setFocus();
+    dialogues->effacer();
+    QTest::keyClick(liste, Qt::Key_Down);
+    EXPECT_EQ(dialogues->messages(), QStringList{refusDico});
+    EXPECT_EQ(liste->currentText(), QString::fromUtf8("Français"));
+    EXPECT_EQ(LireLangueActive(base).langue, QString::fromUtf8("Français"));
+
+    action("Modifcles")->trigger();
+    auto* Form34 = findWindow<TForm34>("Form34");
+    ASSERT_TRUE(Form34->isVisible());
+    QTest::mouseClick(Form34->groupe(0)->button(2), Qt::LeftButton);
+    dialogues->effacer();
+    QTest::mouseClick(findControl<QPushButton>(Form34, "Button1"), Qt::LeftButton);
+    ASSERT_EQ(dialogues->messages().size(), 1);
+    EXPECT_TRUE(dialogues->messages()[0].startsWith(
+        QString::fromUtf8("Une analyse en cours utilise les clés catégorielles de ce corpus : leurs modifications "
+                          "ne peuvent pas être enregistrées avant la fin de cette analyse")))
+        << dialogues->messages()[0].toStdString();
+    EXPECT_TRUE(Form34->isVisible());
+    EXPECT_TRUE(Form34->groupe(0)->button(2)->isChecked());
+    EXPECT_EQ(readFile(dossier + "Tvr_cle"), clesAvant);
+
+    // The run ends: the keys are saved, the set switched.
+    ::close(analyse);
+    ::close(programmes);
+    dialogues->effacer();
+    QTest::mouseClick(findControl<QPushButton>(Form34, "Button1"), Qt::LeftButton);
+    EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join('|').toStdString();
+    EXPECT_FALSE(Form34->isVisible());
+    EXPECT_NE(readFile(dossier + "Tvr_cle"), clesAvant);
+    dialogues->repondre(QMessageBox::Ok);
+    action("Ang")->trigger();
+    EXPECT_EQ(LireLangueActive(base).langue, "Anglais");
+}
+
 // Two windows of the program on one base: the second switches the sets
 // while the first shows its run confirmation. The first confirms with the
 // set active when the run starts, and its own switch starts from that set.
@@ -1189,7 +1260,16 @@ TEST_F(Fenetres, TheSetSwitchedInAnotherWindowIsTheOneConfirmed) {
     EXPECT_EQ(confirmations, 1);
     EXPECT_TRUE(dialogues->messages().isEmpty());
 
-    // This window's own switch asks from the set active now.
+    // While the run it confirmed goes on, this window's own switch is
+    // refused; once it has ended, the switch asks from the set active now.
+    dialogues->effacer();
+    action("Fra")->trigger();
+    ASSERT_EQ(dialogues->messages().size(), 1);
+    EXPECT_TRUE(dialogues->messages()[0].startsWith(
+        QString::fromUtf8("Une analyse en cours utilise les dictionnaires Anglais : ils ne peuvent pas être changés")))
+        << dialogues->messages()[0].toStdString();
+    EXPECT_EQ(LireLangueActive(base).langue, "Anglais");
+    runner::unlockProgramFolder(prog);
     dialogues->repondre(QMessageBox::Cancel);
     action("Fra")->trigger();
     ASSERT_FALSE(dialogues->messages().isEmpty());
@@ -1585,6 +1665,101 @@ TEST_F(FormulairesEtPlan, APlanChangedOnDiskIsShownOrAskedAbout) {
                 EXPECT_EQ(enregistre->A31, 3);
             }
             EXPECT_EQ(session->PlanAnalyse.A31, enregistre->A31);
+        }
+    }
+}
+
+// Another Tavelor window saved the plan (the concordances ticked, A31 set)
+// while this one had no form open: "Paramétrage" then shows the plan as its
+// file holds it, and a change of another field saved there keeps what the
+// other window saved.
+TEST_F(FormulairesEtPlan, AFormShowsThePlanAnotherWindowSavedAndKeepsIt) {
+    for (const ChampEdite& c : kChampsEdites) {
+        SCOPED_TRACE(c.champ);
+        ouvrirLePlan();
+        changerLeFichier([](PlanAnalyse& p) {
+            p.OperationD4 = 1;
+            p.A31 = 3;
+        });
+        FormeParametrage* f = montrer(c);
+        if (c.expert) {
+            EXPECT_EQ(Form4->Param("A31")->text(), "3");
+        } else {
+            EXPECT_TRUE(findControl<QCheckBox>(Form5, "CheckD4")->isChecked());
+        }
+        taper(c);
+        dialogues->repondre(QMessageBox::Ok);
+        QTest::mouseClick(findControl<QPushButton>(f, "Button1"), Qt::LeftButton);
+        EXPECT_EQ(dialogues->messages(), QStringList{QString::fromUtf8(param::kQuestionEnregistrer)});
+        EXPECT_FALSE(f->isVisible());
+        const auto enregistre = PlanEnregistre(plan);
+        ASSERT_TRUE(enregistre);
+        EXPECT_EQ(valeurDuFichier(c), std::stoi(c.tape));
+        EXPECT_EQ(enregistre->OperationD4, 1);
+        EXPECT_EQ(enregistre->A31, 3);
+        Form8->close();
+    }
+}
+
+// The file saved by another program just as the form saves (after it was
+// compared, while the question of the save was up): the form says so and
+// the user chooses, as in an editor: "Oui" writes the form's values over
+// the file's (what the form does not show stays the file's), "Non" shows
+// the plan as the file holds it and saves nothing, "Annuler" goes back to
+// the form with its edits and saves nothing.
+TEST_F(FormulairesEtPlan, ASaveOverAFileChangedMeanwhileLetsTheUserChoose) {
+    // The other program saves when the question of the save comes.
+    class EnregistreAilleurs : public ScriptedDialogService {
+    public:
+        std::function<void()> ailleurs;
+        QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icone, const QString& titre,
+                                            const QString& texte, QMessageBox::StandardButtons boutons,
+                                            QMessageBox::StandardButton defaut) override {
+            if (texte == QString::fromUtf8(param::kQuestionEnregistrer) && ailleurs) ailleurs();
+            return ScriptedDialogService::message(parent, icone, titre, texte, boutons, defaut);
+        }
+    };
+    dialogues.reset();
+    auto* boites = new EnregistreAilleurs;
+    dialogues.reset(boites);
+    for (const ChampEdite& c : kChampsEdites) {
+        for (const auto choix : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
+            SCOPED_TRACE(std::string(c.champ) + " " + std::to_string(static_cast<int>(choix)));
+            ouvrirLePlan();
+            FormeParametrage* f = montrer(c);
+            taper(c);
+            boites->ailleurs = [&] {
+                changerLeFichier([](PlanAnalyse& p) { p.A31 = 3; });
+                boites->ailleurs = nullptr;
+            };
+            boites->repondre(QMessageBox::Ok);
+            boites->repondre(choix);
+            QTest::mouseClick(findControl<QPushButton>(f, "Button1"), Qt::LeftButton);
+            EXPECT_EQ(boites->messages(), (QStringList{QString::fromUtf8(param::kQuestionEnregistrer),
+                                                       QString::fromUtf8(kQuestionPlanModifieAilleurs)}));
+            const auto enregistre = PlanEnregistre(plan);
+            ASSERT_TRUE(enregistre);
+            // "Oui" writes what the expert form shows, A31 included.
+            EXPECT_EQ(enregistre->A31, choix == QMessageBox::Yes && c.expert ? 1 : 3);
+            EXPECT_EQ(valeurDuFichier(c), choix == QMessageBox::Yes ? std::stoi(c.tape) : std::stoi(c.avant));
+            EXPECT_EQ(f->isVisible(), choix != QMessageBox::Yes);
+            if (choix == QMessageBox::No) {
+                EXPECT_EQ(champ(c)->text(), c.avant);
+                EXPECT_FALSE(f->Modifie());
+                if (c.expert) {
+                    EXPECT_EQ(Form4->Param("A31")->text(), "3");
+                }
+            }
+            if (choix == QMessageBox::Cancel) {
+                EXPECT_EQ(champ(c)->text(), c.tape);
+                EXPECT_TRUE(f->Modifie());
+            }
+            if (f->isVisible()) {
+                boites->effacer();
+                QTest::mouseClick(findControl<QPushButton>(f, "Button2"), Qt::LeftButton);
+            }
+            Form8->close();
+            boites->effacer();
         }
     }
 }

@@ -2,6 +2,7 @@
 // the session's open plan.
 
 #include "widgets/dialog_service.h"
+#include "main/params/plan_save.h"
 #include "main/windows/expert_form.h"
 #include "main/windows/main_window.h"
 #include "main/windows/session.h"
@@ -51,7 +52,10 @@ TEST(FenetresParametres, MainWindowShowsBothFormsOnItsPlan) {
         EXPECT_EQ(plan.B14, 8);
         EXPECT_TRUE(fs::exists(plan.CheminPlan));
 
+        // The session's plan changed and saved, as the main window saves it:
+        // a form shows the plan as its file holds it.
         plan.B16 = 12;
+        ASSERT_TRUE(SauverPlanEntier(plan.CheminPlan, plan));
         form1.Paramtrage1Click();
         ASSERT_TRUE(Form5->isVisible());
         EXPECT_EQ(findControl<QLineEdit>(Form5, "ParamB16")->text(), "12");

@@ -9,6 +9,7 @@
 #include "factor_map_dialogs.h"
 #include "rirazuz/windows/shell/file_messages.h"
 #include "rirazuz/windows/shell/progress_window.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "rirazuz/core/result_names.h"
 #include "rirazuz/windows/shell/viewer_style.h"
@@ -1200,9 +1201,12 @@ void TAfc::DessinerLegende() {
 
 namespace {
 bool ecrire(QWidget* parent, const QString& chemin, const QByteArray& octets) {
-    if (fsx::replace_file(chemin.toStdString(), std::string_view(octets.constData(), octets.size()))) return true;
+    int erreur = 0;
+    if (fsx::replace_file(chemin.toStdString(), std::string_view(octets.constData(), octets.size()), &erreur))
+        return true;
     dialogs().message(parent, QMessageBox::Critical, u8("Erreur fichier"),
-                      u8("Impossible d'écrire le fichier ") + chemin, QMessageBox::Ok, QMessageBox::Ok);
+                      u8("Impossible d'écrire le fichier ") + chemin + u8(" : " + fsx::error_reason(erreur) + "."),
+                      QMessageBox::Ok, QMessageBox::Ok);
     return false;
 }
 }  // namespace

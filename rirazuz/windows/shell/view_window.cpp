@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QShowEvent>
 #include <QStatusBar>
+#include <QTimer>
 #include <QWindow>
 
 TVue::TVue(Session& session, const DemandeVue& demande, QWidget* parent)
@@ -22,20 +23,38 @@ TVue::TVue(Session& session, const DemandeVue& demande, QWidget* parent)
     // After an interrupted run, a view whose files may mix two runs says so
     // as long as it is open.
     if (traitement_) {
-        std::string avis = rirazuz::avisInterruption(*traitement_, demande.vue);
-        // The mark of a run still going on: its files are on their way.
-        if (!avis.empty() && tvr::run_mark::runGoingOn(traitement_->dossierAnalyse))
-            avis = rirazuz::avisAnalyseEnCours();
-        if (!avis.empty()) {
-            auto* texte = new QLabel(u8(avis));
-            texte->setObjectName(QStringLiteral("AvisInterruption"));
-            texte->setWordWrap(true);
-            texte->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
-            statusBar()->addWidget(texte, 1);
-        }
+        avisInterruption_ = rirazuz::avisInterruption(*traitement_, demande.vue);
+        montrerAvis();
+        // A run of the corpus, from its first stage to its end, is said
+        // whether or not it has written this view's files yet.
+        auto* suivi = new QTimer(this);
+        suivi->setInterval(1000);
+        connect(suivi, &QTimer::timeout, this, &TVue::montrerAvis);
+        suivi->start();
         empreinte_ = rirazuz::empreinteTraitement(*traitement_, demande.vue);
     }
     qApp->installEventFilter(this);
+}
+
+void TVue::montrerAvis() {
+    // The runner holds the corpus folder from before its first stage to
+    // its end: its files are on their way, whatever the mark says yet.
+    const std::string avis = tvr::run_mark::runGoingOn(traitement_->dossierAnalyse) ? rirazuz::avisAnalyseEnCours()
+                                                                                    : avisInterruption_;
+    auto* texte = findChild<QLabel*>(QStringLiteral("AvisInterruption"));
+    if (avis.empty()) {
+        if (texte) texte->hide();
+        return;
+    }
+    if (!texte) {
+        texte = new QLabel;
+        texte->setObjectName(QStringLiteral("AvisInterruption"));
+        texte->setWordWrap(true);
+        texte->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
+        statusBar()->addWidget(texte, 1);
+    }
+    if (texte->text() != u8(avis)) texte->setText(u8(avis));
+    texte->show();
 }
 
 namespace {

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <string>
 
 class TVue : public QMainWindow {
     Q_OBJECT
@@ -58,6 +59,12 @@ private:
     // The state of the treatment's files when the view was made.
     rirazuz::EmpreinteTraitement empreinte_;
     BarreVue* ToolBar1 = nullptr;
+    // What the view says of an interrupted run of its files, when no run
+    // goes on.
+    std::string avisInterruption_;
+    // Says, in the status bar, that a run of the corpus goes on, or how
+    // the last one was interrupted; nothing when neither.
+    void montrerAvis();
 };
 
 // The check of the view that `objet` belongs to (a control, a menu item, a

@@ -28,6 +28,7 @@
 #include <QFontMetrics>
 #include <QTableWidget>
 #include <QTest>
+#include <QMenu>
 #include <QMenuBar>
 #include <QWindow>
 
@@ -97,6 +98,53 @@ protected:
         QApplication::processEvents();
     }
 };
+
+// ------------------------------------------------------------------ outputs
+
+// No output of the map replaces a file of the program folder or of its
+// dictionary set: "Enregistrer sous...", "Imprimer" (into a PDF file, no
+// printer) and "Exporter les tableaux", each onto each such file, are
+// refused with the reason while the dialog stays open; the next name is
+// written and the program's files keep their bytes.
+TEST_F(CarteFactorielle, NoOutputReplacesAFileOfTheProgramFolder) {
+    TAfc* v = ouvrirCarte();
+    ASSERT_TRUE(v);
+    const std::vector<std::string> fichiers = {"Tvr_Debut", "enqa.pl", "TVR_t_enqa.pl", "Analyses.txt",
+                                               "Tvr_np",    "Init.txt", "Tvr/Tvr_fo",   "Tvr/Tvr_type"};
+    std::filesystem::create_directories(prog + "/Tvr");
+    for (const std::string& f : fichiers)
+        if (!std::filesystem::exists(prog + "/" + f)) std::ofstream(prog + "/" + f, std::ios::binary) << "programme";
+    std::map<std::string, std::string> avant;
+    for (const std::string& f : fichiers) avant[f] = lire(prog + "/" + f);
+    QMenu* fichier = nullptr;
+    for (QMenu* m : v->menuBar()->findChildren<QMenu*>())
+        if (m->title() == u8("&Fichier")) fichier = m;
+    ASSERT_TRUE(fichier);
+    int refus = 0;
+    for (const char* commande : {"Enregistrer &sous...", "&Imprimer", "E&xporter les tableaux"}) {
+        SCOPED_TRACE(commande);
+        QAction* action = nullptr;
+        for (QAction* a : fichier->actions())
+            if (a->text() == u8(commande)) action = a;
+        ASSERT_TRUE(action);
+        dialogues.effacer();
+        for (const std::string& f : fichiers) dialogues.choisirFichier(QString::fromStdString(prog + "/" + f));
+        const std::string autre = tmp.path(std::string("autre") + std::to_string(refus) + ".out");
+        dialogues.choisirFichier(QString::fromStdString(autre));
+        action->trigger();
+        QApplication::processEvents();
+        const QStringList messages = dialogues.messages();
+        ASSERT_EQ(messages.size(), static_cast<int>(fichiers.size())) << messages.join('|').toStdString();
+        for (const QString& m : messages) {
+            EXPECT_TRUE(m.contains(u8("ne peut pas être remplacé : c'est un fichier du dossier des programmes")))
+                << m.toStdString();
+            ++refus;
+        }
+        EXPECT_TRUE(std::filesystem::exists(autre));
+    }
+    EXPECT_EQ(refus, 24);
+    for (const std::string& f : fichiers) EXPECT_EQ(lire(prog + "/" + f), avant[f]) << f;
+}
 
 // ------------------------------------------------------------------ opening
 

@@ -596,6 +596,60 @@ TEST_F(Visionneuse, WhileARunHoldsTheAnalysisTheViewerSaysItGoesOn) {
         << dialogues.appels[0].texte.toStdString();
 }
 
+// From the run's first stage, before it has marked or written anything, to
+// its end, a view says that an analysis of the corpus goes on, whatever
+// step its files are of: one opened during the run at once, one open
+// before within a moment; once the run ends it says so no more.
+TEST_F(Visionneuse, EveryViewSaysARunGoesOnFromItsFirstStageToItsEnd) {
+    init("121", "d");
+    demarrer();
+    ASSERT_TRUE(liste() && liste()->isVisible());
+    QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(session->ouvert);
+    const QString enCours = u8("Une analyse de ce corpus est en cours : ces résultats peuvent changer avant sa fin.");
+    const auto avis = [this](rirazuz::Commande c) -> QLabel* {
+        TVue* v = fenetre->vue(c);
+        return v ? v->findChild<QLabel*>(QStringLiteral("AvisInterruption")) : nullptr;
+    };
+    const auto dit = [&](rirazuz::Commande c) {
+        QLabel* texte = avis(c);
+        return texte && texte->isVisible() && texte->text() == enCours;
+    };
+    findControl<QAction>(fenetre.get(), "CDH1")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(fenetre->vue(rirazuz::Commande::CDH) && fenetre->vue(rirazuz::Commande::CDH)->isVisible());
+    EXPECT_FALSE(avis(rirazuz::Commande::CDH));
+
+    // The run has taken the folder; Tvr_Debut runs, no mark yet.
+    const int run = tvr::run_mark::holdAnalysis(corpus);
+    ASSERT_GE(run, 0);
+    for (int i = 0; i < 30 && !dit(rirazuz::Commande::CDH); ++i) QTest::qWait(100);
+    EXPECT_TRUE(dit(rirazuz::Commande::CDH));
+    const struct {
+        const char* action;
+        rirazuz::Commande vue;
+    } cas[] = {
+        {"AFC1", rirazuz::Commande::AFC},
+        {"UceCaractristiques1", rirazuz::Commande::Uce},
+        {"FormesComplte1", rirazuz::Commande::FormesCompletes},
+        {"CDH1", rirazuz::Commande::CDH},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.action);
+        findControl<QAction>(fenetre.get(), c.action)->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(fenetre->vue(c.vue) && fenetre->vue(c.vue)->isVisible());
+        EXPECT_TRUE(dit(c.vue));
+    }
+    EXPECT_TRUE(dialogues.messages().isEmpty()) << dialogues.messages().join(" | ").toStdString();
+
+    // The run ends well, its files as they were.
+    ::close(run);
+    for (int i = 0; i < 30 && avis(rirazuz::Commande::CDH)->isVisible(); ++i) QTest::qWait(100);
+    EXPECT_FALSE(avis(rirazuz::Commande::CDH)->isVisible());
+}
+
 // A treatment opened while a run of its analysis goes on in step D, before
 // the run wrote its repeated segments: "Segments répétés" is greyed. Once
 // the run ends (its lock given back, its files there), the item is offered
