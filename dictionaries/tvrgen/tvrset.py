@@ -830,6 +830,46 @@ class DictSet:
         return "a", " ", form
 
 
+def entry_forms(table, i):
+    """The forms that entry i of a Tvr_mo or Tvr_fo table reads by its own
+    text: the whole form, or the stem with each ending of its class."""
+    ef, code = table.forms[i], table.codes[i]
+    if code >= 0:
+        return [ef] if code > 0 else []
+    ccode, lst = table.sfx[-code - 1]
+    return ([ef] if lst.startswith("  ") else []) + [ef + e for e in lst.split()]
+
+
+def set_forms(ds):
+    """Every form the tables of a set read by their own entries, by table:
+    the tool words and usual forms with the endings of their classes, the
+    forms of the irregular verbs, the regular stems with the endings of
+    their conjugation.  {(table, entry text): forms}, so that two sets
+    compare by the entries one of them lacks."""
+    out = {}
+    for name, t in (("Tvr_mo", ds.mo), ("Tvr_fo", ds.fo)):
+        for i in range(len(t.forms)):
+            text = t.forms[i] + ("" if t.codes[i] > 0 else "<" + chr(96 - t.codes[i]))
+            out.setdefault((name, t.keys[i] + " " + text), []).extend(entry_forms(t, i))
+    for f, n in zip(ds.vi.forms, ds.vi.verb):
+        out.setdefault(("Tvr_vi", ds.vi.inf.get(n, "") + " " + f), []).append(f)
+    ends = [rec.split() for rec in ds.vr.rec]
+    for t, s, c in zip(ds.vr.text, ds.vr.slen, ds.vr.conj):
+        stem = t[:s]
+        tails = ends[0] + ends[1] if c == 1 else ends[2] + ends[3] if c == 2 \
+            else [y + e for y in "iy" for e in ends[0] + ends[1]]
+        out[("Tvr_vr", t)] = [stem + e for e in tails]
+    return out
+
+
+def lost_forms(old, new):
+    """The forms the old set reads by an entry the new one lacks and the new
+    set leaves unknown, sorted."""
+    now = set(set_forms(new))
+    forms = {f for k, fs in set_forms(old).items() if k not in now for f in fs if f and f[0].isalpha()}
+    return sorted(f for f in forms if old.chain(f)[0] != "a" and new.chain(f)[0] == "a")
+
+
 def reduce_dictionary(ds, forms):
     """The whole reduction of a dictionary of forms (reduction type 3):
     {form: (type, key, reduced form)}.  Forms starting at or below code 96
