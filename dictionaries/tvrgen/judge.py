@@ -289,9 +289,12 @@ class Guards:
         # the set before read is left unknown, and no word whose forms its
         # entries read on one line of the table falls on two
         self.lost_entries = tvrset.lost_forms(old, new)
+        # (the forms whose first two letters lead to the same entries in
+        # both sets read alike)
+        labels = tvrset.changed_labels(old, new)
         whole = {f: 2 for name, fs in tvrset.set_forms(old).items() if name[0] != "Tvr_vr"
-                 for f in fs if f and f[0].isalpha()}
-        wo, wn = tvrset.reduce_dictionary(old, whole), tvrset.reduce_dictionary(new, whole)
+                 for f in fs if f and f[0].isalpha() and tvrset.gate_of_label(f) in labels}
+        wo, wn = ({f: ds.chain(f) for f in whole} for ds in (old, new))
         before = set(context.split_words(lang, wo, whole, NOUN_KEYS))
         self.split_entries = sorted(f"{f} {show(wn[f])} beside {b} {show(wn[b])}"
                                     for b, f, n in context.split_words(lang, wn, whole, NOUN_KEYS)

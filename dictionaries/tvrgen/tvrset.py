@@ -9,6 +9,7 @@ against the suffix list) and CONTRAC.  The generator measures its tables
 through this model before anything is written; the C++ stages are the
 reference once they exist.
 """
+import collections
 import os
 
 ENC = "cp1252"
@@ -860,6 +861,31 @@ def set_forms(ds):
             else [y + e for y in "iy" for e in ends[0] + ends[1]]
         out[("Tvr_vr", t)] = [stem + e for e in tails]
     return out
+
+
+def gate_of_label(form):
+    """The two characters by which the tables look a form up."""
+    if form and form[-1] == "'":
+        form = form[:-1] + "e"
+    return (form + " ")[:2]
+
+
+def changed_labels(old, new):
+    """The first two letters of the entries that differ between two sets,
+    in any table: a form whose first two letters are none of these reads
+    alike in both (each table is looked up by them)."""
+    def by_label(ds):
+        out = collections.defaultdict(list)
+        for name, t in (("mo", ds.mo), ("fo", ds.fo)):
+            for f, c, k in zip(t.forms, t.codes, t.keys):
+                out[(name, gate_of_label(f))].append((f, c, k))
+        for f, n in zip(ds.vi.forms, ds.vi.verb):
+            out[("vi", gate_of_label(f))].append((f, ds.vi.inf.get(n, ""), ds.vi.vkey.get(n, "")))
+        for t, k in zip(ds.vr.text, ds.vr.key):
+            out[("vr", gate_of_label(t))].append((t, k))
+        return out
+    a, b = by_label(old), by_label(new)
+    return {label for name, label in set(a) | set(b) if a.get((name, label)) != b.get((name, label))}
 
 
 def lost_forms(old, new):
