@@ -253,6 +253,16 @@ TEST(DictChain, French) {
                            // the ligature written out is the same word
                            {"coeur", 'm', 'N', "coeur+"},
                            {"oeuvre", 'm', 'N', "oeuvre+"},
+                           // every form of a word on one line: one key, one
+                           // reduced form
+                           {"croustillant", 'm', 'A', "croustillant+"},
+                           {"croustillantes", 'm', 'A', "croustillant+"},
+                           {"mobilier", 'm', 'N', "mobili+er"},
+                           {"mobilières", 'm', 'N', "mobili+er"},
+                           // words the usual forms leave out, read first by the
+                           // tool-word table
+                           {"feta", 'o', 'N', "feta+"},
+                           {"föhns", 'o', 'N', "föhn+"},
                        });
 }
 
@@ -349,8 +359,10 @@ TEST(DictChain, English) {
                            {"worse", 'v', 'A', "bad"},
                            {"mice", 'v', 'N', "mouse"},
                            {"stranger", 'm', 'N', "stranger+"},
-                           {"canvassing", 'm', 'V', "canvass+"},
-                           {"stared", 'm', 'V', "stared"},
+                           // (read first by a copy of its entry in the
+                           // tool-word table, before the verb "canvas")
+                           {"canvassing", 'o', 'V', "canvass+"},
+                           {"stared", 'm', 'V', "stare+"},
                            {"stare", 'm', 'V', "stare+"},
                            {"starred", 'm', 'V', "star+"},
                            // "n't" written apart leaves "n'", looked up as "ne"
@@ -379,6 +391,16 @@ TEST(DictChain, English) {
                            {"bated", 'o', 'V', "bate+"},
                            {"batted", 'o', 'V', "bat+"},
                            {"bats", 'm', 'N', "bat+"},
+                           // the past and the -ing form that the noun's entry
+                           // takes for want of room: the verb's entry, read
+                           // first, under the noun's reduced form
+                           {"gated", 'o', 'V', "gat+e"},
+                           {"gating", 'o', 'V', "gat+e"},
+                           {"gate", 'm', 'N', "gat+e"},
+                           // a form left over that its word's entry reads
+                           {"united", 'm', 'V', "unite+"},
+                           // a name in a possessive, kept as written
+                           {"gravese", 'r', ' ', "gravese"},
                            // what stands before a contraction is its own word
                            // ("we'll" gives "we'"), a tool word still
                            {"we'", 'v', '4', "we"},

@@ -108,7 +108,9 @@ class Verdicts(unittest.TestCase):
 class Guards(unittest.TestCase):
     """The rules over every form of the measure texts: a possessive the set
     before knew, a form whose tagged uses decide it read worse, a form in
-    -ings read as a verb; each refuses a set on its own."""
+    -ings read as a verb; and over every form the entries of the set before
+    read: a form left unknown, a word split anew; each refuses a set on its
+    own."""
 
     def test_each_broken_rule_refuses_the_set(self):
         lines = ["The document's title.", "", "The settings of the settings page, and other settings.", "",
@@ -119,13 +121,18 @@ class Guards(unittest.TestCase):
             ("N setting<a", "V setting<a", "forms in -ings read otherwise than as a noun (settings"),
             ("A important<h", "N important<h", "forms whose tagged uses decide their reading read wrongly"
                                                  " (important A important+ -> N important+"),
+            # over the whole list of forms the entries read, met in no text
+            ("N slobber<a", "N xqzwvk<a", "forms of the set before's entries unknown (slobber, slobbere"),
+            # a word on two lines of the table: two keys, one reduced form
+            ("N decision<a", "A decision<y\r\nN decision<a",
+             "words of the set before's entries split anew (decisions A decision+"),
         ]
         good = committed("en")
         coder = Coder(good.cod, good.locs)
         with tempfile.TemporaryDirectory() as tmp:
             for old_line, new_line, reason in cases:
                 with self.subTest(new_line=new_line):
-                    folder = os.path.join(tmp, new_line.replace(" ", "_").replace("<", "_"))
+                    folder = os.path.join(tmp, "".join(c if c.isalnum() else "_" for c in new_line))
                     shutil.copytree(os.path.join(HERE, "en"), folder)
                     path = os.path.join(folder, "Tvr_fo")
                     with open(path, "rb") as f:
@@ -137,9 +144,11 @@ class Guards(unittest.TestCase):
                     accepted, out = judge.judge(good, bad, coder, "en", untagged=[("text", lines)])
                     self.assertFalse(accepted)
                     self.assertIn(reason, out[-1])
-                    # the other way round nothing is lost or read worse
-                    accepted, out = judge.judge(bad, good, coder, "en", untagged=[("text", lines)])
-                    self.assertNotIn(reason.split(" (")[0], out[-1])
+                    # the other way round nothing is lost or read worse (but
+                    # the made-up word of an entry)
+                    if "xqzwvk" not in new_line:
+                        accepted, out = judge.judge(bad, good, coder, "en", untagged=[("text", lines)])
+                        self.assertNotIn(reason.split(" (")[0], out[-1])
 
     def test_ings_forms_and_decided_uses(self):
         self.assertEqual([f for f in ("servings", "readings", "toppings", "brings", "springs", "things", "kings")
@@ -222,7 +231,7 @@ class ContextReadings(unittest.TestCase):
             bad = tvrset.DictSet(folder)
             verdict = context.ContextVerdict("text", lines, good, bad, coder, "en")
             self.assertEqual(verdict.split_new(), [("dice", "diced", 3)])
-            self.assertTrue(any("another reduced form than its base (diced)" in r for r in verdict.worse()),
+            self.assertTrue(any("another reduced form or key than its base (diced)" in r for r in verdict.worse()),
                             verdict.summary())
             self.assertFalse(context.ContextVerdict("text", lines, bad, good, coder, "en").worse())
 
@@ -261,15 +270,23 @@ class OneWordOneReducedForm(unittest.TestCase):
         for form in ("abel", "newark", "unesco", "ee"):
             self.assertEqual(ds.chain(form)[0], "a", form)
 
-    def test_the_french_adjectives_stay_adjectives(self):
-        # the feminines of an adjective beside its noun read as the
-        # adjective, under the noun's reduced form, and an adjective that
-        # is another word is no form of the noun
+    def test_the_forms_of_a_french_word_fall_on_one_line(self):
+        # one key and one reduced form for every form of a word: the
+        # adjectives beside a rare noun of the same spelling, the nouns with
+        # their adjective's feminines; an adjective that is another word is
+        # no form of the noun
         ds = committed("fr")
-        for form in ("croustillante", "croustillantes", "polluantes", "mobilières", "romane", "menue",
-                     "instante", "intestine", "pascaux", "cérémoniaux", "cérémoniale", "cérémoniales"):
+        for key, forms in (("A", "croustillant croustillants croustillante croustillantes"),
+                           ("A", "polluant polluants polluante polluantes"),
+                           ("N", "mobilier mobiliers mobilière mobilières"),
+                           ("N", "cérémonial cérémonials cérémoniale cérémoniales cérémoniaux")):
+            readings = {ds.chain(f) for f in forms.split()}
+            with self.subTest(forms=forms):
+                self.assertEqual(len(readings), 1, readings)
+                self.assertEqual(next(iter(readings))[:2], ("m", key))
+        for form in ("romane", "menue", "instante", "intestine", "pascaux"):
             self.assertEqual(ds.chain(form)[:2], ("m", "A"), form)
-        for form in ("croustillant", "polluants", "mobilier", "roman", "menu", "instant", "cérémonial"):
+        for form in ("roman", "menu", "instant"):
             self.assertEqual(ds.chain(form)[:2], ("m", "N"), form)
 
     def test_the_pasts_of_a_verb_beside_its_noun_read_as_the_verb(self):
@@ -287,8 +304,12 @@ class KeptWords(unittest.TestCase):
         with open(os.path.join(HERE, "hand", "fr", "kept.txt"), encoding="utf-8") as f:
             kept = [ln.strip() for ln in f if ln.strip() and not ln.startswith("#")]
         self.assertGreater(len(kept), 20)
-        cases = [(w, w) for w in kept] + [("aunes", "aune"), ("buses", "buse"), ("brais", "brai"),
-                                          ("auges", "auge"), ("cadis", "cadi")]
+        # and those the usual forms leave out, in the tool-word table
+        with open(os.path.join(HERE, "hand", "fr", "mo_usual.txt"), encoding="utf-8") as f:
+            usual = [w for ln in f if ":" in ln and not ln.startswith("#") for w in ln.split(":")[1].split()]
+        self.assertIn("feta", usual)
+        cases = [(w, w) for w in kept] + [(w, w[:-1] if w[:-1] in usual else w) for w in usual]
+        cases += [("aunes", "aune"), ("buses", "buse"), ("brais", "brai"), ("auges", "auge"), ("cadis", "cadi")]
         for form, lemma in cases:
             kind, key, reduced = ds.chain(form)
             self.assertEqual((kind, key, reduced.strip().replace("+", "")), ("m", "N", lemma), form)

@@ -159,14 +159,19 @@ def split_words(lang, red, counts, by_key=False):
     that the set reads as a content word under another reduced form than
     their base, itself a content word; by_key: or under another key, as the
     table of step A, which keeps a reduced form of each key apart ("N
-    dic+e" and "V dic+e" are two of its lines), counts them."""
+    dic+e" and "V dic+e" are two of its lines), counts them; by_key "NAB":
+    under another key of a noun, adjective or adverb ("croustillant" N,
+    "croustillante" A: one word on two lines; a verb's past beside its
+    noun is the verb, another word)."""
     out = []
     for f, n in counts.items():
         if n < 2 or not content(red[f]):
             continue
         for b in bases(lang, f) + comparative_bases(lang, f):
             if b in counts and content(red[b]):
-                if red[b][2] != red[f][2] or by_key and red[b][1] != red[f][1]:
+                keys = {red[b][1], red[f][1]}
+                if red[b][2] != red[f][2] or by_key and len(keys) > 1 \
+                        and (by_key is True or keys <= set(by_key)):
                     out.append((b, f, n))
                 break
     return sorted(out, key=lambda x: (-x[2], x[1]))
@@ -274,7 +279,7 @@ class ContextVerdict:
                                         if ro[f][0] == "a" and rn[f][0] != "a"})
         # words whose forms fall under two reduced forms: counted as two
         # words in every class of the analysis
-        self.split = (split_words(lang, ro, counts), split_words(lang, rn, counts))
+        self.split = (split_words(lang, ro, counts, NOUN_KEYS), split_words(lang, rn, counts, NOUN_KEYS))
         self.counts = counts
 
     def worse(self):
@@ -284,7 +289,7 @@ class ContextVerdict:
         so = sum(n for _, _, n in self.split[0])
         sn = sum(n for _, f, n in self.split[1] if (_, f, n) in self.split[0] or not ings_noun(f, self.rn[f]))
         if sn > so:
-            out.append(f"{sn - so} more tokens of a word's forms under another reduced form than its base ("
+            out.append(f"{sn - so} more tokens of a word's forms under another reduced form or key than its base ("
                        + ", ".join(f for _, f, _ in self.split_new()[:8]) + ")")
         elif self.split_new():
             # a word split anew is refused even where others join

@@ -27,7 +27,7 @@ from . import general
 from .textmodel import Coder, cached_counts
 from .context import ings_form
 from .treebank import Usage
-from .tvrset import (bkey, encodable, write_lines, MoTable, ViTable, MAX_ENTRIES,
+from .tvrset import (bkey, encodable, write_lines, set_forms, MoTable, ViTable, CONTENT_KEYS, MAX_ENTRIES,
                      MAX_KW, MAX_KWW, MAX_VERBS)
 
 PACKAGES = ["wordnet-base", "libreoffice-help-en-us", "gimp-help-en", "debian-reference-en"]
@@ -139,8 +139,9 @@ class English(common.SetGenerator):
         "dealings", "doings"), which is a noun, never a form of its verb.  The stage
         reads a plural "s" after any ending of a class, so the verb's entry
         would take it; each plural takes an entry of its own, the noun beside
-        its verb ("N seasoning<y").  The sort of the dictionary types the
-        forms of both tables alike."""
+        its verb ("N seasoning<y"); and the verb's entry of the pasts and
+        -ing forms that a noun's entry takes for want of room ("V gat<u").
+        The sort of the dictionary types the forms of both tables alike."""
         from .tvrset import DictSet
         ds = DictSet(self.out)
         plural = SPLIT_CLASSES[0]
@@ -156,6 +157,73 @@ class English(common.SetGenerator):
         def table():
             lines = mo_lines(entries)
             return lines, MoTable(lines, self.sfx, "TVR_MO")
+        # the verbs' pasts and -ing forms that a noun's or adjective's entry
+        # takes ("gated", "zeroed"): the verb's entry, under the word's
+        # reduced form, where it reads no other form a word list or a text
+        # knows
+        known = sorted(set(self.owner_forms) | set(self.freq) | set(self.gen) | set(self.general))
+        _, base = table()
+        # (and the forms the entries of the usual forms read: none is read
+        # otherwise by these)
+        stems = sorted(set(known) | {f for (name, _), fs in set_forms(ds).items() if name == "Tvr_fo" for f in fs})
+        verbs, shields = {}, {}
+        for w, (text, forms, own) in sorted(self.verb_usual.items()):
+            if text in entries:
+                continue
+            verbs[text] = (w, forms, own)
+            entries[text] = "V"
+            # the forms of other words that it would take keep the entry of
+            # the usual forms that reads them, copied before it
+            red = ds.chain(w)[2]
+            mt = MoTable([f"V {text}"], self.sfx)
+            for x in self.with_prefix(stems, text.split("<")[0]):
+                if x not in own and mt.lookup(x) == ("V", red):
+                    shields.setdefault(text, []).append(self.fo_entry(ds, x))
+            for k, t in shields.get(text, ()):
+                if t:
+                    entries.setdefault(t, k)
+
+        def now(mo, x):
+            k, r = mo.lookup(x)
+            return (k, r) if k not in (None, " ") else ds.chain(x)[1:]
+        # (every other form as the table without these entries reads it,
+        # but for a spelling read under the word's reduced form already,
+        # "premissed" beside "premised": a form of the word read with the
+        # noun, "camping" beside "camped", keeps the noun's reading)
+        def misread(mo, text, w, forms, own):
+            """The first form the entry misreads: one of its own not read as
+            the verb under the word's reduced form, or another known form
+            of its stem read otherwise than before."""
+            red = ds.chain(w)[2]
+            for f in forms:
+                if now(mo, f) != ("V", red):
+                    return f
+            # (where another entry reads a form otherwise, the change is
+            # none of its own; its copies must read as before)
+            copies = [MoTable([f"{k} {t}"], self.sfx) for k, t in shields.get(text, []) if t]
+            for x in self.with_prefix(stems, text.split("<")[0]):
+                r, b = now(mo, x), now(base, x)
+                if x in forms or r == b:
+                    continue
+                if r == ("V", red) and not (
+                        x not in own and b[1] == red or x in own and b[0] not in CONTENT_KEYS):
+                    return x
+                if any(c.lookup(x) == r for c in copies):
+                    return x
+            return None
+        dropped = []
+        while True:
+            _, mo = table()
+            wrong = {text: misread(mo, text, *v) for text, v in verbs.items()}
+            wrong = {text: x for text, x in wrong.items() if x}
+            if not wrong:
+                break
+            for text, x in wrong.items():
+                dropped.append(f"{'/'.join(sorted(verbs[text][1]))} ({x})")
+                del entries[text], verbs[text]
+                for k, t in shields.pop(text, ()):
+                    if t and not any(t in [y for _, y in v] for v in shields.values()):
+                        entries.pop(t, None)
         _, mo = table()
         nouns = set()
         for w, d in self.words.items():
@@ -180,22 +248,48 @@ class English(common.SetGenerator):
             assert k == "N" and r.rstrip() == f + "+", (f, k, r)
         # each hand entry reads its forms and no other form that a word list
         # or a text knows
-        known = sorted(set(self.owner_forms) | set(self.freq) | set(self.gen) | set(self.general))
         for text, (key, forms) in hand.items():
-            stem = text.split("<")[0]
-            red = mo.lookup(forms and next(iter(forms)) or stem)[1]
-            i = bisect.bisect_left(known, stem)
-            took = set()
-            while i < len(known) and known[i].startswith(stem):
-                if mo.lookup(known[i]) == (key, red):
-                    took.add(known[i])
-                i += 1
-            for f in forms:
-                assert mo.lookup(f) == (key, red), (text, f, mo.lookup(f))
-            assert took <= forms, (text, sorted(took - forms))
+            red = mo.lookup(forms and next(iter(forms)) or text.split("<")[0])[1]
+            assert not self.reads_else(mo, text, forms, red, known, key), (text, sorted(forms))
         write_lines(os.path.join(self.out, "Tvr_mo"), lines)
         self.log("Tvr_mo: usual forms read before Tvr_fo:", len(hand), "by hand (mo_usual.txt);",
-                 len(nouns), "forms in -ings, the noun of their -ing form")
+                 len(nouns), "forms in -ings, the noun of their -ing form;", len(verbs),
+                 "verbs' pasts and -ing forms beside their noun or adjective, the verb:",
+                 ", ".join(sorted(f for _, fs, _ in verbs.values() for f in fs)))
+        self.log("Tvr_mo: pasts and -ing forms left with their noun or adjective, as the verb's entry would"
+                 " misread a form:", ", ".join(sorted(dropped)))
+
+    @staticmethod
+    def with_prefix(known, stem):
+        """The forms of a sorted list that begin with stem."""
+        i = bisect.bisect_left(known, stem)
+        while i < len(known) and known[i].startswith(stem):
+            yield known[i]
+            i += 1
+
+    @classmethod
+    def reads_else(cls, mo, text, forms, red, known, key="V"):
+        """Whether the entry `text` of the table fails to read each of its
+        forms under (key, red), or reads another known form so."""
+        if any(mo.lookup(f) != (key, red) for f in forms):
+            return True
+        return any(x not in forms and mo.lookup(x) == (key, red) for x in cls.with_prefix(known, text.split("<")[0]))
+
+    def fo_entry(self, ds, x):
+        """(key, text) of the entry of the usual forms that reads x, or
+        (None, None) where none does."""
+        k, r = ds.fo.lookup(x)
+        if k in (None, " "):
+            return None, None
+        if "+" not in r:
+            return k, x
+        ef = r.split("+")[0]
+        for i, f in enumerate(ds.fo.forms):
+            if f == ef and ds.fo.codes[i] < 0:
+                t = f"{f}<{chr(96 - ds.fo.codes[i])}"
+                if MoTable([f"{ds.fo.keys[i]} {t}"], self.sfx).lookup(x) == (k, r):
+                    return ds.fo.keys[i], t
+        return None, None
 
     def join_spellings(self):
         """The places of the British spellings take the reduced form and the
@@ -696,6 +790,7 @@ class English(common.SetGenerator):
         for attempt in range(8):
             entries, labels, firsts, covered, word_of = [], set(), set(), set(), {}
             part_counts = []
+            verb_usual = {}
             # the longest stem of an entry that takes a covered form: an
             # entry of a shorter stem of its two letters comes after it
             stem_of = {}
@@ -824,6 +919,7 @@ class English(common.SetGenerator):
                             return e, cand
                     return best(letters)
                 e, cand = joined_entry(main, others, ve)
+                joined = set()
                 if verb_part and not ve and not forced and w in self.noun_classes:
                     # no class takes the past and the -ing form alone
                     # ("barred", "barring" beside "bar"): each would be an
@@ -832,6 +928,7 @@ class English(common.SetGenerator):
                     # with it, as below the room of a second entry
                     e4, cand4 = joined_entry(main | verb_part, others, None)
                     if e4 and verb_part <= cand4:
+                        joined = set(verb_part)
                         e, cand, main, verb_part = e4, cand4, main | verb_part, set()
                 if folded and folded & shown(main | others) - cand:
                     # a past that the word's class would leave standing as
@@ -842,9 +939,36 @@ class English(common.SetGenerator):
                         ve, verb_part, main = vf, folded, main - folded
                         e, cand = joined_entry(main, others, ve)
                 new = [e + (1,)] if e else []
+                # the past and the -ing form that the word's entry takes for
+                # want of room ("gated", "gating" with "gate"): an entry of
+                # the verb in the tool-word table, read first, under the
+                # word's reduced form (see gen_mo_usual)
+                # (and those no text shows that the word's class takes:
+                # "gating" beside "gated")
+                taken = {f for f in pasts | joined if MoTable([f"{e[0]} {e[1]}"], self.sfx).lookup(f)[0] == key} \
+                    if e and key != "V" and not ve and (folded or joined) else set()
+                if taken:
+                    # (where the class would also take forms of another word,
+                    # "bared" of "bare" beside "barred", those keep their
+                    # entries, copied before it)
+                    letters = [x for x in VERB_PART_CLASSES if classes[x][0] == classes[e[1][-1]][0]]
+                    vu = fit(w, "V", taken, letters) or next(
+                        (("V", f"{e[2]}<{x}", e[2]) for x in letters
+                         if all(MoTable([f"V {e[2]}<{x}"], self.sfx).lookup(f)[0] == "V" for f in taken)), None)
+                    if vu:
+                        verb_usual[w] = (vu[1], taken, set().union(*d.values()))
                 every = main | others
-                # the forms left over stand as they are when some text shows them
+                # the forms left over stand as they are when some text shows
+                # them, unless the word's entry reads them ("united",
+                # "unites" with "unite")
                 left = shown(every - cand)
+                if e:
+                    word_mt = MoTable([f"{e[0]} {e[1]}"], self.sfx)
+                    # (a noun's form with its possessive: "colones'", looked up
+                    # as "colonese", keeps the entry that reads it)
+                    cand |= {f for f in left if word_mt.lookup(f)[0] == key
+                             and (key != "N" or word_mt.lookup(f + "e")[0] == key)}
+                    left -= cand
                 for f in sorted(left):
                     # a noun's form of its own ("men", "feet") keeps its
                     # possessive ("men's" looked up as "mene"): class m holds
@@ -943,6 +1067,7 @@ class English(common.SetGenerator):
                 fresh = True
             if not fresh:
                 break
+        self.verb_usual = verb_usual
         self.log(f"Tvr_fo: a verb's past and -ing form under a second entry where they are met {second_min:.1f}"
                  f" times or more (the median count of the {SECOND_ENTRY_WORDS} words left out first);"
                  f" pasts given one whatever their counts: {sum(1 for c, f, _ in part_counts if f)}, of which"
@@ -1019,8 +1144,13 @@ class English(common.SetGenerator):
 def mo_lines(entries):
     """The lines of Tvr_mo ({form or stem<class: key}) in the order of its
     gates, a stem after every longer form that begins with it ("finn<m" and
-    "fining<y" before "fin<w", which would take "finns" and "finings")."""
-    return [f"{k} {f}" for f, k in sorted(entries.items(), key=lambda kv: bkey(kv[0].replace("<", "\xff")))]
+    "fining<y" before "fin<w", which would take "finns" and "finings"), and
+    a verb's past and -ing form before another entry of the same stem ("bar<t"
+    before "bar<f", which also holds them)."""
+    def order(text):
+        stem, _, letter = text.partition("<")
+        return bkey(stem + ("\xff" + ("0" if letter in VERB_PART_CLASSES else "1") + letter if _ else ""))
+    return [f"{k} {f}" for f, k in sorted(entries.items(), key=lambda kv: order(kv[0]))]
 
 
 def in_order(ranked, before):

@@ -497,11 +497,31 @@ class French(common.SetGenerator):
         # a form of one character is a tool word only where the hand list
         # says so ("à", "a", "y"): the lexicon's own ("ô", "ç") stay out
         entries = {f: k for f, k in entries.items() if len(f) >= 2 or f in over}
+        self.mo_forms = set(entries)
+        # usual forms read before the usual forms' table, which is full:
+        # the words the set before knew that its ranking leaves out
+        # (hand/fr/mo_usual.txt); no lemma of theirs is ranked there
+        usual = {}
+        for ln in hand_lines("fr", "mo_usual.txt"):
+            head, forms = ln.split(":")
+            key, text = head.split()
+            usual[text] = (key, set(forms.split()))
+            entries[text] = key
         lines = [f"{k} {f}" for f, k in sorted(entries.items(), key=lambda kv: bkey(kv[0]))]
         write_lines(os.path.join(self.out, "Tvr_mo"), lines)
         self.mo = MoTable(lines, self.sfx, "TVR_MO")
         assert not self.mo.problems, self.mo.problems
-        self.mo_forms = set(entries)
+        # each reads its forms under one reduced form, and no other form of
+        # the lexicon or of a text
+        known = sorted({form for form, _, _ in self.lex} | set(self.freq) | set(self.gen))
+        for text, (key, forms) in usual.items():
+            stem = text.split("<")[0]
+            red = {self.mo.lookup(f) for f in forms}
+            assert len(red) == 1 and next(iter(red))[0] == key, (text, red)
+            i = bisect.bisect_left(known, stem)
+            while i < len(known) and known[i].startswith(stem):
+                assert known[i] in forms or self.mo.lookup(known[i]) not in red, (text, known[i])
+                i += 1
         log("Tvr_mo:", len(lines), "entries | gates", self.mo.gates.kw_count, self.mo.gates.kww_count,
             "| per key", dict(sorted(collections.Counter(entries.values()).items())))
 

@@ -252,7 +252,9 @@ class Guards:
     stage looks up as "judgee"); no form whose tagged uses decide its
     reading read wrongly where the set before read it right; in English,
     every form in -ings ("servings", "readings") that the set knows read as
-    a noun."""
+    a noun.  And over the whole list of forms the old set's entries read
+    (`tvrset.set_forms`): none left unknown, and no word split anew, under
+    two reduced forms or two keys of a noun, adjective or adverb."""
 
     def __init__(self, old, new, lang, parts, ctx):
         words = collections.Counter()
@@ -283,6 +285,20 @@ class Guards:
                                           f" {n} of {total})")
         # (a form in -ings of a verb's class, "dealings" as "deal+", is read
         # so by the verb's entry unless the noun has one before it)
+        # the whole list of forms each set reads by its own entries: none
+        # the set before read is left unknown, and no word whose forms its
+        # entries read on one line of the table falls on two
+        self.lost_entries = tvrset.lost_forms(old, new)
+        # (the forms whose first two letters lead to the same entries in
+        # both sets read alike)
+        labels = tvrset.changed_labels(old, new)
+        whole = {f: 2 for name, fs in tvrset.set_forms(old).items() if name[0] != "Tvr_vr"
+                 for f in fs if f and f[0].isalpha() and tvrset.gate_of_label(f) in labels}
+        wo, wn = ({f: ds.chain(f) for f in whole} for ds in (old, new))
+        before = set(context.split_words(lang, wo, whole, NOUN_KEYS))
+        self.split_entries = sorted(f"{f} {show(wn[f])} beside {b} {show(wn[b])}"
+                                    for b, f, n in context.split_words(lang, wn, whole, NOUN_KEYS)
+                                    if (b, f, n) not in before and not context.ings_noun(f, wn[f]))
         self.ings_verbs = sorted(f"{f} {show(ro[f])} -> {show(rn[f])}" for f in forms
                                  if lang == "en" and context.ings_form(f)
                                  and rn[f][0] in "mv" and rn[f][1] != "N")
@@ -292,7 +308,9 @@ class Guards:
         for what, xs in (("forms the set before knew unknown", self.lost),
                          ("possessives the set before knew unknown", self.lost_possessives),
                          ("forms whose tagged uses decide their reading read wrongly", self.worse_decided),
-                         ("forms in -ings read otherwise than as a noun", self.ings_verbs)):
+                         ("forms in -ings read otherwise than as a noun", self.ings_verbs),
+                         ("forms of the set before's entries unknown", self.lost_entries),
+                         ("words of the set before's entries split anew", self.split_entries)):
             if xs:
                 out.append(f"{len(xs)} {what} (" + ", ".join(xs[:8]) + ")")
         return out

@@ -9,6 +9,7 @@ against the suffix list) and CONTRAC.  The generator measures its tables
 through this model before anything is written; the C++ stages are the
 reference once they exist.
 """
+import collections
 import os
 
 ENC = "cp1252"
@@ -828,6 +829,71 @@ class DictSet:
         if key is not None:
             return "v", key, red
         return "a", " ", form
+
+
+def entry_forms(table, i):
+    """The forms that entry i of a Tvr_mo or Tvr_fo table reads by its own
+    text: the whole form, or the stem with each ending of its class."""
+    ef, code = table.forms[i], table.codes[i]
+    if code >= 0:
+        return [ef] if code > 0 else []
+    ccode, lst = table.sfx[-code - 1]
+    return ([ef] if lst.startswith("  ") else []) + [ef + e for e in lst.split()]
+
+
+def set_forms(ds):
+    """Every form the tables of a set read by their own entries, by table:
+    the tool words and usual forms with the endings of their classes, the
+    forms of the irregular verbs, the regular stems with the endings of
+    their conjugation.  {(table, entry text): forms}, so that two sets
+    compare by the entries one of them lacks."""
+    out = {}
+    for name, t in (("Tvr_mo", ds.mo), ("Tvr_fo", ds.fo)):
+        for i in range(len(t.forms)):
+            text = t.forms[i] + ("" if t.codes[i] > 0 else "<" + chr(96 - t.codes[i]))
+            out.setdefault((name, t.keys[i] + " " + text), []).extend(entry_forms(t, i))
+    for f, n in zip(ds.vi.forms, ds.vi.verb):
+        out.setdefault(("Tvr_vi", ds.vi.inf.get(n, "") + " " + f), []).append(f)
+    ends = [rec.split() for rec in ds.vr.rec]
+    for t, s, c in zip(ds.vr.text, ds.vr.slen, ds.vr.conj):
+        stem = t[:s]
+        tails = ends[0] + ends[1] if c == 1 else ends[2] + ends[3] if c == 2 \
+            else [y + e for y in "iy" for e in ends[0] + ends[1]]
+        out[("Tvr_vr", t)] = [stem + e for e in tails]
+    return out
+
+
+def gate_of_label(form):
+    """The two characters by which the tables look a form up."""
+    if form and form[-1] == "'":
+        form = form[:-1] + "e"
+    return (form + " ")[:2]
+
+
+def changed_labels(old, new):
+    """The first two letters of the entries that differ between two sets,
+    in any table: a form whose first two letters are none of these reads
+    alike in both (each table is looked up by them)."""
+    def by_label(ds):
+        out = collections.defaultdict(list)
+        for name, t in (("mo", ds.mo), ("fo", ds.fo)):
+            for f, c, k in zip(t.forms, t.codes, t.keys):
+                out[(name, gate_of_label(f))].append((f, c, k))
+        for f, n in zip(ds.vi.forms, ds.vi.verb):
+            out[("vi", gate_of_label(f))].append((f, ds.vi.inf.get(n, ""), ds.vi.vkey.get(n, "")))
+        for t, k in zip(ds.vr.text, ds.vr.key):
+            out[("vr", gate_of_label(t))].append((t, k))
+        return out
+    a, b = by_label(old), by_label(new)
+    return {label for name, label in set(a) | set(b) if a.get((name, label)) != b.get((name, label))}
+
+
+def lost_forms(old, new):
+    """The forms the old set reads by an entry the new one lacks and the new
+    set leaves unknown, sorted."""
+    now = set(set_forms(new))
+    forms = {f for k, fs in set_forms(old).items() if k not in now for f in fs if f and f[0].isalpha()}
+    return sorted(f for f in forms if old.chain(f)[0] != "a" and new.chain(f)[0] == "a")
 
 
 def reduce_dictionary(ds, forms):
