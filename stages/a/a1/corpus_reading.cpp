@@ -993,7 +993,8 @@ public:
         }
         // A line that would not fit its window with room to spare starts a
         // new block once the block is well filled.
-        if (read_position() > kBlockFlushAfter && static_cast<int>(words.length()) >= kLongLine) close_block_early();
+        if (read_position() > kBlockFlushAfter && static_cast<int>(words.length()) >= kLongLine)
+            close_block_early();
         process(line.substr(0, words.end));
     }
 
