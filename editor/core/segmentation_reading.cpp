@@ -11,18 +11,14 @@ namespace redigel {
 namespace {
 
 // The widths by which the stage judges a line: the columns where it looks
-// for "*", its record, the end a starred line must stay before, the
-// longest line.
+// for "*", its record, the end a starred line must stay before.
 constexpr std::size_t kColonnesJugees = 250;
 constexpr std::size_t kLargeurEnregistrement = 256;
 constexpr std::size_t kLargeurEtoilee = 240;
-constexpr std::size_t kLongueurLigneMax = 1500;
 constexpr std::size_t kColonnesNumero = 9;
 constexpr long kNumeroMax = 99999999;
 
 std::string cp(std::string_view utf8) { return cp1252::from_source(utf8); }
-
-bool blanc(std::string_view s) { return s.find_first_not_of(a1::kBlanks) == std::string_view::npos; }
 
 std::string_view colonnes(std::string_view s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
 
@@ -121,7 +117,7 @@ public:
 
     void lire() {
         std::size_t i = 0;
-        while (i < lignes_.size() && blanc(lignes_[i].texte)) ++i;
+        while (i < lignes_.size() && a1::line_words(lignes_[i].texte).blank()) ++i;
         if (i == lignes_.size()) {
             avertir(1, 1, "Le texte est vide : l'analyse n'aura rien à lire");
             return;
@@ -174,15 +170,13 @@ private:
 
     void prendre(std::size_t i) {
         const std::string_view ligne = lignes_[i].texte;
-        if (!ligne.empty() && ligne[0] == '&') return;  // a comment line
-        const std::size_t longueur = apresDernierNonBlanc(ligne) - 1;
-        if (longueur == 0) return;
-        // Measured from its first word.
-        if (longueur - a1::first_word(ligne) - lignes_[i].ajout >= kLongueurLigneMax) {
+        const a1::LineWords mots = a1::line_words(ligne);
+        if (mots.passed_over()) return;
+        if (mots.too_long(lignes_[i].ajout)) {
             refuser(i, 0, "Plus de 1499 caractères ! Coupez-la en lignes plus courtes");
             return;
         }
-        traiter(ligne.substr(0, longueur), i);
+        traiter(ligne.substr(0, mots.end), i);
     }
 
     // A non-blank line; `i` its index, or kAucune for the default unit.

@@ -1276,3 +1276,99 @@ TEST(CheckerAndA1, AMergeOfTextsInSeveralEncodingsIsReadByTheStageAsShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the stage and the check make of a corpus: the stage's files or its
+// stop, and the check's first refusal.
+struct Lecture {
+    int statut = 0;
+    std::string arret;  // the stage's stop, its column left out
+    std::string a0Stc, a1Stc;
+    int ligneRefusee = 0;  // the line of the check's first refusal, 0 when it takes the corpus
+    std::string refus;
+};
+
+Lecture lire(const std::string& texte) {
+    Lecture l;
+    a1::testing::A1Sandbox sb;
+    sb.corpus(texte);
+    l.statut = sb.run();
+    l.arret = sansLaColonne(cp1252::to_utf8(sb.box.stop_message()));
+    l.a0Stc = sb.corpus_file("A0_STC");
+    l.a1Stc = sb.corpus_file("A1_STC");
+    const std::vector<redigel::ErreurCorpus> erreurs = verifierCommeLEditeur(texte);
+    if (!erreurs.empty()) {
+        l.ligneRefusee = erreurs[0].ligne;
+        l.refus = cp1252::to_utf8(erreurs[0].message);
+    }
+    return l;
+}
+
+}  // namespace
+
+// Blanks of mixed kinds alone on a line, after the words of a line and
+// before a comment line: each corpus reads as its control copy without
+// them, and the check refuses what the stage refuses, on the same line and
+// for the same cause.
+TEST(CheckerAndA1, BlanksOfEveryKindAndOrderReadAsTheirControlCopyWithoutThem) {
+    struct Kind {
+        const char* nom;
+        std::string octets;  // UTF-8
+    };
+    const Kind kinds[] = {{"space", " "},          {"tab", "\t"},       {"no-break space", "\xC2\xA0"},
+                          {"vertical tab", "\v"}, {"form feed", "\f"}, {"ideographic space", "\xE3\x80\x80"}};
+    enum Ou { Seule, Apres, Avant };
+    struct Place {
+        const char* nom;
+        Ou ou;
+        std::size_t ligne;  // 0-based
+        std::size_t n;      // blanks of the first kind, then one of the second
+    };
+    const Place places[] = {
+        {"a line of blanks alone", Seule, 2, 1},
+        {"after a short line", Apres, 1, 1600},
+        // Near the length past which the stage cuts a text line.
+        {"after a line of 380 characters", Apres, 3, 400},
+        {"after a line of 1400 characters", Apres, 7, 200},
+        {"before a comment line", Avant, 4, 1},
+    };
+    for (const bool etoile : {false, true}) {
+        const std::vector<std::string> lignes = {
+            "**** *a_1 *b_2", "Le chat dort.", "", texteDe(379, "."), "& une note, *pas une variable",
+            etoile ? "Le loup *hurle." : "Le loup hurle.", "**** *a_2", texteDe(1400, ""), "Fin."};
+        const auto corpus = [&lignes](const Place* p, const std::string& blancs) {
+            std::string t;
+            for (std::size_t i = 0; i < lignes.size(); ++i) {
+                const std::string b = p && p->ligne == i ? blancs : "";
+                t += (p && p->ou != Apres ? b : "") + lignes[i] + (p && p->ou == Apres ? b : "") + "\n";
+            }
+            return t;
+        };
+        const Lecture temoin = lire(corpus(nullptr, ""));
+        ASSERT_EQ(temoin.statut != 0, etoile) << temoin.arret;
+        for (const Place& p : places) {
+            for (const Kind& x : kinds) {
+                for (const Kind& y : kinds) {
+                    // Each kind with spaces, on both sides, and tabs alone.
+                    const bool avecEspace = x.octets != y.octets && (x.octets == " " || y.octets == " ");
+                    if (!avecEspace && !(x.octets == "\t" && y.octets == "\t")) continue;
+                    // A line of blanks alone opens and ends with the same kind.
+                    const std::string blancs =
+                        p.ou == Seule ? y.octets + x.octets + y.octets : fois(x.octets, p.n) + y.octets;
+                    SCOPED_TRACE(std::string(p.nom) + ": " + x.nom + ", " + y.nom +
+                                 (etoile ? ", a star in line 6" : ""));
+                    const Lecture l = lire(corpus(&p, blancs));
+                    EXPECT_EQ(l.statut, temoin.statut);
+                    EXPECT_EQ(l.arret, temoin.arret);
+                    EXPECT_EQ(l.a0Stc, temoin.a0Stc);
+                    EXPECT_EQ(l.a1Stc, temoin.a1Stc);
+                    EXPECT_EQ(l.ligneRefusee, etoile ? 6 : 0) << l.refus;
+                    if (etoile) {
+                        EXPECT_EQ(l.refus, sansLaLigne(l.arret.substr(std::strlen("### A1: "))));
+                    }
+                }
+            }
+        }
+    }
+}

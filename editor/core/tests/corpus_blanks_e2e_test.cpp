@@ -50,6 +50,9 @@ const Blank kBlanks[] = {
     {"space, Windows-1252", " ", false},
     {"tab, Windows-1252", "\t", false},
     {"no-break space, Windows-1252", "\xA0", false},
+    // Kinds mixed: a line that ends in a space after tabs ends in blanks all
+    // the same.
+    {"tab then space, Windows-1252", "\t ", false},
 };
 
 void PrintTo(const Blank& b, std::ostream* os) { *os << b.name; }

@@ -320,14 +320,18 @@ bool may_fold(std::string_view line) {
 }  // namespace
 
 std::string_view fold_line(std::string_view line, std::string& room) {
-    // Tabs and no-break spaces before the first word or after the last one
-    // are blanks as spaces are: a line of them alone is blank, and the
-    // line is measured and judged from its first word.
-    const bool edges = !line.empty() && (other_blank(line.front()) || other_blank(line.back()));
+    // The blanks before the first word and after the last one are spaces,
+    // whatever their kinds and order: a line of them alone is all spaces.
+    const LineWords words = line_words(line);
+    const auto other_blanks = [line](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            if (other_blank(line[i])) return true;
+        return false;
+    };
+    const bool edges = other_blanks(0, words.first) || other_blanks(words.end, line.size());
     if (!edges && !may_fold(line)) return line;
-    const std::size_t first = first_word(line);
-    if (first == line.size() && !edges) return line;  // blank: nothing in it to fold
-    const std::size_t last = line.find_last_not_of(kBlanks);  // npos for a blank line
+    if (words.blank() && !edges) return line;  // nothing in it to fold
+    const std::size_t first = words.first;
     const bool soft = line.find(kSoftHyphen) != std::string_view::npos;
     const bool backtick = line.find('`') != std::string_view::npos;
     const bool starred = line.substr(first, kRecordWidth).find('*') != std::string_view::npos &&
@@ -342,7 +346,7 @@ std::string_view fold_line(std::string_view line, std::string& room) {
             room += '\'';
             continue;
         }
-        room += (starred || i < first || last == std::string_view::npos || i > last) && other_blank(c) ? ' ' : c;
+        room += (starred || i < first || i >= words.end) && other_blank(c) ? ' ' : c;
     }
     // Folded, the line may hold "*" in columns it did not reach before.
     if (!starred && std::string_view(room).substr(first_word(room), kRecordWidth).find('*') != std::string::npos)
@@ -427,6 +431,18 @@ std::size_t first_word(std::string_view line) {
 
 std::string_view from_first_word(std::string_view line) { return line.substr(first_word(line)); }
 
+LineWords line_words(std::string_view line) {
+    LineWords w;
+    w.first = first_word(line);
+    if (w.first == line.size()) {
+        w.end = w.first;
+        return w;
+    }
+    w.end = line.find_last_not_of(kBlanks) + 1;
+    w.comment = line[w.first] == '&';
+    return w;
+}
+
 void CorpusLines::back() {
     if (past_end_) {
         past_end_ = false;
@@ -468,8 +484,6 @@ std::optional<cp1252::DecodedText> read_corpus(const std::string& path) {
 namespace {
 
 constexpr std::string_view kClosing = "$\xA3.;?:!,.../";  // the characters that close a block
-
-bool blank(std::string_view s) { return s.find_first_not_of(kBlanks) == std::string_view::npos; }
 
 std::string_view first_cols(std::string_view s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
 
@@ -965,24 +979,23 @@ public:
     // A line as the pass reads it into the block.
     void take(std::string_view line) {
         s_.line_number = corpus_.number();
-        if (!line.empty() && line[0] == '&') return;  // comment line
-        const int len = FIN_LIGNE(line, 1, static_cast<int>(line.size())) - 1;
-        if (len == 0) return;
-        // Measured from its first word, as the user typed it: a ligature is
-        // one character, though the text holds its letters.
-        const int indent = static_cast<int>(first_word(line));
+        const LineWords words = line_words(line);
+        if (words.passed_over()) return;
+        // Measured from its first word to its last, as the user typed it: a
+        // ligature is one character, though the text holds its letters.
         s_.line_added = corpus_.added();
-        if (len - indent - s_.line_added >= kMaxLineLength) {
+        if (words.too_long(static_cast<std::size_t>(s_.line_added))) {
             io::write_list(io::Console, "*** La ligne est trop longue...");
-            console_line(first_cols(line.substr(static_cast<std::size_t>(indent)), kMaxLineLength));
+            console_line(first_cols(line.substr(words.first), kMaxLineLength));
             tvr::stop(std::string(cp1252::from_source("### A1: Ligne ")) + std::to_string(s_.line_number) +
                       " : plus de " + std::to_string(kMaxLineLength - 1) +
                       std::string(cp1252::from_source(" caractères ! Coupez-la en lignes plus courtes")));
         }
         // A line that would not fit its window with room to spare starts a
         // new block once the block is well filled.
-        if (read_position() > kBlockFlushAfter && len - indent >= kLongLine) close_block_early();
-        process(line.substr(0, len));
+        if (read_position() > kBlockFlushAfter && static_cast<int>(words.length()) >= kLongLine)
+            close_block_early();
+        process(line.substr(0, words.end));
     }
 
     // A non-blank line at the read position (the default unit's starred line
@@ -1168,7 +1181,7 @@ void first_pass(A1Tables& t, CorpusLines& corpus) {
     Reader reader(t, corpus);
     // Leading blank lines are skipped; the first non-blank line is read again.
     std::optional<std::string_view> line;
-    while ((line = corpus.read()) && blank(*line)) {}
+    while ((line = corpus.read()) && line_words(*line).blank()) {}
     if (!line) return;
     corpus.back();
     // Text before any starred line belongs to a default unit "**** *TVR";

@@ -298,9 +298,29 @@ private:
 
 // A line is judged from its first word, whatever blanks stand before it:
 // the offset of that word (the line's size for a blank line), and the line
-// from there on. Only a comment line ("&") is told by its first column.
+// from there on.
 std::size_t first_word(std::string_view line);
 std::string_view from_first_word(std::string_view line);
+
+// A line of the corpus without the blanks (kBlanks) around its words, of
+// whatever kinds and in whatever order they stand: the stage and the
+// editor's check judge and measure a line by these alone.
+struct LineWords {
+    std::size_t first = 0;  // offset of its first character that is no blank
+    std::size_t end = 0;    // one past its last such character
+    bool comment = false;   // "&" stands first: a comment line
+    // No word: a line of blanks alone (first == end == the line's size).
+    bool blank() const { return first == end; }
+    std::size_t length() const { return end - first; }
+    // Blank or a comment: no part of the analysis.
+    bool passed_over() const { return blank() || comment; }
+    // Too long for the stage, measured as typed: `added`, the letters that
+    // its ligatures add.
+    bool too_long(std::size_t added) const {
+        return length() >= static_cast<std::size_t>(kMaxLineLength) + added;
+    }
+};
+LineWords line_words(std::string_view line);
 
 // Reads the corpus file and converts it from UTF-8 when it is UTF-8 (as
 // cp1252::read_outside_text), whole.
