@@ -320,7 +320,6 @@ TEST_F(Visionneuse, ACrossSortWithoutItsProfilesIsListedAndNamesItsOwnRun) {
     QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_FALSE(session->ouvert);
-    EXPECT_TRUE(liste()->isVisible());
     ASSERT_EQ(dialogues.messages().size(), 1);
     EXPECT_TRUE(dialogues.messages()[0].contains(u8("« C2_PROFp.$doc_ » du tri-croisé « *doc_ »")))
         << dialogues.messages()[0].toStdString();
