@@ -317,7 +317,7 @@ tvr::run_mark::Interruption RunEngine::markWhileRunningAt(std::size_t index) con
     const bool ownStage = healed || !markFound_ ||
                           (markFound_->treatment.empty() ? fsx::same_name_ignoring_case(markFound_->madeBy, made)
                                                          : tvr::run_mark::concerns(*markFound_, made));
-    if (mark.step >= 'C' && ownStage) mark.madeBy = made;
+    if (mark.step >= 'C' && ownStage && mark.treatment.empty()) mark.madeBy = made;
     return mark;
 }
 

@@ -581,6 +581,10 @@ std::string restartSentence(const Interruption& mark, const SmallCorpusFacts& fa
         if (named)
             return "Relancez l'analyse à partir de l'étape " + step +
                    (classificationMark(mark) ? std::string(".") : std::string(", puis ce tri-croisé."));
+        // A classification stopped for the size of its corpus: what may help.
+        if (mark.stopped && classificationMark(mark))
+            if (const std::optional<SmallCorpusAdvice> small = smallCorpusAdvice(mark.message, facts))
+                return small->text;
         // A classification is made again by a run from its step.
         if (!mark.stopped && classificationMark(mark))
             return "Pour refaire cette classification, relancez l'analyse à partir de l'étape " + step +

@@ -967,9 +967,12 @@ TEST(RunMark, SaysAStopFromAnInterruptionAndMixedFromIncomplete) {
           "Changez ce que demande ce message, puis relancez l'analyse à partir de l'étape B (de l'étape A si "
           "vous changez le corpus)."},
          {"incomplets"}},
+        // Step C writes the files of its own treatment alone: the others
+        // stay offered as their seals judge them.
         {"a stage killed in a fresh folder", false, "Tvr_C2", "crash",
-         {"a été interrompue pendant l'étape C.\n", "ceux des étapes C et D sont incomplets.",
-          "\nRelancez l'analyse à partir de l'étape C."},
+         {"La classification 1.2.1 de ce corpus a été interrompue pendant l'étape C.\n",
+          "Ses résultats ne sont pas proposés : ils sont incomplets.",
+          "\nPour refaire cette classification, relancez l'analyse à partir de l'étape C."},
          {"mêler", "message"}},
         {"a runner killed over an earlier run's files", true, "Tvr_D1", "kill",
          {"a été interrompue pendant l'étape D.\n", "ceux de l'étape D peuvent mêler deux analyses."},
@@ -1067,8 +1070,10 @@ TEST(RunMark, AStopInTvrFinLeavesTheResultsWhole) {
 // A cross-sort of steps C and D alone writes only its own treatment's files:
 // its failure marks that cross-sort, which the other treatments' runs leave
 // marked and its own good run clears; the other treatments stay offered and
-// their runs end as good ones. A run of every treatment, or one over a mark
-// of every treatment, marks them all.
+// their runs end as good ones. A run over a mark of every treatment marks
+// them all; a run from step A marks its own treatment in step C, the
+// stages of which write only its files, and says whose run left a mark of
+// step D.
 TEST(RunMark, ACrossSortThatFailsMarksItselfAlone) {
     const Change crossUni = [](PlanAnalyse& p) {
         p.EtapeA = p.EtapeB = 0;
@@ -1096,10 +1101,10 @@ TEST(RunMark, ACrossSortThatFailsMarksItselfAlone) {
           {fromC, nullptr, "Tvr_C1\r\narret seul tri=$uni_\r\n", false},
           {whole, nullptr, "Tvr_C1\r\narret seul tri=$uni_\r\n", false},
           {crossUni, nullptr, "", false}}},
-        {"over a mark of every treatment", {{fromC, "Tvr_D1", "Tvr_D1\r\narret seul\r\n", true},
+        {"over a mark of every treatment", {{fromC, "Tvr_D1", "Tvr_D1\r\narret seul par=121\r\n", true},
                                              {crossUni, "Tvr_C1", "Tvr_C1\r\narret\r\n", true}}},
-        {"a run from step A marks every treatment", {{[](PlanAnalyse& p) { p.C12 = "*uni_"; }, "Tvr_C1",
-                                                      "Tvr_C1\r\narret\r\n", true}}},
+        {"a run from step A marks its own treatment in step C", {{[](PlanAnalyse& p) { p.C12 = "*uni_"; }, "Tvr_C1",
+                                                                 "Tvr_C1\r\narret seul tri=$uni_\r\n", true}}},
     };
     for (const Sequence& sequence : sequences) {
         SCOPED_TRACE(sequence.name);

@@ -1380,9 +1380,11 @@ TEST(Treatments, ATreatmentWhoseTablesAnotherRunMadeNamesStepB) {
     crossing.CodeTraitement = "v";
     ASSERT_TRUE(run(tree, crossing).analyseOk);
 
-    const std::string refused = refusedInTheViewer(tree, "121");
-    ASSERT_NE(refused, "");
-    EXPECT_EQ(stepAdvised(refused), 'B') << refused;
+    EXPECT_EQ(refusedInTheViewer(tree, "121"), "121 listed as \"? classes\"");
+    for (const char* file : {"C2_PROFp.121", "C1_rcdh.121", "D1_UCE.121"}) {
+        const std::string refused = rirazuz::refusSceau(tree.corpusFolder() + "&&_0/" + file);
+        EXPECT_EQ(stepAdvised(refused), 'B') << file << ": " << refused;
+    }
     PlanAnalyse cd = plan;
     steps_c_and_d(cd);
     const runner::RunOutcome fromC = run(tree, cd);
