@@ -287,9 +287,11 @@ TEST(DictChain, English) {
                            {"ll", 'v', 'P', "will"},
                            {"ve", 'v', 'E', "have"},
                            // a noun: both numbers, the irregular plural and
-                           // the possessive under one reduced form
-                           {"game", 'm', 'N', "gam+e"},
-                           {"games", 'm', 'N', "gam+e"},
+                           // the possessive under one reduced form ("game":
+                           // a copy of its entry in the tool-word table, read
+                           // before the entry of another word's verb there)
+                           {"game", 'o', 'N', "gam+e"},
+                           {"games", 'o', 'N', "gam+e"},
                            {"women", 'm', 'N', "wom+an"},
                            {"president", 'm', 'N', "president+"},
                            {"president'", 'm', 'N', "president+"},
@@ -308,7 +310,7 @@ TEST(DictChain, English) {
                            {"mr", 'o', 't', "mr"},
                            // no invented past of an irregular verb, no verb of a
                            // form that is chiefly a noun
-                           {"bed", 'm', 'N', "bed+"},
+                           {"bed", 'o', 'N', "bed+"},
                            {"seed", 'm', 'N', "seed+"},
                            {"shoe", 'm', 'N', "shoe+"},
                            {"fought", 'v', 'V', "fight"},
@@ -326,7 +328,7 @@ TEST(DictChain, English) {
                            {"tooth", 'v', 'N', "tooth"},
                            {"wives", 'm', 'N', "wi+fe"},
                            {"wife", 'm', 'N', "wi+fe"},
-                           {"war'", 'm', 'N', "war+"},
+                           {"war'", 'o', 'N', "war+"},
                            // every regular form of a verb reduces with it,
                            // an adjective spelt as its past too
                            {"followed", 'm', 'V', "follow+"},
@@ -359,9 +361,7 @@ TEST(DictChain, English) {
                            {"worse", 'v', 'A', "bad"},
                            {"mice", 'v', 'N', "mouse"},
                            {"stranger", 'm', 'N', "stranger+"},
-                           // (read first by a copy of its entry in the
-                           // tool-word table, before the verb "canvas")
-                           {"canvassing", 'o', 'V', "canvass+"},
+                           {"canvassing", 'm', 'V', "canvass+"},
                            {"stared", 'm', 'V', "stare+"},
                            {"stare", 'm', 'V', "stare+"},
                            {"starred", 'm', 'V', "star+"},
