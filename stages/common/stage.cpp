@@ -60,6 +60,12 @@ bool is_blank(std::string_view s) { return s.find_first_not_of(' ') == std::stri
 // A text up to its first blank (a plan name, a key).
 std::string_view up_to_blank(std::string_view s) { return s.substr(0, s.find(' ')); }
 
+// What a line of the trace begins with when it holds the value of `key`:
+// the key up to its first blank (one character at least).
+std::string key_part_of(std::string_view key) {
+    return padded(key, static_cast<int>(std::max<std::size_t>(1, up_to_blank(key).size())));
+}
+
 // A marker or a file name as a Fortran file name: trailing blanks ignored.
 std::string file_name_of(std::string_view name) { return std::string(trimmed_right(name)); }
 
@@ -184,11 +190,10 @@ std::string StageContext::handed(const std::string& record, std::string_view key
     std::string source = fsx::file_name(record);
     std::string line(kLineLength, ' ');
     if (io::try_open(units::kHanded, record, {io::Status::Old})) {
-        const std::size_t k = std::max<std::size_t>(1, up_to_blank(key).size());
-        const std::string key_part = padded(key, static_cast<int>(k));
+        const std::string key_part = key_part_of(key);
         std::string read;
         while (read_line(units::kHanded, kLineLength, read)) {
-            if (read.compare(0, k, key_part) == 0) {
+            if (read.compare(0, key_part.size(), key_part) == 0) {
                 line = read;
                 break;
             }
@@ -491,13 +496,12 @@ void S_OPER(std::string_view name) {
 void S_VAL(std::string_view key, std::string& text, int value) {
     const NpLine np = read_np(units::kTrace);
     io::open(units::kTrace, trace_file_name(np.plan_name));
-    const std::size_t k = std::max<std::size_t>(1, up_to_blank(key).size());
-    const std::string key_part = padded(key, static_cast<int>(k));
+    const std::string key_part = key_part_of(key);
     const bool fetch = is_blank(text);
     if (fetch) {
         std::string line;
         while (read_line(units::kTrace, kLineLength, line)) {
-            if (line.compare(0, k, key_part) == 0) {
+            if (line.compare(0, key_part.size(), key_part) == 0) {
                 text = line;
                 io::close(units::kTrace);
                 return;

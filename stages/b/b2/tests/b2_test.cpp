@@ -211,6 +211,20 @@ std::vector<Uce> uce_of_three(int n, bool one_uci = true) {
     return u;
 }
 
+// A plan that did not run Tvr_B1 has no "$B17" in its trace: the mean is
+// the one Tvr_B1 left for this analysis, and the report says so.
+TEST_F(B2Stage, AnotherPlanTakesTheMeanThatTvrB1LeftForTheAnalysis) {
+    std::vector<Uce> uce;
+    for (int e = 1; e <= 60; ++e) uce.push_back({(e - 1) / 5 + 1, e, {e % 20 + 1, (e + 7) % 20 + 1, 21, 22}});
+    write_b1(20, uce);
+    box.write_lines(box.analysis_folder() + "B1_val", {"$B17 Nbre fa / u.c.e.  :   25"});
+    box.write_np("autre.pl");
+    lengths({2});
+    ASSERT_EQ(run(), 0) << box.stop_message();
+    EXPECT_EQ(out("B2_donn.1")[0], ints({20, 21, 22, 23}, 4));
+    EXPECT_NE(report().find("Valeur reprise de B1_val : $B17 Nbre fa / u.c.e.  :   25"), std::string::npos);
+}
+
 TEST_F(B2Stage, WritesEachTableAskedFor) {
     // Twelve u.c.i. of five u.c.e. of two analysed occurrences; the
     // supplementary and starred lines 21 and 22 never enter a table.

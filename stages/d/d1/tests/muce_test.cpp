@@ -89,6 +89,9 @@ TEST_F(Muce, ThresholdAndMinimumOfMarkedForms) {
     struct Case {
         int threshold, min_marked, nstc;
         bool a, b;
+        // The count stands in the record that Tvr_B1 left in the analysis
+        // folder, and the plan's trace holds another run's (3000).
+        bool recorded = false;
     };
     const Case cases[] = {
         {5, 2, 0, true, true},        {10, 2, 0, true, false},  // chi2 9 is below 10
@@ -96,16 +99,20 @@ TEST_F(Muce, ThresholdAndMinimumOfMarkedForms) {
         {0, 2, 25000, true, false},                             // computed: 25000 / 2000 = 12
         {0, 2, 3000, true, true},                               // 1 raised to 2
         {0, 2, 150000, false, false},                           // too large for its columns: 50
+        {0, 2, 25000, true, false, true},                       // the analysis's count, not the trace's
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.threshold << " " << c.min_marked << " " << c.nstc);
         d.set_d1(c.threshold, c.min_marked);
-        if (c.nstc) d.set_nstc(c.nstc);
+        if (c.recorded)
+            d.box.write_lines(d.analysis("B1_val"), {io::format("(a,i5)", "$B16 Nbre de s.t.c.    :", c.nstc)});
+        if (c.nstc) d.set_nstc(c.recorded ? 3000 : c.nstc);
         t = d1::D1Tables{};
         ASSERT_EQ(run(), 0) << d.box.verif();
         EXPECT_EQ(d.box.exists(d.analysis("D1_UCE_A.121")), c.a);
         EXPECT_EQ(d.box.exists(d.analysis("D1_UCE_B.121")), c.b);
         d.box.write_lines("TVR_t_essai.pl", {tvr::testing::StageSandbox::operation_trace_line("D1")});
+        d.box.remove(d.analysis("B1_val"));
     }
     EXPECT_EQ(d1::automatic_threshold(3000), 2);
     EXPECT_EQ(d1::automatic_threshold(25000), 12);
