@@ -47,11 +47,12 @@ void TVue::montrerAvis() {
         return;
     }
     if (!texte) {
-        texte = new QLabel;
+        texte = new QLabel(u8(avis));
         texte->setObjectName(QStringLiteral("AvisInterruption"));
         texte->setWordWrap(true);
         texte->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
         statusBar()->addWidget(texte, 1);
+        return;
     }
     if (texte->text() != u8(avis)) texte->setText(u8(avis));
     texte->show();

@@ -672,12 +672,17 @@ TEST_F(Synthese, PrintedIntoAPdfLeavesTheScreen) {
     fenetre->Imprimer1Click();
     EXPECT_FALSE(std::filesystem::exists(pdf));
 
-    // A file that cannot be made is said.
+    // A file that cannot be made is said with its cause by the dialog,
+    // which stays open for another name.
     dialogues.effacer();
     dialogues.choisirFichier(QString::fromStdString(tmp.path("absent/synthese.pdf")));
     fenetre->Imprimer1Click();
     ASSERT_EQ(dialogues.appels.size(), 2u);
-    EXPECT_EQ(dialogues.appels[1].titre, QStringLiteral("Erreur fichier"));
+    EXPECT_EQ(dialogues.appels[1].genre, ScriptedDialogService::Appel::Message);
+    EXPECT_TRUE(dialogues.appels[1].texte.contains(u8("« synthese.pdf » ne peut pas être écrit : le dossier")) &&
+                dialogues.appels[1].texte.contains(u8("n'existe pas")))
+        << dialogues.appels[1].texte.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(tmp.path("absent")));
 }
 
 // In a folder without seals (analysed before they existed) a dendrogram of
