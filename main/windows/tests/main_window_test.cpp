@@ -1241,6 +1241,10 @@ TEST_F(Fenetres, TheSetSwitchedInAnotherWindowIsTheOneConfirmed) {
         ASSERT_EQ(LireLangueActive(base).langue, "Anglais") << dialogues->messages().join('|').toStdString();
     }
     fs::current_path(courant);
+    // The switch gave the corpus the test set's key list, which has no final
+    // line: a list cut short would stop the run before it starts.
+    for (const fs::path& cles : {fs::path(c).parent_path() / "Tvr_cle", fs::path(DossierSetActif(base)) / "Tvr_cle"})
+        writeFile(cles, "A 1 Adjectifs\r\n$");
 
     // "OK" on the question shown before the switch: the set now active is
     // shown and asked for again; nothing runs yet.
@@ -1258,7 +1262,7 @@ TEST_F(Fenetres, TheSetSwitchedInAnotherWindowIsTheOneConfirmed) {
     dialogues->effacer();
     QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
     EXPECT_EQ(confirmations, 1);
-    EXPECT_TRUE(dialogues->messages().isEmpty());
+    EXPECT_TRUE(dialogues->messages().isEmpty()) << dialogues->messages().join(QChar(124)).toStdString();
 
     // While the run it confirmed goes on, this window's own switch is
     // refused; once it has ended, the switch asks from the set active now.

@@ -1120,7 +1120,7 @@ TEST_F(RunUi, AnInterruptedRunOffersTheWholeStepsUntilAGoodRunFromItsStep) {
     ASSERT_TRUE(attendreFin());
     EXPECT_EQ(dialogues->messages(),
               (QStringList{QString::fromUtf8("### ARRET DU PROGRAMME ###\n### D2: erreur"), kArretEtapeD}));
-    EXPECT_EQ(readFile(marque), "Tvr_D21\r\narret seul\r\n### D2: erreur\r\n");
+    EXPECT_EQ(readFile(marque), "Tvr_D21\r\narret seul par=121\r\n### D2: erreur\r\n");
     EXPECT_TRUE(resultatsOfferts());
     sauverCapture("tavelor-apres-echec-etape-d.png", form1.get());
     QTest::qWait(300);
