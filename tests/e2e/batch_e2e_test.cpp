@@ -138,9 +138,10 @@ TEST_F(Batch, ResultsDeletedDuringTheRunFailIt) {
     const Result r = run();
     EXPECT_EQ(r.exitCode, 1) << r.output;
     const std::string folder = analysisFolder();
-    // The files of step A and the key list that classed its forms.
-    EXPECT_NE(r.output.find("Échec de l'analyse :\n### 10 fichiers de résultats écrits par l'analyse ont disparu du "
-                            "dossier du corpus " + folder + " avant sa fin (A0_STC, A1_STC, A2_Mot, A2_num et 6 "
+    // The files of step A, its record of handed values and the key list that
+    // classed its forms.
+    EXPECT_NE(r.output.find("Échec de l'analyse :\n### 11 fichiers de résultats écrits par l'analyse ont disparu du "
+                            "dossier du corpus " + folder + " avant sa fin (A0_STC, A1_STC, A2_Mot, A2_num et 7 "
                             "autres) : l'analyse n'est pas complète. Relancez-la à partir de l'étape A."),
               std::string::npos)
         << r.output;

@@ -1278,8 +1278,9 @@ TEST_F(RunnerInEventLoop, ResultsDeletedDuringTheRunStartNoViewer) {
     ASSERT_TRUE(runInLoop(r));
     EXPECT_FALSE(r.outcome().analyseOk);
     ASSERT_EQ(shown.size(), 1);
-    // The files of step A and the key list that classed its forms.
-    EXPECT_TRUE(shown[0].startsWith(QString::fromUtf8("### 10 fichiers de résultats écrits par l'analyse ont disparu")))
+    // The files of step A, its record of handed values and the key list that
+    // classed its forms.
+    EXPECT_TRUE(shown[0].startsWith(QString::fromUtf8("### 11 fichiers de résultats écrits par l'analyse ont disparu")))
         << shown[0].toStdString();
     EXPECT_FALSE(r.viewerStarted());
     EXPECT_FALSE(waitForStartOf("Rirazuz", 500));
