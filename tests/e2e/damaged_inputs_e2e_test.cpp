@@ -280,8 +280,8 @@ const Case kCases[] = {
     {"A3_DICB with a line twice", "B", "A3_DICB", Damage::LineTwice, "Tvr_B1", "ligne ", 'A'},
     {"A3_is empty", "B", "A3_is", Damage::Empty, "Tvr_B1", "vide", 'A'},
     // The key list as the user keeps it in the corpus folder, cut.
-    {"Tvr_cle cut at half", "A", "Tvr_cle", Damage::Cut, "Tvr_A3", "coupé : la liste des clés"},
-    {"Tvr_cle of its first line only", "A", "Tvr_cle", Damage::FirstLineOnly, "Tvr_A3", "coupé : la liste des clés"},
+    // A key list cut short is refused before the run starts (the damaged
+    // records' tests), so no stage meets it.
     // Files of Tvr_B1 damaged before Tvr_B2 starts: Tvr_B2 names them.
     {"B1_donn with a record twice", "B2", "&&_0/B1_donn", Damage::RecordTwice, "Tvr_B2", "u.c.e. n° ", 'B'},
     {"B1_donn with three blank lines at its end", "B2", "&&_0/B1_donn", Damage::BlankLinesAtEnd, "Tvr_B2",

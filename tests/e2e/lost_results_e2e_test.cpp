@@ -65,16 +65,17 @@ TEST(LostResults, FilesDeletedWhileAStageRunsFailTheRun) {
         EXPECT_FALSE(outcome.analyseOk);
         const bool beforeD1 = std::string(program) == "Tvr_C3";
         EXPECT_EQ(outcome.started.back(), beforeD1 ? "Tvr_D1" : "Tvr_Fin");
-        // The files of step A and the key list that classed its forms.
+        // The files of step A, its record of handed values and the key list that
+        // classed its forms.
         const std::string said =
             beforeD1 ? "### ARRET DU PROGRAMME ###\n### D1: Le fichier A2_DICO est introuvable\n"
-                       "### 10 fichiers de résultats ont disparu du dossier du corpus " +
+                       "### 11 fichiers de résultats ont disparu du dossier du corpus " +
                            tree.corpusFolder() +
-                           " pendant l'analyse (A0_STC, A1_STC, A2_Mot, A2_num et 6 autres) : l'analyse n'est pas "
+                           " pendant l'analyse (A0_STC, A1_STC, A2_Mot, A2_num et 7 autres) : l'analyse n'est pas "
                            "complète. Relancez-la à partir de l'étape A."
-                     : "### 10 fichiers de résultats écrits par l'analyse ont disparu du dossier du corpus " +
+                     : "### 11 fichiers de résultats écrits par l'analyse ont disparu du dossier du corpus " +
                            tree.corpusFolder() +
-                           " avant sa fin (A0_STC, A1_STC, A2_Mot, A2_num et 6 autres) : l'analyse n'est pas "
+                           " avant sa fin (A0_STC, A1_STC, A2_Mot, A2_num et 7 autres) : l'analyse n'est pas "
                            "complète. Relancez-la à partir de l'étape A.";
         EXPECT_EQ(outcome.failureText, said);
         EXPECT_EQ(user.failures, std::vector<std::string>{said});
