@@ -397,6 +397,13 @@ TEST(DictChain, English) {
                            {"gated", 'o', 'V', "gat+e"},
                            {"gating", 'o', 'V', "gat+e"},
                            {"gate", 'm', 'N', "gat+e"},
+                           {"barred", 'o', 'V', "bar+"},
+                           {"slimed", 'o', 'V', "slime+"},
+                           {"slime", 'o', 'N', "slime+"},
+                           // a noun's -ing form of the tagged text stays
+                           // the noun, before the verb's entry of its past
+                           {"camped", 'o', 'V', "camp+"},
+                           {"camping", 'o', 'N', "camp+"},
                            // a form left over that its word's entry reads
                            {"united", 'm', 'V', "unite+"},
                            // a name in a possessive, kept as written

@@ -294,6 +294,17 @@ class OneWordOneReducedForm(unittest.TestCase):
         for f in ("browned", "pledged", "topped", "yielded", "averaged", "progressed", "diced", "faced",
                   "increased"):
             self.assertEqual(ds.chain(f)[1], "V", f)
+        # under the noun's reduced form, with the -ing form that the tagged
+        # text reads as the noun ("camping") left to it
+        for form, noun in (("barred", "bar"), ("barring", "bar"), ("slimed", "slime"), ("camped", "camp"),
+                           ("fished", "fish"), ("screened", "screen")):
+            self.assertEqual(ds.chain(noun)[1], "N", noun)
+            self.assertEqual(ds.chain(form)[1:], ("V", ds.chain(noun)[2]), form)
+        for form, noun in (("camping", "camp"), ("fishing", "fish"), ("slimes", "slime"), ("bars", "bar")):
+            self.assertEqual(ds.chain(form)[1:], ds.chain(noun)[1:], form)
+        # a rarer verb's forms that the verb's entry of "barred" would take
+        for form, lemma in (("barded", "bard"), ("bared", "bared"), ("barbed", "barb")):
+            self.assertEqual(ds.chain(form)[2].strip().replace("+", ""), lemma, form)
 
 
 class KeptWords(unittest.TestCase):

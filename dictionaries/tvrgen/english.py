@@ -154,8 +154,12 @@ class English(common.SetGenerator):
         for text, (key, _) in hand.items():
             entries[text] = key
 
+        # the noun's entries that go before a verb's entry of their stem
+        # (see `noun_first`)
+        firsts = {}
+
         def table():
-            lines = mo_lines(entries)
+            lines = mo_lines(entries, list(hand) + list(firsts.values()))
             return lines, MoTable(lines, self.sfx, "TVR_MO")
         # the verbs' pasts and -ing forms that a noun's or adjective's entry
         # takes ("gated", "zeroed"): the verb's entry, under the word's
@@ -219,6 +223,14 @@ class English(common.SetGenerator):
             if not wrong:
                 break
             for text, x in wrong.items():
+                if text not in firsts:
+                    first = self.noun_first(ds, text, x, now(base, x))
+                    if first:
+                        firsts[text] = first[1]
+                        entries[first[1]] = first[0]
+                        continue
+                elif firsts[text] not in hand:
+                    entries.pop(firsts.pop(text), None)
                 dropped.append(f"{'/'.join(sorted(verbs[text][1]))} ({x})")
                 del entries[text], verbs[text]
                 for k, t in shields.pop(text, ()):
@@ -258,6 +270,23 @@ class English(common.SetGenerator):
                  ", ".join(sorted(f for _, fs, _ in verbs.values() for f in fs)))
         self.log("Tvr_mo: pasts and -ing forms left with their noun or adjective, as the verb's entry would"
                  " misread a form:", ", ".join(sorted(dropped)))
+
+    def noun_first(self, ds, text, x, before):
+        """(key, text) of the entry that keeps the -ing form x with its noun
+        before the verb's entry `text` of the same stem, or None.  The -ing
+        form goes with the noun where the tagged text reads it so ("camping",
+        "fishing"), and the verb's class takes it with the past: the noun's
+        class without the past (w or x, where the noun's is a or f), tried
+        first, leaves the past alone to the verb ("camped", "fished")."""
+        stem = text.split("<")[0]
+        if not x.startswith(stem) or not x.endswith("ing") or before[0] not in "NAB":
+            return None
+        key, noun = self.fo_entry(ds, x)
+        if not noun or "<" not in noun:
+            return None
+        nstem, _, letter = noun.partition("<")
+        twin = PLAIN_TWIN[letter] if letter in "af" else None
+        return (key, f"{nstem}<{twin}") if nstem == stem and twin else None
 
     @staticmethod
     def with_prefix(known, stem):
@@ -1141,15 +1170,23 @@ class English(common.SetGenerator):
         return w[: len(w) - len(code)] if code else w
 
 
-def mo_lines(entries):
+def mo_lines(entries, first=()):
     """The lines of Tvr_mo ({form or stem<class: key}) in the order of its
     gates, a stem after every longer form that begins with it ("finn<m" and
     "fining<y" before "fin<w", which would take "finns" and "finings"), and
     a verb's past and -ing form before another entry of the same stem ("bar<t"
-    before "bar<f", which also holds them)."""
+    before "bar<f", which also holds them).  The entries of `first` (a list)
+    go before the other entries of their stem, in its order: an entry that
+    keeps some forms of its stem from the next ("slime<w" keeps "slime",
+    "slimes" the noun, and "slime<b" after it reads "slimed", the verb)."""
+    rank = {t: i for i, t in enumerate(first)}
+
     def order(text):
         stem, _, letter = text.partition("<")
-        return bkey(stem + ("\xff" + ("0" if letter in VERB_PART_CLASSES else "1") + letter if _ else ""))
+        if not _:
+            return bkey(stem)
+        place = "0%05d" % rank[text] if text in rank else "1" if letter in VERB_PART_CLASSES else "2"
+        return bkey(stem + "\xff" + place + letter)
     return [f"{k} {f}" for f, k in sorted(entries.items(), key=lambda kv: order(kv[0]))]
 
 
