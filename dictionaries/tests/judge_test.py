@@ -248,6 +248,7 @@ class OneWordOneReducedForm(unittest.TestCase):
             ("en", "face faced faces facing"), ("en", "serve serving served"),
             ("en", "bar barred barring bars"), ("en", "judge judges judge' judged"), ("en", "top tops top'"),
             ("en", "brown browned browning browns"), ("en", "fifties seventies eighties"),
+            ("en", "big bigger biggest"), ("en", "free freed freeing"), ("en", "ban banned bans"),
             ("fr", "croustillant croustillante croustillants croustillantes"),
             ("fr", "polluant polluante polluants polluantes"), ("fr", "audit audits"),
             ("fr", "pascale pascaux"),
@@ -258,7 +259,7 @@ class OneWordOneReducedForm(unittest.TestCase):
             with self.subTest(forms=forms):
                 self.assertTrue(all(r[0] in "mv" for r in readings.values()), readings)
                 if not forms.startswith("fifties"):
-                    self.assertEqual(len({r[2] for r in readings.values()}), 1, readings)
+                    self.assertEqual(len({r[2].rstrip() for r in readings.values()}), 1, readings)
 
     def test_the_english_set_reads_forms_in_ings_as_nouns_and_names_as_no_common_word(self):
         ds = committed("en")

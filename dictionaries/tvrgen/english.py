@@ -333,7 +333,7 @@ class English(common.SetGenerator):
                        | {f for fs in set_forms(ds).values() for f in fs if f})
         # the forms of a word that stand apart, by the place that would join
         # them: (the form's key, the word's reduced form) -> forms
-        groups = collections.defaultdict(set)
+        groups, dropped = collections.defaultdict(set), {}
         for (k, text), w in sorted(self.fo_word_of.items()):
             if "<" in text or k not in "NABV" or text == w or ds.chain(text) != ("m", k, text):
                 continue
@@ -363,6 +363,10 @@ class English(common.SetGenerator):
             rest = MoTable([x for x in lines["Tvr_fo"] if x != f"{k} {text}"], self.sfx)
             if rest.lookup(text)[0] in (None, " ") and ds.vi.lookup(text)[0] is None:
                 groups[(k, red)].add(text)
+            elif k == kw and rest.lookup(text) == ds.chain(w)[1:]:
+                # (the word's entry reads it once its own is dropped: "bans"
+                # with "ban<w", which holds no possessive)
+                dropped[text] = w
         wanted = sorted(groups, key=lambda g: (-sum(self.count(f) for f in groups[g]), g))
         # the places to free, the rarest verb first, until one is met as
         # often as the words left to join: a place goes to the more used
@@ -394,7 +398,7 @@ class English(common.SetGenerator):
         # the files: the moved verbs in the tool-word table, the joined forms
         # out of the usual forms and in the places
         place_of = {f: n for n, g in joined.items() for f in groups[g]}
-        fo = [x for x in lines["Tvr_fo"] if x[2:] not in place_of]
+        fo = [x for x in lines["Tvr_fo"] if x[2:] not in place_of and x[2:] not in dropped]
         vi = [f"{n:3d} {joined[n][0]} {joined[n][1]}" if n in joined else x
               for n, x in ((int(x[:3]), x) for x in lines["Tvr_vi"])]
         taken = [(x[3:], int(x[:3])) for x in lines["Tvr_fvi"] if int(x[:3]) not in joined] + list(place_of.items())
@@ -414,6 +418,8 @@ class English(common.SetGenerator):
             a, b = ds.chain(x), after.chain(x)
             if x in place_of:
                 assert b[0] == "v" and (b[1], b[2].strip()) == joined[place_of[x]], (x, b)
+            elif x in dropped:
+                assert b == ds.chain(dropped[x]), (x, b)
             elif x in moved_forms:
                 assert b[0] != "a" and lemma_of(a) == lemma_of(b), (x, a, b)
             elif newly.get(x) in moved:
@@ -424,6 +430,8 @@ class English(common.SetGenerator):
                  len(moved), "verbs moved to Tvr_mo and", len(joined) - len(moved), "places that read no form:",
                  "; ".join(f"{', '.join(sorted(groups[g]))} -> {g[1]} ({g[0]}) in the place of {ds.vi.inf[n]}"
                            + (f" (V {moved[n]})" if n in moved else "") for n, g in sorted(joined.items())))
+        self.log("Tvr_fo: forms standing apart that their word's entry reads, their own entries dropped:",
+                 ", ".join(sorted(dropped)))
         left = [g for g in wanted if g not in joined.values()]
         self.log("  forms left standing apart:", len(left), "|", ", ".join(
             f"{'/'.join(sorted(groups[g]))} ({g[1]})" for g in left[:40]))
