@@ -406,6 +406,19 @@ TEST(DictChain, English) {
                            {"camping", 'o', 'N', "camp+"},
                            // a form left over that its word's entry reads
                            {"united", 'm', 'V', "unite+"},
+                           // one that no class of its word holds: a place
+                           // of the irregular table, under the word's
+                           // reduced form and key ("big<h" takes no doubled
+                           // "g"), or as the verb beside the noun
+                           {"bigger", 'v', 'A', "big+"},
+                           {"biggest", 'v', 'A', "big+"},
+                           {"big", 'm', 'A', "big+"},
+                           {"banned", 'v', 'V', "ban+"},
+                           {"ban", 'm', 'N', "ban+"},
+                           // the rare verbs that made room for them: an
+                           // entry of the tool-word table, the same lemma
+                           {"rending", 'o', 'V', "rend+"},
+                           {"overheard", 'o', 'V', "overhear+"},
                            // a name in a possessive, kept as written
                            {"gravese", 'r', ' ', "gravese"},
                            // what stands before a contraction is its own word

@@ -248,6 +248,7 @@ class OneWordOneReducedForm(unittest.TestCase):
             ("en", "face faced faces facing"), ("en", "serve serving served"),
             ("en", "bar barred barring bars"), ("en", "judge judges judge' judged"), ("en", "top tops top'"),
             ("en", "brown browned browning browns"), ("en", "fifties seventies eighties"),
+            ("en", "big bigger biggest"), ("en", "free freed freeing"), ("en", "ban banned bans"),
             ("fr", "croustillant croustillante croustillants croustillantes"),
             ("fr", "polluant polluante polluants polluantes"), ("fr", "audit audits"),
             ("fr", "pascale pascaux"),
@@ -258,7 +259,16 @@ class OneWordOneReducedForm(unittest.TestCase):
             with self.subTest(forms=forms):
                 self.assertTrue(all(r[0] in "mv" for r in readings.values()), readings)
                 if not forms.startswith("fifties"):
-                    self.assertEqual(len({r[2] for r in readings.values()}), 1, readings)
+                    self.assertEqual(len({r[2].rstrip() for r in readings.values()}), 1, readings)
+
+    def test_a_place_of_the_irregular_table_and_a_stem_give_one_reduced_form(self):
+        # "freed" in the place "V fre+e", "free" by the entry "A fre<i": the
+        # stage writes both "fre+e" into a field of blanks, one word
+        ds = committed("en")
+        forms = {"free": 3, "freed": 3, "ban": 3, "banned": 3}
+        red = tvrset.reduce_dictionary(ds, set(forms))
+        self.assertEqual((red["freed"][0], red["free"][0]), ("v", "m"))
+        self.assertEqual(context.split_words("en", red, forms, context.NOUN_KEYS), [])
 
     def test_the_english_set_reads_forms_in_ings_as_nouns_and_names_as_no_common_word(self):
         ds = committed("en")

@@ -130,6 +130,7 @@ class English(common.SetGenerator):
         write_lines(os.path.join(self.out, "Tvr_su"), hand_lines("en", "su.txt"))
         self.join_spellings()
         self.gen_mo_usual()
+        self.join_left_forms()
         return list(log)
 
     def gen_mo_usual(self):
@@ -159,7 +160,9 @@ class English(common.SetGenerator):
         firsts = {}
 
         def table():
-            lines = mo_lines(entries, list(hand) + list(firsts.values()))
+            # (kept for the entries added once the table is written)
+            self.mo_first = list(hand) + list(firsts.values())
+            lines = mo_lines(entries, self.mo_first)
             return lines, MoTable(lines, self.sfx, "TVR_MO")
         # the verbs' pasts and -ing forms that a noun's or adjective's entry
         # takes ("gated", "zeroed"): the verb's entry, under the word's
@@ -338,6 +341,154 @@ class English(common.SetGenerator):
             joined.append(f"{b} -> {text} ({key})")
         write_lines(os.path.join(self.out, "Tvr_vi"), lines)
         self.log("Tvr_vi: British spellings joined to the American word:", ", ".join(joined))
+
+    def join_left_forms(self):
+        """A form that no class of its word's entry holds stands as an entry
+        of its own, reduced to itself ("bigger", "biggest" beside "big<h":
+        the stage doubles no "g"), so its word counts on two lines of the
+        table.  A place of the irregular table joins it: its text is the
+        word's reduced form in the finished set ("A big+"), its forms those
+        entries, dropped from the usual forms (their room stays free, so
+        every other form reads as before).  The 360 places are all taken:
+        a place that reads no form is free ("program", whose forms the
+        usual forms read), and so is that of a verb whose forms one entry
+        of the tool-word table, looked up first, reads under the verb's key
+        with no other form a word list or a text knows ("V rend<w": "rend",
+        "rends", "rending"; the reduced form "rend+" is the same lemma).
+        The words met most often take them, each from a verb whose forms
+        are met less, the rarest first."""
+        from .tvrset import DictSet, read_lines, changed_labels
+        ds = DictSet(self.out)
+        lines = {n: read_lines(os.path.join(self.out, n)) for n in ("Tvr_mo", "Tvr_fo", "Tvr_vi", "Tvr_fvi")}
+        known = sorted(set(self.owner_forms) | set(self.freq) | set(self.gen) | set(self.general)
+                       | {f for fs in set_forms(ds).values() for f in fs if f})
+        # the forms of a word that stand apart, by the place that would join
+        # them: (the form's key, the word's reduced form) -> forms
+        groups, dropped = collections.defaultdict(set), {}
+        for (k, text), w in sorted(self.fo_word_of.items()):
+            if "<" in text or k not in "NABV" or text == w or ds.chain(text) != ("m", k, text):
+                continue
+            t, kw, red = ds.chain(w)
+            red = red.strip()
+            # (a form that the tagged text gives another word as its lemma
+            # is no form of the word: "riches", "tiling")
+            lemma = self.usage.lemma(text)
+            if t not in "mv" or kw not in "NABV" or red == text or lemma != w and lemma in self.words:
+                continue
+            # under the key of its entry: one of the word's forms of its
+            # key ("bigger"), or of its verb, with the word's key where the
+            # word's class would read it ("tiled" beside the noun "tile")
+            # or as the verb ("freed" beside the adjective "free"), or a
+            # superlative ("holiest" of the noun "holy"); not a noun of its
+            # own spelt as the comparative of an adjective ("tanner",
+            # "gamer", "toper"), the plural of a noun beside its adjective
+            # ("crazies"), nor a comparative that misses the doubled
+            # consonant of a word of one vowel ("cutest" is no form of "cut")
+            d = self.words.get(w, {})
+            if not (text in d.get(kw, ()) or text in d.get("V", ())
+                    or text.endswith("est") and text in d.get("A", ())):
+                continue
+            if text in (w + "er", w + "est") and len(w) > 2 and w[-1] not in "aeiouwxy" \
+                    and w[-2] in "aeiou" and w[-3] not in "aeiou":
+                continue
+            rest = MoTable([x for x in lines["Tvr_fo"] if x != f"{k} {text}"], self.sfx)
+            if rest.lookup(text)[0] in (None, " ") and ds.vi.lookup(text)[0] is None:
+                groups[(k, red)].add(text)
+            elif k == kw and rest.lookup(text) == ds.chain(w)[1:]:
+                # (the word's entry reads it once its own is dropped: "bans"
+                # with "ban<w", which holds no possessive)
+                dropped[text] = w
+        wanted = sorted(groups, key=lambda g: (-sum(self.count(f) for f in groups[g]), g))
+        # the places to free, the rarest verb first, until one is met as
+        # often as the words left to join: a place goes to the more used
+        forms_of = collections.defaultdict(list)
+        for f, n in zip(ds.vi.forms, ds.vi.verb):
+            forms_of[n].append(f)
+        value = {g: sum(self.count(f) for f in fs) for g, fs in groups.items()}
+        verb_score = {n: self.semcor[(inf, "V")] + sum(self.count(f) for f in forms_of[n])
+                      for n, inf in ds.vi.inf.items()}
+        mo_entries = {ln[2:].rstrip(): ln[0] for ln in lines["Tvr_mo"]}
+        free, moved, newly = [], {}, {}
+        for n in sorted((n for n in ds.vi.inf if ds.vi.vkey[n] == "V"), key=lambda n: (verb_score[n], n)):
+            if len(free) == len(wanted) or wanted and verb_score[n] >= value[wanted[0]]:
+                break
+            if forms_of[n]:
+                entry = self.verb_entry(ds, ds.vi.inf[n], forms_of[n], mo_entries, known)
+                if not entry:
+                    continue
+                mo_entries[entry[0]] = "V"
+                moved[n] = entry[0]
+                newly.update((x, n) for x in entry[1])
+            free.append(n)
+        # as many as the most used words can take, each from a verb met less
+        k = max((k for k in range(len(free) + 1) if all(
+            value[g] > verb_score[n] for g, n in zip(wanted[:k], reversed(free[:k])))), default=0)
+        for n in free[k:]:
+            mo_entries.pop(moved.pop(n, None), None)
+        joined = dict(zip(reversed(free[:k]), wanted[:k]))
+        # the files: the moved verbs in the tool-word table, the joined forms
+        # out of the usual forms and in the places
+        place_of = {f: n for n, g in joined.items() for f in groups[g]}
+        fo = [x for x in lines["Tvr_fo"] if x[2:] not in place_of and x[2:] not in dropped]
+        vi = [f"{n:3d} {joined[n][0]} {joined[n][1]}" if n in joined else x
+              for n, x in ((int(x[:3]), x) for x in lines["Tvr_vi"])]
+        taken = [(x[3:], int(x[:3])) for x in lines["Tvr_fvi"] if int(x[:3]) not in joined] + list(place_of.items())
+        fvi = [f"{n:3d}{f}" for f, n in sorted(taken, key=lambda kv: (bkey(kv[0]), kv[1]))]
+        for name, new in (("Tvr_mo", mo_lines(mo_entries, self.mo_first)), ("Tvr_fo", fo), ("Tvr_vi", vi), ("Tvr_fvi", fvi)):
+            write_lines(os.path.join(self.out, name), new)
+        after = DictSet(self.out)
+        assert not after.problems, after.problems
+        # every other form reads as before; the joined ones under their
+        # word's reduced form, the moved verbs' under their lemma and key
+        labels = changed_labels(ds, after)
+        moved_forms = {f for n in moved for f in forms_of[n]}
+        lemma_of = lambda r: (r[1], r[2].replace("+", "").strip())
+        for x in known:
+            if (x + " ")[:2] not in labels:
+                continue
+            a, b = ds.chain(x), after.chain(x)
+            if x in place_of:
+                assert b[0] == "v" and (b[1], b[2].strip()) == joined[place_of[x]], (x, b)
+            elif x in dropped:
+                assert b == ds.chain(dropped[x]), (x, b)
+            elif x in moved_forms:
+                assert b[0] != "a" and lemma_of(a) == lemma_of(b), (x, a, b)
+            elif newly.get(x) in moved:
+                assert lemma_of(b) == ("V", ds.vi.inf[newly[x]]), (x, a, b)
+            else:
+                assert a == b, (x, a, b)
+        self.log("Tvr_vi: forms standing apart from their word joined to it, by the places of",
+                 len(moved), "verbs moved to Tvr_mo and", len(joined) - len(moved), "places that read no form:",
+                 "; ".join(f"{', '.join(sorted(groups[g]))} -> {g[1]} ({g[0]}) in the place of {ds.vi.inf[n]}"
+                           + (f" (V {moved[n]})" if n in moved else "") for n, g in sorted(joined.items())))
+        self.log("Tvr_fo: forms standing apart that their word's entry reads, their own entries dropped:",
+                 ", ".join(sorted(dropped)))
+        left = [g for g in wanted if g not in joined.values()]
+        self.log("  forms left standing apart:", len(left), "|", ", ".join(
+            f"{'/'.join(sorted(groups[g]))} ({g[1]})" for g in left[:40]))
+
+    def verb_entry(self, ds, inf, forms, mo_entries, known):
+        """An entry of the tool-word table that reads every form of the
+        verb under its key and no other form of the known ones but the
+        verb's own that the set leaves unknown ("degased"), the class with
+        the fewest endings first: (text, those forms), or None."""
+        own = self.words.get(inf, {}).get("V", set())
+        for i in sorted(range(len(self.sfx)), key=lambda i: (len(self.sfx[i][1].split()), i)):
+            code = self.sfx[i][0].strip()
+            if code and not inf.endswith(code):
+                continue
+            stem = inf[: len(inf) - len(code)] if code else inf
+            text = f"{stem}<{chr(97 + i)}"
+            key, red = MoTable([f"V {text}"], self.sfx).lookup(forms[0])
+            if key != "V":
+                continue
+            mo = MoTable(mo_lines(dict(mo_entries, **{text: "V"}), self.mo_first), self.sfx, "TVR_MO")
+            if mo.problems or any(mo.lookup(f) != ("V", red) for f in forms):
+                continue
+            extra = {x for x in self.with_prefix(known, stem) if x not in forms and mo.lookup(x) == ("V", red)}
+            if all(x in own and ds.chain(x)[0] == "a" for x in extra):
+                return text, extra
+        return None
 
     def gen_loc(self):
         self.loc_key = {}
@@ -1097,6 +1248,7 @@ class English(common.SetGenerator):
             if not fresh:
                 break
         self.verb_usual = verb_usual
+        self.fo_word_of = word_of
         self.log(f"Tvr_fo: a verb's past and -ing form under a second entry where they are met {second_min:.1f}"
                  f" times or more (the median count of the {SECOND_ENTRY_WORDS} words left out first);"
                  f" pasts given one whatever their counts: {sum(1 for c, f, _ in part_counts if f)}, of which"

@@ -899,14 +899,17 @@ def lost_forms(old, new):
 def reduce_dictionary(ds, forms):
     """The whole reduction of a dictionary of forms (reduction type 3):
     {form: (type, key, reduced form)}.  Forms starting at or below code 96
-    keep their first-character typing."""
+    keep their first-character typing.  The stage writes a reduced form
+    into a field of blanks: the ending code's blanks after a stem ("big+"
+    of "big<h") are no part of it, and "big+" of the irregular table is the
+    same reduced form."""
     res, a_forms = {}, []
     for f in stable_sort(list(forms), lambda x: collate_key(x, 32)):
         if ord(f[0]) <= 96 if f else True:
             res[f] = ("r", "K" if ord(f[0]) < 65 else "M", f)
             continue
         t = ds.chain(f)
-        res[f] = t
+        res[f] = t[:2] + (t[2].rstrip(),)
         if t[0] == "a":
             a_forms.append(f)
     red = reduc_forms(a_forms, ds.su1, ds.su2)
