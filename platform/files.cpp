@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fsx {
@@ -222,6 +223,8 @@ std::string current_directory() {
 namespace {
 
 long replacesBeforeFailure = 0;
+long replacesBeforeChange = 0;
+std::function<void()> changeBeforeReplace;
 
 // The temporary file beside `name`: "." + name + ".XXXXXX", its name cut
 // (at a character's start) when it would pass the longest name that the
@@ -250,6 +253,8 @@ bool replace_through(const std::string& path, int* error,
         if (error) *error = err ? err : EIO;
         return false;
     };
+    if (replacesBeforeChange > 0 && --replacesBeforeChange == 0 && changeBeforeReplace)
+        std::exchange(changeBeforeReplace, nullptr)();
     if (replacesBeforeFailure > 0 && --replacesBeforeFailure == 0) return fail(ENOSPC);
     // The name itself is replaced: a symbolic link in its place is not
     // followed (what it names, maybe outside the folder, stays as it is),
@@ -363,6 +368,10 @@ bool append_file(const std::string& path, std::string_view text) {
 
 namespace testing {
 void fail_nth_replace(long n) { replacesBeforeFailure = n; }
+void change_before_nth_replace(long n, std::function<void()> change) {
+    replacesBeforeChange = n;
+    changeBeforeReplace = std::move(change);
+}
 void fake_full_disk(bool full) { fakeFullDisk = full; }
 }  // namespace testing
 

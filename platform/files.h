@@ -93,6 +93,10 @@ namespace testing {
 // The n-th call of replace_file or replace_file_by from now fails as on a full disk, writing
 // nothing (n = 0: none fails).
 void fail_nth_replace(long n);
+// `change` runs once, just before the n-th call of replace_file or
+// replace_file_by from now writes anything (the disk changed by another
+// program after every check of the caller).
+void change_before_nth_replace(long n, std::function<void()> change);
 // write_fault says that the disk is full (true) or looks at it (false).
 void fake_full_disk(bool full);
 }  // namespace testing

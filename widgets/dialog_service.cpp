@@ -46,32 +46,10 @@ QString messageRefus(const QString& nom, const QString& raison) {
 // can mend it (another folder, a shorter name, room on the disk), over the
 // dialog that stays open; empty when it can be tried.
 QString messageEcritureImpossible(const QString& nom) {
-    const QByteArray octets = QFile::encodeName(nom);
-    const int erreur = fsx::write_fault(octets.toStdString());
+    const int erreur = fsx::write_fault(QFile::encodeName(nom).toStdString());
     if (erreur == 0) return {};
-    const QFileInfo fichier(nom);
-    const QString dossier = QDir::toNativeSeparators(fichier.absolutePath());
-    const QString raison = QString::fromUtf8(fsx::error_reason(erreur).c_str());
-    QString cause;
-    switch (erreur) {
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            cause = QStringLiteral("le dossier « %1 » est en lecture seule (%2)").arg(dossier, raison);
-            break;
-        case ENAMETOOLONG:
-            cause = QStringLiteral("le nom est trop long pour le système de fichiers (%1 octets)")
-                        .arg(QFile::encodeName(fichier.fileName()).size());
-            break;
-        case ENOENT:
-        case ENOTDIR:
-            cause = QStringLiteral("le dossier « %1 » n'existe pas").arg(dossier);
-            break;
-        default:
-            cause = raison;
-    }
     return QStringLiteral("Le fichier « %1 » ne peut pas être écrit : %2.\nChoisissez un autre nom.")
-        .arg(fichier.fileName(), cause);
+        .arg(QFileInfo(nom).fileName(), causeEcriture(nom, erreur));
 }
 
 // What a title bar takes beside its title: the icon and the buttons of the
@@ -269,6 +247,39 @@ void protegerCorpus(const QString& chemin) {
 QString refusEcriture(const QString& chemin) {
     const auto refus = tvr::analysis_files::outputRefusal(QFile::encodeName(chemin).toStdString(), corpusProteges());
     return refus ? QString::fromStdString(*refus) : QString();
+}
+
+QString causeEcriture(const QString& nom, int erreur) {
+    const QFileInfo fichier(nom);
+    const QString dossier = QDir::toNativeSeparators(fichier.absolutePath());
+    const QString raison = QString::fromUtf8(fsx::error_reason(erreur).c_str());
+    switch (erreur) {
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return QStringLiteral("le dossier « %1 » est en lecture seule (%2)").arg(dossier, raison);
+        case ENAMETOOLONG:
+            return QStringLiteral("le nom est trop long pour le système de fichiers (%1 octets)")
+                .arg(QFile::encodeName(fichier.fileName()).size());
+        case ENOENT:
+        case ENOTDIR:
+            return QStringLiteral("le dossier « %1 » n'existe pas").arg(dossier);
+        default:
+            return raison;
+    }
+}
+
+QString messageEcritureEchouee(const QString& nom, int erreur) {
+    return QStringLiteral("Le fichier « %1 » n'a pas pu être écrit : %2.")
+        .arg(QFileInfo(nom).fileName(), causeEcriture(nom, erreur));
+}
+
+bool ecrireSortie(QWidget* parent, const QString& titre, const QString& chemin, std::string_view octets) {
+    int erreur = 0;
+    if (fsx::replace_file(QFile::encodeName(chemin).toStdString(), octets, &erreur)) return true;
+    dialogs().message(parent, QMessageBox::Critical, titre, messageEcritureEchouee(chemin, erreur),
+                      QMessageBox::Ok, QMessageBox::Ok);
+    return false;
 }
 
 QString refusSortie(const QString& chemin) {

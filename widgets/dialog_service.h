@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class QWidget;
@@ -87,6 +88,22 @@ QString refusEcriture(const QString& chemin);
 // too long, a full disk); empty when it may be written. The refusal comes
 // before any question about replacing the file.
 QString refusSortie(const QString& chemin);
+
+// Why writing `nom` failed, or would fail, with the system's error
+// `erreur`, said as the user can mend it: "le dossier « … » est en lecture
+// seule (…)", "le nom est trop long …", "le dossier « … » n'existe pas", or
+// the system's words ("plus de place sur le disque"). The save dialog gives
+// it for a name it refuses; an output whose write fails once the dialog has
+// closed (the folder removed or made read-only, the disk full meanwhile)
+// gives the same.
+QString causeEcriture(const QString& nom, int erreur);
+// "Le fichier « … » n'a pas pu être écrit : " and that cause.
+QString messageEcritureEchouee(const QString& nom, int erreur);
+// Writes `octets` as the output `chemin`, whole or not at all
+// (fsx::replace_file: a failure leaves the file as it was); a failure is
+// said in an error box captioned `titre` over `parent`, with its cause.
+// True when written.
+bool ecrireSortie(QWidget* parent, const QString& titre, const QString& chemin, std::string_view octets);
 
 // The real dialogs (QMessageBox, and Qt's own QFileDialog, whose overwrite
 // question comes after the extension is added).

@@ -108,6 +108,6 @@ bool imprimerEntier(QPrinter& imprimante, const std::function<bool()>& dessiner,
             return raisonEcritureIncomplete(temporaire);
         },
         &erreur);
-    if (!ecrit && raison) *raison = QString::fromUtf8(fsx::error_reason(erreur).c_str());
+    if (!ecrit && raison) *raison = causeEcriture(fichier, erreur);
     return ecrit;
 }

@@ -24,5 +24,6 @@ QString fichierImpressionPropose(const QString& dossier);
 // file is made in a temporary file beside it, checked to be a whole
 // document, and only then replaces the file, so that a failure (a full
 // disk) leaves the file as it was and no part of a document. False when
-// the print failed, with why in `raison` (the system's words).
+// the print failed, with why in `raison`: the system's words, or for a file
+// the cause that a save dialog gives (causeEcriture).
 bool imprimerEntier(QPrinter& imprimante, const std::function<bool()>& dessiner, QString* raison = nullptr);

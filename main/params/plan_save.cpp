@@ -61,6 +61,14 @@ void ReprendreParametres(PlanAnalyse& plan, const PlanAnalyse& enregistre) {
     plan = std::move(repris);
 }
 
+bool ReprendrePlanEnregistreAilleurs(PlanAnalyse& plan) {
+    if (!PlanEnregistreAilleurs(plan.CheminPlan, plan)) return false;
+    const std::optional<PlanAnalyse> fichier = PlanEnregistre(plan.CheminPlan);
+    if (!fichier) return false;
+    ReprendreParametres(plan, *fichier);
+    return true;
+}
+
 namespace {
 
 // The two plans of a cross-sort's set-up, one after the other, each as its

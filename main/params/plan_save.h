@@ -35,6 +35,13 @@ bool PlanEnregistreAilleurs(const std::string& chemin, const PlanAnalyse& plan);
 // the main window shows and which the file does not decide.
 void ReprendreParametres(PlanAnalyse& plan, const PlanAnalyse& enregistre);
 
+// When the file of `plan` was saved elsewhere since `plan` was read or saved
+// here (PlanEnregistreAilleurs), `plan` takes its flags and parameters
+// (ReprendreParametres) and the function returns true: a window that then
+// changes a few of them and saves writes them over that save, not over the
+// plan as it read it.
+bool ReprendrePlanEnregistreAilleurs(PlanAnalyse& plan);
+
 // What a cross-sort's set-up replaced in a plan is kept beside the plan file
 // (its name and this suffix), so that going back to a classification gives
 // it back after a restart of the program too.

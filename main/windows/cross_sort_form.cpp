@@ -302,6 +302,10 @@ void TForm6::Button1Click() {
                        "écriture."));
         return;
     }
+    // The set-up changes the settings of a cross-sort alone: those that
+    // another window or program saved in the plan file meanwhile stay, and
+    // are the ones a classification set afterwards gets back.
+    ReprendrePlanEnregistreAilleurs(plan);
     // The settings the set-up replaces are kept, so that a classification
     // set afterwards gets them back; a cross-sort after a cross-sort of the
     // same plan keeps those of the first, and one whose first is not known

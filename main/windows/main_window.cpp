@@ -915,6 +915,9 @@ void Tform1::offrirEtapeA(std::string texte) {
         return;
     if (planUtiliseParUneAnalyse(session_.PlanAnalyse)) return;
     ::PlanAnalyse& plan = session_.PlanAnalyse;
+    // The answer ticks steps to run and nothing else: what another window
+    // or program saved in the plan file meanwhile stays saved.
+    ReprendrePlanEnregistreAilleurs(plan);
     plan.EtapeA = plan.EtapeB = 1;
     plan.OperationA1 = plan.OperationA2 = plan.OperationA3 = 1;
     plan.OperationB1 = plan.OperationB2 = plan.OperationB3 = 1;
@@ -1007,6 +1010,7 @@ void Tform1::offrirEtapeB(const runner::RunOutcome& resultat) {
     // the steps after it run as the plan has them.
     if (planUtiliseParUneAnalyse(session_.PlanAnalyse)) return;
     ::PlanAnalyse& plan = session_.PlanAnalyse;
+    ReprendrePlanEnregistreAilleurs(plan);
     plan.EtapeB = 1;
     plan.OperationB1 = plan.OperationB2 = plan.OperationB3 = 1;
     if (EnregistrerPlan(plan.CheminPlan, plan).etat != EtatEcriture::Ok) {

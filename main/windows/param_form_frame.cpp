@@ -313,8 +313,7 @@ void FormeParametrage::showEvent(QShowEvent* event) {
         // The plan as its file holds it now: another window or program may
         // have saved it since this window read it, and the form must not
         // show, then save, the plan as it was.
-        if (PlanOuvert(plan_) && PlanEnregistreAilleurs(plan_.CheminPlan, plan_))
-            ReprendreParametres(plan_, *PlanEnregistre(plan_.CheminPlan));
+        if (PlanOuvert(plan_)) ReprendrePlanEnregistreAilleurs(plan_);
         FormShow();
         activation_.handled();
     }

@@ -14,6 +14,8 @@
 #include "widgets/dialog_service.h"
 #include "main/windows/expert_form.h"
 #include "tests/support/install_tree.h"
+#include "tests/support/plan_text.h"
+#include "main/params/plan_save.h"
 #include "tests/support/step_b_files.h"
 #include "main/windows/main_window.h"
 #include "main/windows/simple_form.h"
@@ -59,6 +61,8 @@
 #include <functional>
 #include <thread>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using tvr::testing::writeFile;
 using tvr::testing::readFile;
@@ -199,6 +203,36 @@ protected:
     }
 
     static void sauverCapture(const char* nom, QWidget* fenetre) { saveScreenshot(nom, fenetre); }
+
+    // Message boxes that another window or program answers by saving the
+    // plan, changed by `change`, once: when the box whose text ends with
+    // `quand` comes, before the user answers it.
+    class EnregistreAilleurs : public ScriptedDialogService {
+    public:
+        QString quand;
+        std::function<void()> ailleurs;
+        QMessageBox::StandardButton message(QWidget* parent, QMessageBox::Icon icone, const QString& titre,
+                                            const QString& texte, QMessageBox::StandardButtons boutons,
+                                            QMessageBox::StandardButton defaut) override {
+            if (ailleurs && texte.endsWith(quand)) std::exchange(ailleurs, nullptr)();
+            return ScriptedDialogService::message(parent, icone, titre, texte, boutons, defaut);
+        }
+    };
+    EnregistreAilleurs* enregistrerAilleursA(const QString& quand, std::function<void(PlanAnalyse&)> change) {
+        dialogues.reset();
+        auto* boites = new EnregistreAilleurs;
+        dialogues.reset(boites);
+        boites->quand = quand;
+        boites->ailleurs = [this, change] { enregistrerAilleurs(change); };
+        return boites;
+    }
+    // The plan file as another window saves it, changed by `change`.
+    void enregistrerAilleurs(const std::function<void(PlanAnalyse&)>& change) const {
+        std::optional<PlanAnalyse> p = PlanEnregistre(plan.CheminPlan);
+        ASSERT_TRUE(p);
+        change(*p);
+        writeFile(plan.CheminPlan, tvr::testing::planText(*p));
+    }
 
     // Controls of the main window.
     QAction* action(const char* nom) const { return findControl<QAction>(form1, nom); }
@@ -775,6 +809,63 @@ TEST_F(RunUi, StepsCAndDAfterAnInterruptedStepAOfferStepA) {
             EXPECT_NE(readFile(plan.CheminPlan).find("ET 1 1 1 1"), std::string::npos);
             Form8->Button2Click();
         }
+    }
+}
+
+// The plan file saved by another window or program (A31 and C11 changed)
+// while the offer of step A or B is up: "Oui" ticks the steps over that
+// save, which stays whole, and the confirmation and the run take it.
+TEST_F(RunUi, TheOfferOfAStepKeepsWhatAnotherWindowSavedInThePlan) {
+    const std::size_t a21 =
+        static_cast<std::size_t>(tvr::protocol::find_stage("A21") - tvr::protocol::kStages.data());
+    struct Cas {
+        char etape;           // the step offered
+        const char* ligneET;  // the plan's line "ET" after "Oui"
+    };
+    for (const Cas& c : {Cas{'A', "ET 1 1 1 1"}, Cas{'B', "ET 0 1 1 1"}}) {
+        SCOPED_TRACE(c.etape);
+        ouvrirPlan([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
+        if (Form8->isVisible()) Form8->Button2Click();
+        if (c.etape == 'A') {
+            // A run interrupted in Tvr_A21.
+            ASSERT_TRUE(tvr::run_mark::write(tree->corpusFolder(), a21));
+        } else {
+            // The plan's last step B made the first table alone.
+            const std::string analyse = corpus("&&_0");
+            tvr::testing::writeStepBTable(analyse, '1', 23, 6, 12);
+            tvr::testing::writeStepBTable(analyse, '2', 26, 5, 12);
+            tvr::testing::writeB1Dim(analyse, 12);
+            noterReglagesAB();
+            writeFile(prog("TVR_t_essai.pl"), tvr::testing::kTraceMean + "\r\n" + tvr::testing::kTraceB2Run +
+                                                  "\r\n" + tvr::testing::traceTable('1', 23, 6) + "\r\n" +
+                                                  tvr::testing::kTraceB3Run + "\r\n");
+        }
+        const QString offre = QString::fromUtf8("Voulez-vous relancer l'analyse à partir de l'étape ") +
+                              QLatin1Char(c.etape) + QStringLiteral(" ?");
+        auto* boites = enregistrerAilleursA(offre, [](PlanAnalyse& p) {
+            p.A31 = 3;
+            p.C11 = 4;
+        });
+        boites->repondre(QMessageBox::Yes);
+        action("AnalyserleCorpus1")->trigger();
+        ASSERT_TRUE(Form8->isVisible());
+        QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
+        // The offer alone was asked: the save takes the other one's values.
+        ASSERT_EQ(boites->messages().size(), 1) << texte(boites->messages().join('|'));
+        EXPECT_TRUE(boites->messages()[0].endsWith(offre)) << texte(boites->messages()[0]);
+        const std::string ecrit = readFile(plan.CheminPlan);
+        EXPECT_NE(ecrit.find(std::string("\r\n") + c.ligneET + "\r\n"), std::string::npos) << ecrit;
+        const std::optional<PlanAnalyse> enregistre = PlanEnregistre(plan.CheminPlan);
+        ASSERT_TRUE(enregistre);
+        EXPECT_EQ(enregistre->A31, 3);
+        EXPECT_EQ(enregistre->C11, 4);
+        EXPECT_EQ(session->PlanAnalyse.A31, 3);
+        EXPECT_EQ(session->PlanAnalyse.C11, 4);
+        ASSERT_TRUE(Form8->isVisible());
+        Form8->Button2Click();
+        fs::remove(corpus("Tvr_incomplet"));
+        boites->effacer();
     }
 }
 
@@ -1669,6 +1760,42 @@ TEST_F(TriCroise, ASettingChosenBeforeTheCrossSortComesBackAfterIt) {
         ASSERT_TRUE(Form8->isVisible());
         Form8->Button2Click();
     }
+}
+
+// Another window or program saved the plan (A31 and C11 changed) while
+// the cross-sort window was open: "OK" sets the cross-sort up over that
+// save, which keeps its A31, and what the set-up keeps for a later
+// classification is that save's C11.
+TEST_F(TriCroise, TheSetUpKeepsWhatAnotherWindowSavedInThePlan) {
+    writeFile(corpus("A3_DICB"), "");
+    ASSERT_TRUE(form1->LirePlan(plan.CheminPlan));
+    if (Form8->isVisible()) Form8->Button2Click();
+    action("AnalyseTricrois1")->trigger();
+    ASSERT_TRUE(Form6->isVisible());
+    auto* variables = findControl<QTableWidget>(Form6, "Variables");
+    QTest::mouseClick(variables->viewport(), Qt::LeftButton, {},
+                      variables->visualRect(variables->model()->index(1, 0)).center());
+    ASSERT_EQ(Form6->VariableChoisie(), "*sexe_");
+    enregistrerAilleurs([](PlanAnalyse& p) {
+        p.A31 = 3;
+        p.C11 = 4;
+    });
+    dialogues->effacer();
+    QTest::mouseClick(findControl<QPushButton>(Form6, "Button1"), Qt::LeftButton);
+    EXPECT_TRUE(dialogues->messages().isEmpty()) << texte(dialogues->messages().join('|'));
+    EXPECT_FALSE(Form6->isVisible());
+    const std::optional<PlanAnalyse> enregistre = PlanEnregistre(plan.CheminPlan);
+    ASSERT_TRUE(enregistre);
+    EXPECT_EQ(enregistre->C12, "*sexe_");
+    EXPECT_EQ(enregistre->C11, 1);
+    EXPECT_EQ(enregistre->A31, 3);
+    EXPECT_EQ(session->PlanAnalyse.A31, 3);
+    const std::optional<param::TriCroisePrepare> garde = RelireTriCroisePrepare(session->PlanAnalyse);
+    ASSERT_TRUE(garde);
+    EXPECT_EQ(garde->avant.C11, 4);
+    EXPECT_EQ(garde->avant.A31, 3);
+    ASSERT_TRUE(Form8->isVisible());
+    Form8->Button2Click();
 }
 
 TEST_F(TriCroise, AnItemThatCannotNameAFileIsRefused) {

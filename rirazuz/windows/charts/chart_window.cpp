@@ -200,8 +200,10 @@ void FenetreGraphique::Enregistrersous1Click() {
     if (chemin.isEmpty()) return;
     // A picture file whatever the name typed: the bitmap format.
     const QByteArray octets = octetsImage(image(), "BMP");
-    if (octets.isEmpty() || !fsx::replace_file(chemin.toStdString(), octets.toStdString()))
+    if (octets.isEmpty())
         erreurFichier(u8("Impossible d'enregistrer l'image."), chemin);
+    else
+        ecrireSortie(this, u8("Erreur fichier"), chemin, octets.toStdString());
 }
 
 void FenetreGraphique::Imprimer1Click() {

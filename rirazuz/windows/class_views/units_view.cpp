@@ -151,10 +151,7 @@ void TForm9::Exportationdeclasses1Click() {
     if (nom.isEmpty()) return;
     const std::string corpus =
         rirazuz::corpusDeLOnglet(*traitement()->corpus, Onglets->currentIndex(), nbClassesProfil);
-    if (!fsx::replace_file(nom.toStdString(), corpus))
-        dialogs().message(this, QMessageBox::Critical, u8("Erreur fichier"),
-                          u8("Le fichier ") + nom + u8(" n'a pas pu être écrit."), QMessageBox::Ok,
-                          QMessageBox::Ok);
+    ecrireSortie(this, u8("Erreur fichier"), nom, corpus);
 }
 
 QString TForm9::numeroClasse() const { return QString::number(Onglets->currentIndex() + 1); }

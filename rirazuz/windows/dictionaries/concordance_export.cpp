@@ -61,11 +61,7 @@ IssueExport ExporterConcordancier(QWidget* parent, const TraitementOuvert& t, co
         messageUnitesAbsentes(parent, fichierUnites(t));
         return IssueExport::UnitesAbsentes;
     }
-    const std::string chemin = fichier.toStdString();
-    if (!fsx::replace_file(chemin, *octets)) {
-        erreurFichier(parent, u8("Le concordancier n'a pas pu être exporté."), chemin);
-        return IssueExport::Echec;
-    }
+    if (!ecrireSortie(parent, u8("Erreur fichier "), fichier, *octets)) return IssueExport::Echec;
     return IssueExport::Ecrite;
 }
 

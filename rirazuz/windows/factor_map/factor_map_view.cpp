@@ -1201,13 +1201,8 @@ void TAfc::DessinerLegende() {
 
 namespace {
 bool ecrire(QWidget* parent, const QString& chemin, const QByteArray& octets) {
-    int erreur = 0;
-    if (fsx::replace_file(chemin.toStdString(), std::string_view(octets.constData(), octets.size()), &erreur))
-        return true;
-    dialogs().message(parent, QMessageBox::Critical, u8("Erreur fichier"),
-                      u8("Impossible d'écrire le fichier ") + chemin + u8(" : " + fsx::error_reason(erreur) + "."),
-                      QMessageBox::Ok, QMessageBox::Ok);
-    return false;
+    return ecrireSortie(parent, u8("Erreur fichier"), chemin,
+                        std::string_view(octets.constData(), octets.size()));
 }
 }  // namespace
 

@@ -141,9 +141,7 @@ void TExp::Button1Click() {
         }
         rangs.push_back(std::move(rang));
     }
-    if (!fsx::replace_file(fichier.toStdString(), rirazuz::ExportTableau(rangs, rangs.size())))
-        dialogs().message(appelant_, QMessageBox::Critical, u8("Erreur fichier"),
-                          u8("Le fichier n'a pas pu être écrit :\n") + fichier, QMessageBox::Ok, QMessageBox::Ok);
+    ecrireSortie(appelant_, u8("Erreur fichier"), fichier, rirazuz::ExportTableau(rangs, rangs.size()));
 }
 
 std::unique_ptr<QTableWidget> grilleAvecTitres(const QTableWidget& grille, const QStringList& titres, QWidget* parent) {

@@ -202,10 +202,9 @@ void TForm14::Button1Click() {
     std::vector<bool> classes(static_cast<std::size_t>(Liste->count()), false);
     for (int i = 0; i < Liste->count(); ++i) classes[static_cast<std::size_t>(i)] = Liste->item(i)->checkState() == Qt::Checked;
     const std::vector<const TUce*>& liste = listeUce_.empty() ? t->corpus->toutesUce : listeUce_;
-    if (!fsx::replace_file(nom, rirazuz::ExporterUceClasses(*t->corpus, liste, classes, *d1))) {
-        erreurFichier(this, u8("Le fichier n'a pas pu être écrit :\n") + u8(nom));
+    if (!ecrireSortie(this, u8("Erreur fichier "), u8(nom),
+                      rirazuz::ExporterUceClasses(*t->corpus, liste, classes, *d1)))
         return;
-    }
     close();
 }
 

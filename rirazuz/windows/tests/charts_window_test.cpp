@@ -286,6 +286,9 @@ TEST_F(Graphiques, ChartWindowCommands) {
     fsx::testing::fail_nth_replace(0);
     ASSERT_EQ(dialogues.messages().size(), 1);
     EXPECT_EQ(dialogues.appels.back().titre, QString::fromUtf8("Erreur fichier"));
+    EXPECT_EQ(dialogues.messages()[0],
+              QString::fromUtf8(
+                  "Le fichier « secteurs.png » n'a pas pu être écrit : plus de place sur le disque."));
     EXPECT_EQ(lire(dossier + "secteurs.png"), bmp);
 
     // Printing without a printer: a PDF page.

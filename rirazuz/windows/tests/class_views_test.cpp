@@ -51,6 +51,9 @@
 #include <QTextEdit>
 
 #include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 #include <functional>
 #include <sstream>
 
@@ -1175,6 +1178,8 @@ TEST_F(VuesClasses, CharacteristicUnitsAndTheClassExport) {
     fsx::testing::fail_nth_replace(0);
     EXPECT_EQ(lire(fichier), "ancien");
     EXPECT_EQ(dialogues.appels.back().titre, u8("Erreur fichier"));
+    EXPECT_EQ(dialogues.appels.back().texte,
+              u8("Le fichier « classe2.txt » n'a pas pu être écrit : plus de place sur le disque."));
     // Cancelled: nothing written.
     const auto avant = dialogues.appels.size();
     v->Exportationdeclasses1Click();
@@ -1247,6 +1252,75 @@ TEST_F(VuesClasses, ClassExportNeverReplacesAFileOfTheAnalysis) {
     std::filesystem::remove(resultats + "classe.txt");
 }
 
+// The folder of the name that the dialog accepted is removed or made
+// read-only, or the disk fills, once the dialog has closed and just before
+// the class export writes: the message says the cause as the dialog says it
+// for a name it refuses, and nothing is written.
+TEST_F(VuesClasses, AClassExportThatFailsOnceTheDialogClosedSaysItsCause) {
+    TForm9* v = ouvrirVue<TForm9>(&TForm1::UceCaractristiques1Click);
+    ASSERT_TRUE(v && v->isVisible());
+    auto* exporter = v->findChild<QAction*>(QStringLiteral("Exportationdeclasses1"));
+    ASSERT_TRUE(exporter);
+    enum class Cas { DossierSupprime, LectureSeule, DisquePlein };
+    const struct {
+        Cas cas;
+        const char* cause;  // after the folder's name, when it is named
+    } cases[] = {
+        {Cas::DossierSupprime, " n'existe pas."},
+        {Cas::LectureSeule, " est en lecture seule (accès refusé)."},
+        {Cas::DisquePlein, "plus de place sur le disque."},
+    };
+    // The folder lies where another user than root may reach it.
+    ::chmod(tmp.root().c_str(), 0777);
+    const uid_t moi = ::geteuid();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cause);
+        const std::string dossier = tmp.path("sortie");
+        std::filesystem::create_directories(dossier);
+        ::chmod(dossier.c_str(), 0777);
+        const std::string fichier = dossier + "/classe.txt";
+        dialogues.effacer();
+        dialogues.choisirFichier(u8(fichier));
+        fsx::testing::change_before_nth_replace(1, [&] {
+            switch (c.cas) {
+                case Cas::DossierSupprime:
+                    std::filesystem::remove_all(dossier);
+                    break;
+                case Cas::LectureSeule:
+                    // Root writes in any folder: the write is made as
+                    // another user.
+                    ::chmod(dossier.c_str(), 0555);
+                    if (moi == 0) {
+                        ASSERT_EQ(::seteuid(65534), 0);
+                    }
+                    break;
+                case Cas::DisquePlein:
+                    fsx::testing::fail_nth_replace(1);
+                    break;
+            }
+        });
+        exporter->trigger();
+        fsx::testing::change_before_nth_replace(0, nullptr);
+        fsx::testing::fail_nth_replace(0);
+        if (moi == 0 && ::geteuid() != 0) {
+            ASSERT_EQ(::seteuid(0), 0);
+        }
+        ASSERT_EQ(dialogues.appels.size(), 2u);
+        EXPECT_EQ(dialogues.appels[1].titre, u8("Erreur fichier"));
+        EXPECT_EQ(dialogues.appels[1].icone, QMessageBox::Critical);
+        const std::string cause =
+            c.cas == Cas::DisquePlein ? std::string(c.cause) : "le dossier « " + dossier + " »" + c.cause;
+        EXPECT_EQ(dialogues.appels[1].texte.toStdString(),
+                  "Le fichier « classe.txt » n'a pas pu être écrit : " + cause);
+        EXPECT_FALSE(std::filesystem::exists(fichier));
+        if (std::filesystem::exists(dossier)) {
+            EXPECT_TRUE(std::filesystem::is_empty(dossier));
+            ::chmod(dossier.c_str(), 0777);
+            std::filesystem::remove_all(dossier);
+        }
+    }
+}
+
 TEST_F(VuesClasses, CategoricalKeysSortedAndPrinted) {
     TForm31* v = ouvrirVue<TForm31>(&TForm1::Clscatgorielles1Click);
     ASSERT_TRUE(v && v->isVisible());
@@ -1316,8 +1390,8 @@ TEST_F(VuesClasses, PrintThatCannotOpenIsSaid) {
     findControl<QAction>(v, "Imprimer1")->trigger();
     dialogueImpressionVues() = dialogue;
     ASSERT_EQ(dialogues.messages().size(), 1);
-    EXPECT_EQ(dialogues.messages()[0],
-              u8("L'impression a échoué.\n") + u8(fichier) + u8(" : dossier ou fichier introuvable."));
+    EXPECT_EQ(dialogues.messages()[0], u8("L'impression a échoué.\n") + u8(fichier) + u8(" : le dossier « ") +
+                                           u8(tmp.path("absent/dossier")) + u8(" » n'existe pas."));
 }
 
 // The long steps of the keys and segments views show the progress window,

@@ -593,6 +593,9 @@ TEST_F(Dictionnaires, ConcordanceDuFichierDesUnitesEtExport) {
     fsx::testing::fail_nth_replace(0);
     ASSERT_EQ(dialogues.appels.size(), 2u);  // the file dialog, then the message
     EXPECT_EQ(dialogues.appels[1].titre, u8("Erreur fichier "));
+    EXPECT_TRUE(
+        dialogues.appels[1].texte.endsWith(u8(" n'a pas pu être écrit : plus de place sur le disque.")))
+        << dialogues.appels[1].texte.toStdString();
     EXPECT_EQ(lire(fichier), octets);
 
     // Without the unit file: the message, and the chosen file is not touched.

@@ -919,6 +919,8 @@ TEST_F(CarteFactorielle, TablesSortAndExport) {
     v->Exporterlestableaux1Click();
     ASSERT_EQ(dialogues.messages().size(), 1);
     EXPECT_EQ(dialogues.appels.back().titre, u8("Erreur fichier"));
+    EXPECT_TRUE(dialogues.messages()[0].endsWith(u8(" n'a pas pu être écrit : plus de place sur le disque.")))
+        << dialogues.messages()[0].toStdString();
     EXPECT_EQ(lire(chemin), texte);
 
     v->Tableaux1Click();

@@ -3,6 +3,8 @@
 // u.c.e. of the checked classes.
 #include "viewer_testing.h"
 
+#include "platform/files.h"
+
 #include "rirazuz/windows/shell/older_windows.h"
 #include "rirazuz/core/text_lines.h"
 
@@ -87,6 +89,22 @@ TEST_F(AnciennesFenetres, ExportOfCheckedClasses) {
     EXPECT_EQ(lignes.front().rfind("**** ", 0), 0u);
     EXPECT_EQ(octets->find("\r\n"), octets->find('\n') - 1);
     EXPECT_FALSE(f->isVisible());
+
+    // A write that fails once the dialog closed says its cause, leaves the
+    // file as it was, and the window stays open.
+    f->show();
+    dialogues.effacer();
+    dialogues.choisirFichier(QString::fromStdString(sortie));
+    fsx::testing::fail_nth_replace(1);
+    f->Button1Click();
+    fsx::testing::fail_nth_replace(0);
+    ASSERT_EQ(dialogues.messages().size(), 1);
+    EXPECT_EQ(
+        dialogues.messages()[0],
+        QString::fromUtf8("Le fichier « classes.txt » n'a pas pu être écrit : plus de place sur le disque."));
+    EXPECT_EQ(rirazuz::readBytes(sortie), octets);
+    EXPECT_TRUE(f->isVisible());
+    f->close();
 }
 
 TEST_F(AnciennesFenetres, ExportWithoutUnitsMakesNoFile) {

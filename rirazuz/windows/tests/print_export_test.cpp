@@ -140,6 +140,9 @@ TEST_F(Dialogues, CancelledOrFailedExport) {
     ASSERT_EQ(dialogues.appels.size(), 2u);
     EXPECT_EQ(dialogues.appels[1].titre, QStringLiteral("Erreur fichier"));
     EXPECT_EQ(dialogues.appels[1].icone, QMessageBox::Critical);
+    EXPECT_EQ(
+        dialogues.appels[1].texte,
+        QString::fromUtf8("Le fichier « plein.txt » n'a pas pu être écrit : plus de place sur le disque."));
     EXPECT_EQ(rirazuz::readBytes(tmp.path("plein.txt")), "garder");
 }
 

@@ -521,12 +521,9 @@ void TcahForm1::Button1Click() { choisirClasse(classeCourante_ - 1); }
 void TcahForm1::Button2Click() { choisirClasse(classeCourante_ + 1); }
 void TcahForm1::ComboBox1Change(int index) { choisirClasse(index + 1); }
 
-bool TcahForm1::enregistrerImage(const QString& chemin) { return enregistrerBmp(dendro2_->image(), chemin); }
-
 void TcahForm1::Enregistrersous1Click() {
     if (!::resultatsAJour(this)) return;
-    enregistrerImageSous(this, traitement().get(),
-                         [this](const QString& chemin) { return enregistrerImage(chemin); });
+    enregistrerImageSous(this, traitement().get(), dendro2_->image());
 }
 
 void TcahForm1::Sauver1Click() { Enregistrersous1Click(); }

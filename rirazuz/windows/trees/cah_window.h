@@ -127,7 +127,6 @@ private:
     void dessinerRegle();
     void choisirClasse(int classe);
     ClasseDessinCAH classeDessin() const;
-    bool enregistrerImage(const QString& chemin);
 
     std::optional<rirazuz::ListingCAH> listing_;
     const rirazuz::ArbreCAH* arbre_ = nullptr;

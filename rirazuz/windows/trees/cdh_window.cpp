@@ -684,12 +684,9 @@ void TForm17::FormClose() {
     arbres_.clear();
 }
 
-bool TForm17::enregistrerImage(const QString& chemin) { return enregistrerBmp(Image->image(), chemin); }
-
 void TForm17::Enregistrersous1Click() {
     if (!::resultatsAJour(this)) return;
-    enregistrerImageSous(this, traitement().get(),
-                         [this](const QString& chemin) { return enregistrerImage(chemin); });
+    enregistrerImageSous(this, traitement().get(), Image->image());
 }
 
 void TForm17::Sauver1Click() { Enregistrersous1Click(); }

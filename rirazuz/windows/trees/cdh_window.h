@@ -122,7 +122,6 @@ private:
     void ecrireBoite(QTextEdit* boite, int arbre, const std::vector<rirazuz::M>& formes, const QColor& couleur);
     void choisirClassification(int c);
     void glisser(QWidget* image, QMouseEvent* e);
-    bool enregistrerImage(const QString& chemin);
 
     std::optional<rirazuz::ClassesProfil> chaine_;
     std::string texteUceClassees_;

@@ -2,13 +2,11 @@
 
 #include "cah_drawing.h"
 #include "cdh_drawing.h"
+#include "tree_picture_commands.h"
 #include "widgets/dialog_service.h"
 #include "rirazuz/windows/shell/viewer_style.h"
 #include "widgets/window_text.h"
 
-#include "platform/files.h"
-
-#include <QBuffer>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -132,18 +130,7 @@ namespace {
 
 // The chart saved as a bitmap file under the name the user chooses.
 void enregistrerGraphe(QWidget* fenetre, QWidget* graphe) {
-    const QString chemin = dialogs().fichierAEnregistrer(fenetre, u8("Enregistrer sous..."), QString(),
-                                                         u8("Image bitmap (*.bmp)"));
-    if (chemin.isEmpty()) return;
-    QByteArray octets;
-    QBuffer tampon(&octets);
-    tampon.open(QIODevice::WriteOnly);
-    const bool ok = graphe->grab().toImage().convertToFormat(QImage::Format_RGB32).save(&tampon, "BMP") &&
-                    fsx::replace_file(chemin.toStdString(),
-                                      std::string_view(octets.constData(), static_cast<std::size_t>(octets.size())));
-    if (!ok)
-        dialogs().message(fenetre, QMessageBox::Critical, u8("Erreur fichier "),
-                          u8("Impossible d'enregistrer l'image ") + chemin, QMessageBox::Ok, QMessageBox::Ok);
+    enregistrerImageSous(fenetre, nullptr, graphe->grab().toImage());
 }
 
 // The fixed scale picture under a chart.

@@ -16,24 +16,20 @@
 
 #include <string_view>
 
-bool enregistrerBmp(const QImage& image, const QString& chemin) {
-    QByteArray octets;
-    QBuffer tampon(&octets);
-    tampon.open(QIODevice::WriteOnly);
-    if (!image.convertToFormat(QImage::Format_RGB32).save(&tampon, "BMP")) return false;
-    return fsx::replace_file(chemin.toStdString(),
-                             std::string_view(octets.constData(), static_cast<std::size_t>(octets.size())));
-}
-
-void enregistrerImageSous(QWidget* fenetre, const TraitementOuvert* t,
-                          const std::function<bool(const QString&)>& enregistrer) {
+void enregistrerImageSous(QWidget* fenetre, const TraitementOuvert* t, const QImage& image) {
     const QString chemin =
         dialogs().fichierAEnregistrer(fenetre, u8("Enregistrer sous..."),
                                       t ? u8(t->dossierResultats) : QString(), u8("Image bitmap (*.bmp)"));
     if (chemin.isEmpty()) return;
-    if (!enregistrer(chemin))
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    if (!image.convertToFormat(QImage::Format_RGB32).save(&tampon, "BMP"))
         dialogs().message(fenetre, QMessageBox::Critical, u8("Erreur fichier "),
                           u8("Impossible d'enregistrer l'image ") + chemin, QMessageBox::Ok, QMessageBox::Ok);
+    else
+        ecrireSortie(fenetre, u8("Erreur fichier "), chemin,
+                     std::string_view(octets.constData(), static_cast<std::size_t>(octets.size())));
 }
 
 void exporterImage(QWidget* fenetre, const QImage& image) {

@@ -16,13 +16,10 @@ namespace archive {
 class Document;
 }
 
-// Writes the picture as a BMP file; false when it cannot be written.
-bool enregistrerBmp(const QImage& image, const QString& chemin);
-
 // Asks a file name (in the results folder of `t`, when there is one) and
-// writes the picture there through `enregistrer`; a message when it fails.
-void enregistrerImageSous(QWidget* fenetre, const TraitementOuvert* t,
-                          const std::function<bool(const QString&)>& enregistrer);
+// writes `image` there as a BMP file; a message when it fails, with its
+// cause.
+void enregistrerImageSous(QWidget* fenetre, const TraitementOuvert* t, const QImage& image);
 
 // Puts the picture on the clipboard and says so.
 void exporterImage(QWidget* fenetre, const QImage& image);
