@@ -140,9 +140,12 @@ std::string avisInterruption(const TraitementOuvert& t, Commande c) {
     // treatment's classes whole and its later files not.
     for (std::string_view f : fichiersDeVue(c))
         if (!tvr::run_mark::fileWhole(t.interruption,
-                                      f.ends_with('.') ? fsx::file_name(t.fichierResultat(f)) : std::string(f)))
-            return tvr::run_mark::interruptedResultsNotice(
-                *t.interruption, tvr::run_mark::smallCorpusFactsOf(t.dossierAnalyse, t.fichierPlan));
+                                      f.ends_with('.') ? fsx::file_name(t.fichierResultat(f)) : std::string(f))) {
+            tvr::run_mark::SmallCorpusFacts facts = tvr::run_mark::smallCorpusFactsOf(t.dossierAnalyse, t.fichierPlan);
+            // What the seals say of the plan's own treatment is not said of another one.
+            if (facts.treatment != t.identifiant) facts.sealsFrom.reset();
+            return tvr::run_mark::interruptedResultsNotice(*t.interruption, facts);
+        }
     return {};
 }
 

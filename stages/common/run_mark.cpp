@@ -4,6 +4,7 @@
 #include "platform/file_read.h"
 #include "platform/files.h"
 #include "stages/common/protocol.h"
+#include "stages/common/seal.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -524,6 +525,11 @@ SmallCorpusFacts smallCorpusFactsOf(const std::string& corpus, const PlanAnalyse
         if (digits != std::string::npos && field.find_first_not_of("0123456789", digits) == std::string::npos)
             facts.uce = std::stoi(field.substr(digits));
     }
+    facts.treatment = resultSuffix(plan.C12);
+    const std::string profiles = fsx::join(analysis, "C2_PROFp." + facts.treatment);
+    if (!facts.treatment.empty() && fsx::is_file(profiles))
+        if (const std::optional<std::string> fault = io::seal::fault_of(profiles))
+            if (!fault->empty() && fault->back() >= 'A' && fault->back() <= 'D') facts.sealsFrom = fault->back();
     return facts;
 }
 
@@ -564,10 +570,17 @@ std::string interruptedSentence(const Interruption& mark) {
 std::string restartSentence(const Interruption& mark) { return restartSentence(mark, SmallCorpusFacts{}); }
 
 char restartStep(const Interruption& mark, const SmallCorpusFacts& facts) {
+    char step = firstStepNotWhole(mark);
     if (mark.unreadable.empty() && mark.stopped)
         if (const std::optional<SmallCorpusAdvice> small = smallCorpusAdvice(mark.message, facts))
-            return std::min(small->from, mark.step);
-    return firstStepNotWhole(mark);
+            step = std::min(small->from, mark.step);
+    // The run that left the mark may have made the tables of step B again
+    // for its own treatment before it stopped: this treatment's results no
+    // longer stand on them, and only the step that the seals name, as the
+    // runner names it before a run, makes them again in one run.
+    if (facts.sealsFrom && mark.unreadable.empty() && concerns(mark, facts.treatment))
+        step = std::min(step, *facts.sealsFrom);
+    return step;
 }
 
 std::string restartSentence(const Interruption& mark, const SmallCorpusFacts& facts) {

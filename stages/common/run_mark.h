@@ -136,7 +136,8 @@ std::optional<std::string> tooSmallToClassify(std::string_view message);
 
 // What is known of the run that stopped for the size of its corpus, each
 // absent when not known: the plan's B12, whether it asked for a double
-// classification, and how many u.c.e. step B retained.
+// classification, and how many u.c.e. step B retained. Also what the seals
+// say of the plan's own treatment.
 struct SmallCorpusFacts {
     std::optional<int> b12;
     std::optional<bool> doubleClassification;
@@ -144,6 +145,12 @@ struct SmallCorpusFacts {
     std::optional<int> b21, b22;  // the unit lengths of the first two tables
     std::optional<int> a12;       // 3: the lines of the text are the u.c.e.
     std::optional<int> c11;       // the u.c.e. a class needs (0: computed, at least 10)
+    // The plan's treatment (its result suffix, "121", "$lieu_") and, when its
+    // class profiles no longer stand on what the folder holds (tables of
+    // step B that another treatment's run made before it stopped), the step
+    // that the seals name for them: a run from a later step would be refused.
+    std::string treatment;
+    std::optional<char> sealsFrom;
 };
 // The facts of the analysis in `corpusFolder` made with `plan`: its B12 and
 // kind of classification, and the u.c.e. that its step B retained. Every
@@ -162,7 +169,9 @@ struct SmallCorpusAdvice {
 std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, const SmallCorpusFacts& facts);
 // The step to run the analysis again from: the one that every program's
 // sentence names (Tavelor's message, the viewer's list and views, the
-// editor's summary), so that following any of them mends the stop.
+// editor's summary), so that following any of them mends the stop. For a
+// mark that concerns the facts' treatment, no later than the step that the
+// seals name for its results.
 char restartStep(const Interruption& mark, const SmallCorpusFacts& facts = {});
 // restartSentence, with what is known of the run that stopped.
 std::string restartSentence(const Interruption& mark, const SmallCorpusFacts& facts);

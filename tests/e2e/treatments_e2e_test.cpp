@@ -1124,14 +1124,18 @@ namespace {
 // program reads it; 0 when it names none.
 char stepAdvised(const std::string& text) { return tvr::run_mark::stepNamedIn(text).value_or(0); }
 
-// What every window says after a stop: Tavelor's message on the interrupted
-// run, the viewer's box, the editor's summary; without a mark (a run
-// refused before its first stage), what the viewer says of a treatment's
-// file that the seals refuse.
+// What every window says of the plan's treatment after a stop: of a mark
+// that concerns it, Tavelor's message on the interrupted run, the viewer's
+// box, the editor's summary, each weighing the facts of the plan; without
+// one (a run refused before its first stage, another treatment's mark),
+// what the viewer says of a treatment's file that the seals refuse.
 std::vector<std::string> windowsSay(e2e::InstallTree& tree, const PlanAnalyse& plan) {
-    if (const auto mark = tvr::run_mark::read(tree.corpusFolder()))
-        return {runner::messageAnalyseInterrompue(tree.corpusFolder(), plan), rirazuz::messageAnalyseInterrompue(*mark),
-                redigel::phraseEtapesEntieres(*mark)};
+    const auto mark = tvr::run_mark::read(tree.corpusFolder());
+    if (mark && runner::AnalyseInterrompue(tree.corpusFolder(), plan.C12)) {
+        const tvr::run_mark::SmallCorpusFacts facts = tvr::run_mark::smallCorpusFactsOf(tree.corpusFolder(), plan);
+        return {runner::messageAnalyseInterrompue(tree.corpusFolder(), plan),
+                rirazuz::messageAnalyseInterrompue(*mark, facts), redigel::phraseEtapesEntieres(*mark, facts)};
+    }
     std::vector<std::string> said;
     for (const char* file : {"C2_PROFp.121", "C2_PROFp.$lieu_"})
         if (std::string refus = rirazuz::refusSceau(tree.corpusFolder() + "&&_0/" + file); !refus.empty())
@@ -1359,44 +1363,81 @@ TEST(Treatments, AdviceFollowedIsNoLongerGiven) {
     EXPECT_EQ(offeredWhole(tree), (std::vector<std::string>{"121", "$lieu_"}));
 }
 
-// 111 from step B (tables of one u.c.e.) with Tvr_C1 stopped, then a
-// cross-sort that ends well: 121 stands on tables that are no longer its
-// own. The viewer refuses it naming step B, the step whose run the runner
-// takes for it (a run from step C is refused for step B), and that one run
+// 111 from step B (tables of one u.c.e.) stopped in step C, then another
+// run: 121 stands on tables that are no longer its own. After a cross-sort
+// that ends well, the viewer refuses it naming step B, the step whose run
+// the runner takes for it (a run from step C is refused for step B). When
+// 121's own run from step C follows the stop, it is refused for step B, and
+// every window names step B for 121, whether the stop marked 111 alone or,
+// over the mark of an earlier stop in step D, every treatment. That one run
 // mends it, the cross-sort kept.
 TEST(Treatments, ATreatmentWhoseTablesAnotherRunMadeNamesStepB) {
-    e2e::InstallTree tree;
-    PlanAnalyse plan;
-    standardAndCrossSort(tree, plan);
-    if (HasFatalFailure()) return;
-    const std::map<std::string, std::string> crossSort = treatmentFiles(tree, "$lieu_");
-    PlanAnalyse simple = plan;
-    e2e::simpleClassificationOnUce(simple);
-    simple.EtapeA = 0;
-    std::string attempts;
-    ASSERT_FALSE(stopWhileWriting(tree, simple, "Tvr_C1", false, attempts).analyseOk) << attempts;
-    PlanAnalyse crossing = plan;
-    PlanTriCroise(crossing, true, "*lieu_");
-    crossing.CodeTraitement = "v";
-    ASSERT_TRUE(run(tree, crossing).analyseOk);
+    struct Case {
+        const char* earlier;  // a stage of step D stopped before (killed), or none
+        bool earlierOf111;    // in 111's run from step B, else in 121's steps C and D
+        const char* program;  // the stage of step C stopped in 111's run from step B
+        bool cancel;          // "Annuler", else the stage killed
+        bool crossSortNext;   // a cross-sort runs after the stop, else 121 from step C
+    };
+    const Case cases[] = {
+        {nullptr, false, "Tvr_C1", false, true},
+        {nullptr, false, "Tvr_C1", false, false},
+        {nullptr, false, "Tvr_C2", true, false},
+        {"Tvr_D1", false, "Tvr_C1", false, false},
+        {"Tvr_D1", true, "Tvr_C2", true, false},
+    };
+    for (const Case& c : cases) {
+        const std::string which = (c.earlier ? std::string(c.earlier) + (c.earlierOf111 ? " de 111" : " de 121") +
+                                                   " tué, puis "
+                                             : std::string()) +
+                                  c.program + (c.cancel ? " Annuler" : " tué") +
+                                  (c.crossSortNext ? ", puis le tri-croisé" : ", puis 121 depuis l'étape C");
+        SCOPED_TRACE(which);
+        e2e::InstallTree tree;
+        PlanAnalyse plan;
+        standardAndCrossSort(tree, plan);
+        if (HasFatalFailure()) return;
+        const std::map<std::string, std::string> classification = treatmentFiles(tree, "121");
+        const std::map<std::string, std::string> crossSort = treatmentFiles(tree, "$lieu_");
+        PlanAnalyse simple = plan;
+        e2e::simpleClassificationOnUce(simple);
+        simple.EtapeA = 0;
+        PlanAnalyse cd = plan;
+        steps_c_and_d(cd);
+        std::string attempts;
+        if (c.earlier) {
+            ASSERT_FALSE(stopWhileWriting(tree, c.earlierOf111 ? simple : cd, c.earlier, false, attempts).analyseOk)
+                << attempts;
+        }
+        ASSERT_FALSE(stopWhileWriting(tree, simple, c.program, c.cancel, attempts).analyseOk) << attempts;
+        if (c.crossSortNext) {
+            PlanAnalyse crossing = plan;
+            PlanTriCroise(crossing, true, "*lieu_");
+            crossing.CodeTraitement = "v";
+            ASSERT_TRUE(run(tree, crossing).analyseOk);
+            EXPECT_EQ(refusedInTheViewer(tree, "121"), "121 listed as \"? classes\"");
+            for (const char* file : {"C2_PROFp.121", "C1_rcdh.121", "D1_UCE.121"}) {
+                const std::string refused = rirazuz::refusSceau(tree.corpusFolder() + "&&_0/" + file);
+                EXPECT_EQ(stepAdvised(refused), 'B') << file << ": " << refused;
+            }
+        }
+        const runner::RunOutcome fromC = run(tree, cd);
+        EXPECT_FALSE(fromC.analyseOk);
+        EXPECT_EQ(stepAdvised(fromC.failureText), 'B') << fromC.failureText;
+        const std::vector<std::string> windows = windowsSay(tree, cd);
+        EXPECT_FALSE(windows.empty());
+        for (const std::string& said : windows) EXPECT_EQ(stepAdvised(said), 'B') << said;
 
-    EXPECT_EQ(refusedInTheViewer(tree, "121"), "121 listed as \"? classes\"");
-    for (const char* file : {"C2_PROFp.121", "C1_rcdh.121", "D1_UCE.121"}) {
-        const std::string refused = rirazuz::refusSceau(tree.corpusFolder() + "&&_0/" + file);
-        EXPECT_EQ(stepAdvised(refused), 'B') << file << ": " << refused;
+        // The advice followed: 121's run from step B.
+        PlanAnalyse fromB = plan;
+        fromB.EtapeA = 0;
+        const runner::RunOutcome outcome = run(tree, fromB);
+        ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+        EXPECT_FALSE(tvr::run_mark::read(tree.corpusFolder()));
+        EXPECT_EQ(refusedInTheViewer(tree, "121"), "");
+        EXPECT_EQ(refusedInTheViewer(tree, "$lieu_"), "");
+        EXPECT_EQ(asSet(offeredWhole(tree)), (std::set<std::string>{"121", "$lieu_"}));
+        EXPECT_TRUE(treatmentFiles(tree, "121") == classification);
+        EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort);
     }
-    PlanAnalyse cd = plan;
-    steps_c_and_d(cd);
-    const runner::RunOutcome fromC = run(tree, cd);
-    EXPECT_FALSE(fromC.analyseOk);
-    EXPECT_EQ(stepAdvised(fromC.failureText), 'B') << fromC.failureText;
-
-    PlanAnalyse fromB = plan;
-    fromB.EtapeA = 0;
-    const runner::RunOutcome outcome = run(tree, fromB);
-    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
-    EXPECT_EQ(refusedInTheViewer(tree, "121"), "");
-    EXPECT_EQ(refusedInTheViewer(tree, "$lieu_"), "");
-    const std::vector<std::string> offered = offeredWhole(tree);
-    EXPECT_EQ(std::set<std::string>(offered.begin(), offered.end()), (std::set<std::string>{"121", "$lieu_"}));
 }

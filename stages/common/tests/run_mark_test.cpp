@@ -369,15 +369,15 @@ TEST(RunMark, AStopForACorpusTooSmallToClassifySaysWhatMayHelp) {
     using Facts = tvr::run_mark::SmallCorpusFacts;
     using Changes = std::vector<std::pair<std::string, std::string>>;
     const Facts unknown;
-    const Facts standard{4, true, 300, {}, {}, {}, {}};
-    const Facts b12High{9, true, 300, {}, {}, {}, {}};
-    const Facts simple{4, false, 300, {}, {}, {}, {}};
-    const Facts simpleComputedClasses{4, false, 300, {}, {}, {}, 0};
-    const Facts simpleSmallClasses{4, false, 300, {}, {}, {}, 5};
-    const Facts fewUce{4, true, 7, {}, {}, {}, {}};
-    const Facts automaticLengths{4, true, 300, 2, 2, 0, {}};
-    const Facts uceLength{4, false, 300, 1, 0, 0, {}};
-    const Facts linesAsUce{4, true, 300, 2, 2, 3, {}};
+    const Facts standard{4, true, 300, {}, {}, {}, {}, {}, {}};
+    const Facts b12High{9, true, 300, {}, {}, {}, {}, {}, {}};
+    const Facts simple{4, false, 300, {}, {}, {}, {}, {}, {}};
+    const Facts simpleComputedClasses{4, false, 300, {}, {}, {}, 0, {}, {}};
+    const Facts simpleSmallClasses{4, false, 300, {}, {}, {}, 5, {}, {}};
+    const Facts fewUce{4, true, 7, {}, {}, {}, {}, {}, {}};
+    const Facts automaticLengths{4, true, 300, 2, 2, 0, {}, {}, {}};
+    const Facts uceLength{4, false, 300, 1, 0, 0, {}, {}, {}};
+    const Facts linesAsUce{4, true, 300, 2, 2, 3, {}, {}, {}};
     struct Case {
         const char* message;
         Facts facts;
