@@ -155,6 +155,19 @@ void interruptIn(e2e::InstallTree& tree, const PlanAnalyse& plan, const std::str
     ASSERT_TRUE(tree.installReal(program));
 }
 
+// `plan` made the plan of the cross-sort on "*lieu_" (variables.txt must
+// list it).
+void crossSortOnLieu(PlanAnalyse& plan) {
+    PlanTriCroise(plan, true, "*lieu_");
+    plan.CodeTraitement = "v";
+}
+
+// A copy of `plan` made the plan of the cross-sort on "*lieu_".
+PlanAnalyse crossSortOf(PlanAnalyse plan) {
+    crossSortOnLieu(plan);
+    return plan;
+}
+
 // The standard analysis of the survey corpus, by the plan "essai.pl".
 void standardAnalysis(e2e::InstallTree& tree, PlanAnalyse& plan) {
     install_all(tree);
@@ -169,8 +182,7 @@ void standardAndCrossSort(e2e::InstallTree& tree, PlanAnalyse& plan) {
     standardAnalysis(tree, plan);
     if (::testing::Test::HasFatalFailure()) return;
     ASSERT_TRUE(AjouterCroisement(tree.corpusFolder() + "&&_0/variables.txt", "*lieu_"));
-    PlanTriCroise(plan, true, "*lieu_");
-    plan.CodeTraitement = "v";
+    crossSortOnLieu(plan);
     const runner::RunOutcome outcome = run(tree, plan);
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
     ASSERT_EQ(offeredWhole(tree), (std::vector<std::string>{"121", "$lieu_"}));
@@ -265,8 +277,7 @@ TEST(Treatments, ANewAnalysisFromStepALeavesNoCrossSortOfTheEarlierOne) {
     PlanAnalyse plan = tree.writePlan("corpus.txt", "essai.pl");
     ASSERT_TRUE(run(tree, plan).analyseOk);
     ASSERT_TRUE(AjouterCroisement(results + "variables.txt", "*lieu_"));
-    PlanTriCroise(plan, true, "*lieu_");
-    plan.CodeTraitement = "v";
+    crossSortOnLieu(plan);
     runner::RunOutcome outcome = run(tree, plan);
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
     // The user's own files of the analysis folder beside them: an archive
@@ -311,8 +322,7 @@ TEST(Treatments, AClassificationSetInTheSimplifiedFormAfterACrossSortIsAFreshPla
 
     // A cross-sort, then the identifier 121 in the simplified form.
     ASSERT_TRUE(AjouterCroisement(results + "variables.txt", "*lieu_"));
-    PlanTriCroise(plan, true, "*lieu_");
-    plan.CodeTraitement = "v";
+    crossSortOnLieu(plan);
     ASSERT_TRUE(run(tree, plan).analyseOk);
     param::ControlesSimples c = param::ControlesSimplesDuPlan(plan, param::Classification::Aucune);
     c.c12 = "121";
@@ -640,8 +650,7 @@ const FirstRun kFirstRuns[] = {
     {"a_cross_sort",
      [](e2e::InstallTree& tree, PlanAnalyse& p) {
          ASSERT_TRUE(AjouterCroisement(tree.corpusFolder() + "&&_0/variables.txt", "*lieu_"));
-         PlanTriCroise(p, true, "*lieu_");
-         p.CodeTraitement = "v";
+         crossSortOnLieu(p);
      }},
     {"operation_B1_off",
      [](e2e::InstallTree&, PlanAnalyse& p) {
@@ -847,8 +856,7 @@ TEST(Treatments, ACopyThatKeepsNoTimesRunsItsStepsCAndDAsTheOriginal) {
         EXPECT_EQ(settingsRecord(folder), record);
         plan.B16 = 0;
         // A cross-sort's run runs as well, and the record still stands.
-        PlanTriCroise(plan, true, "*lieu_");
-        plan.CodeTraitement = "v";
+        crossSortOnLieu(plan);
         outcome = run(tree, plan);
         ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
         EXPECT_TRUE(sameButTheFolder(treatmentFiles(folder, "$lieu_"), crossSort, tree.corpusFolder(), folder));
@@ -987,9 +995,7 @@ TEST(Treatments, StepsCAndDAfterAKillInStepASayItAndOfferStepA) {
     interruptIn(tree, plan, "Tvr_A21", "kill");
     if (HasFatalFailure()) return;
 
-    PlanAnalyse crossing = plan;
-    PlanTriCroise(crossing, true, "*lieu_");
-    crossing.CodeTraitement = "v";
+    PlanAnalyse crossing = crossSortOf(plan);
     runner::RunOutcome outcome = run(tree, crossing);
     EXPECT_FALSE(outcome.analyseOk);
     EXPECT_FALSE(started(outcome, "Tvr_C1")) << outcome.failureText;
@@ -1045,8 +1051,7 @@ struct Sequence {
                 break;
             case Next::CrossSort:
                 ASSERT_TRUE(AjouterCroisement(tree.corpusFolder() + "&&_0/variables.txt", "*lieu_"));
-                PlanTriCroise(p, true, "*lieu_");
-                p.CodeTraitement = "v";
+                crossSortOnLieu(p);
                 made.insert("$lieu_");
                 break;
         }
@@ -1178,9 +1183,7 @@ TEST(Treatments, ADamagedFileOfStepAOrBIsMendedByOneRunFromItsStepKeepingEveryTr
         else bytes[at] = bytes[at] == '7' ? '8' : '7';
         tree.write(path, bytes);
 
-        PlanAnalyse crossSortPlan = plan;
-        PlanTriCroise(crossSortPlan, true, "*lieu_");
-        crossSortPlan.CodeTraitement = "v";
+        PlanAnalyse crossSortPlan = crossSortOf(plan);
         runner::RunOutcome outcome = run(tree, crossSortPlan);
         ASSERT_FALSE(outcome.analyseOk);
         EXPECT_EQ(stepAdvised(outcome.failureText), c.step) << outcome.failureText;
@@ -1296,9 +1299,7 @@ TEST(Treatments, AStopInStepDStaysSaidThroughAnotherTreatmentsRun) {
         std::string attempts;
         ASSERT_FALSE(stopWhileWriting(tree, stopped, c.program, c.cancel, attempts).analyseOk) << attempts;
 
-        PlanAnalyse crossSort = plan;
-        PlanTriCroise(crossSort, true, "*lieu_");
-        crossSort.CodeTraitement = "v";
+        PlanAnalyse crossSort = crossSortOf(plan);
         const runner::RunOutcome outcome = run(tree, crossSort);
         ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
         const auto mark = tvr::run_mark::read(tree.corpusFolder());
@@ -1337,9 +1338,7 @@ TEST(Treatments, AdviceFollowedIsNoLongerGiven) {
     standardAndCrossSort(tree, plan);
     if (HasFatalFailure()) return;
     std::filesystem::remove(tree.path(tree.analysisFile("B1_DICB")));
-    PlanAnalyse crossSort = plan;
-    PlanTriCroise(crossSort, true, "*lieu_");
-    crossSort.CodeTraitement = "v";
+    PlanAnalyse crossSort = crossSortOf(plan);
     runner::RunOutcome outcome = run(tree, crossSort);
     ASSERT_FALSE(outcome.analyseOk);
     for (const std::string& said : windowsSay(tree, crossSort)) EXPECT_EQ(stepAdvised(said), 'B') << said;
@@ -1411,9 +1410,7 @@ TEST(Treatments, ATreatmentWhoseTablesAnotherRunMadeNamesStepB) {
         }
         ASSERT_FALSE(stopWhileWriting(tree, simple, c.program, c.cancel, attempts).analyseOk) << attempts;
         if (c.crossSortNext) {
-            PlanAnalyse crossing = plan;
-            PlanTriCroise(crossing, true, "*lieu_");
-            crossing.CodeTraitement = "v";
+            PlanAnalyse crossing = crossSortOf(plan);
             ASSERT_TRUE(run(tree, crossing).analyseOk);
             EXPECT_EQ(refusedInTheViewer(tree, "121"), "121 listed as \"? classes\"");
             for (const char* file : {"C2_PROFp.121", "C1_rcdh.121", "D1_UCE.121"}) {
