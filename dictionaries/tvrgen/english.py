@@ -202,7 +202,9 @@ class English(common.SetGenerator):
             the verb under the word's reduced form, or another known form
             of its stem read otherwise than before."""
             red = ds.chain(w)[2]
-            for f in forms:
+            # (the -ing form first, as `noun_first` may keep it with its
+            # noun; then in order, so that each generation names one form)
+            for f in sorted(forms, key=lambda f: (not f.endswith("ing"), f)):
                 if now(mo, f) != ("V", red):
                     return f
             # (where another entry reads a form otherwise, the change is
