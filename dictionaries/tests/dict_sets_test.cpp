@@ -413,8 +413,22 @@ TEST(DictChain, English) {
                            {"bigger", 'v', 'A', "big+"},
                            {"biggest", 'v', 'A', "big+"},
                            {"big", 'm', 'A', "big+"},
-                           {"banned", 'v', 'V', "ban+"},
                            {"ban", 'm', 'N', "ban+"},
+                           // or, where another entry would read it once its
+                           // own is dropped, an entry of the word's stem
+                           // whose class reads it under the word's reduced
+                           // form: in the tool-word table after one that
+                           // keeps the noun, or in the usual forms before
+                           // the noun's entry of that stem
+                           {"tied", 'o', 'V', "tie+"},
+                           {"tie", 'o', 'N', "tie+"},
+                           {"ties", 'o', 'N', "tie+"},
+                           {"tying", 'v', 'V', "tie+"},
+                           {"singed", 'o', 'V', "singe+"},
+                           {"banning", 'm', 'V', "ban+"},
+                           {"banned", 'm', 'V', "ban+"},
+                           {"bans", 'm', 'N', "ban+"},
+                           {"banded", 'm', 'V', "band+"},
                            // the rare verbs that made room for them: an
                            // entry of the tool-word table, the same lemma
                            {"rending", 'o', 'V', "rend+"},

@@ -115,6 +115,10 @@ class English(common.SetGenerator):
         self.usage = Usage("en", "tune")
         self.gen_mo()
         self.words = self.load_words()
+        # every word's forms as WordNet and the rules give them, before the
+        # hand readings and the second entries move some of them: what the
+        # finished set is read against
+        self.word_forms = {w: {p: set(fs) for p, fs in d.items()} for w, d in self.words.items()}
         # the -ing nouns leave their verb, irregular or not, as a hand
         # reading would take them
         self.hand_readings = len(self.readings)
@@ -131,6 +135,8 @@ class English(common.SetGenerator):
         self.join_spellings()
         self.gen_mo_usual()
         self.join_left_forms()
+        self.join_by_verb_entries()
+        self.log_standing_apart()
         return list(log)
 
     def gen_mo_usual(self):
@@ -367,39 +373,45 @@ class English(common.SetGenerator):
         # the forms of a word that stand apart, by the place that would join
         # them: (the form's key, the word's reduced form) -> forms
         groups, dropped = collections.defaultdict(set), {}
-        for (k, text), w in sorted(self.fo_word_of.items()):
-            if "<" in text or k not in "NABV" or text == w or ds.chain(text) != ("m", k, text):
-                continue
-            t, kw, red = ds.chain(w)
+        own = {x[2:]: x[0] for x in lines["Tvr_fo"] if "<" not in x}
+        for w, (t, kw, red), forms in self.standing_apart(ds):
             red = red.strip()
-            # (a form that the tagged text gives another word as its lemma
-            # is no form of the word: "riches", "tiling")
-            lemma = self.usage.lemma(text)
-            if t not in "mv" or kw not in "NABV" or red == text or lemma != w and lemma in self.words:
+            if t not in "mv" or kw not in "NABV":
                 continue
-            # under the key of its entry: one of the word's forms of its
-            # key ("bigger"), or of its verb, with the word's key where the
-            # word's class would read it ("tiled" beside the noun "tile")
-            # or as the verb ("freed" beside the adjective "free"), or a
-            # superlative ("holiest" of the noun "holy"); not a noun of its
-            # own spelt as the comparative of an adjective ("tanner",
-            # "gamer", "toper"), the plural of a noun beside its adjective
-            # ("crazies"), nor a comparative that misses the doubled
-            # consonant of a word of one vowel ("cutest" is no form of "cut")
             d = self.words.get(w, {})
-            if not (text in d.get(kw, ()) or text in d.get("V", ())
-                    or text.endswith("est") and text in d.get("A", ())):
-                continue
-            if text in (w + "er", w + "est") and len(w) > 2 and w[-1] not in "aeiouwxy" \
-                    and w[-2] in "aeiou" and w[-3] not in "aeiou":
-                continue
-            rest = MoTable([x for x in lines["Tvr_fo"] if x != f"{k} {text}"], self.sfx)
-            if rest.lookup(text)[0] in (None, " ") and ds.vi.lookup(text)[0] is None:
-                groups[(k, red)].add(text)
-            elif k == kw and rest.lookup(text) == ds.chain(w)[1:]:
-                # (the word's entry reads it once its own is dropped: "bans"
-                # with "ban<w", which holds no possessive)
-                dropped[text] = w
+            for text, r in forms:
+                # an entry of its own that reduces it to itself
+                # (an entry of its word's, not one that keeps a form from a
+                # shorter stem of another word: "waring")
+                k = own.get(text)
+                if k is None or k not in "NABV" or r[:2] != ("m", k) or r[2].strip() != text \
+                        or self.fo_word_of.get((k, text)) != w:
+                    continue
+                # (a form that the tagged text gives another word as its
+                # lemma is no form of the word: "riches", "tiling")
+                lemma = self.usage.lemma(text)
+                if lemma != w and lemma in self.words:
+                    continue
+                # one of the word's verb forms ("tied" beside the noun
+                # "tie", "freed" beside the adjective "free"), under the key
+                # of its entry, or a comparative of the adjective
+                # ("bigger"), or a superlative ("holiest" of the noun
+                # "holy"); not a noun of its own spelt as the comparative of
+                # an adjective ("tanner", "gamer", "toper"), nor a
+                # comparative that misses the doubled consonant of a word
+                # of one vowel ("cutest" is no form of "cut")
+                if not (text in d.get("V", ()) or text in d.get("A", ()) and (kw == "A" or text.endswith("est"))):
+                    continue
+                if text in (w + "er", w + "est") and len(w) > 2 and w[-1] not in "aeiouwxy" \
+                        and w[-2] in "aeiou" and w[-3] not in "aeiou":
+                    continue
+                rest = MoTable([x for x in lines["Tvr_fo"] if x != f"{k} {text}"], self.sfx)
+                if rest.lookup(text)[0] in (None, " ") and ds.vi.lookup(text)[0] is None:
+                    groups[(k, red)].add(text)
+                elif k == kw and rest.lookup(text) == ds.chain(w)[1:]:
+                    # (the word's entry reads it once its own is dropped:
+                    # "bans" with "ban<w", which holds no possessive)
+                    dropped[text] = w
         wanted = sorted(groups, key=lambda g: (-sum(self.count(f) for f in groups[g]), g))
         # the places to free, the rarest verb first, until one is met as
         # often as the words left to join: a place goes to the more used
@@ -466,8 +478,209 @@ class English(common.SetGenerator):
         self.log("Tvr_fo: forms standing apart that their word's entry reads, their own entries dropped:",
                  ", ".join(sorted(dropped)))
         left = [g for g in wanted if g not in joined.values()]
-        self.log("  forms left standing apart:", len(left), "|", ", ".join(
-            f"{'/'.join(sorted(groups[g]))} ({g[1]})" for g in left[:40]))
+        self.log("  entries of their own that a place would join, left for want of a place:", len(left),
+                 "(every form standing apart is listed below)")
+
+    def join_by_verb_entries(self):
+        """A form standing apart whose own entry the stage finds before any
+        place of the irregular table, and that another entry of the usual
+        forms would read once that entry is dropped ("tied" with the noun's
+        "tie<a", "banning" with "ban<w"), is joined by an entry of the
+        word's stem whose class reads it under the word's reduced form: in
+        the tool-word table, looked up first, after one under the word's
+        own key that keeps its other forms as they read ("N tie<a": "tie",
+        "ties" the noun; "V tie<b": "tied" the verb, "tie+"), or else in
+        the usual forms, in the room of the form's own entry, before the
+        word's entries of that stem ("V ban<t": "banning").  Taken only
+        where every other form that a word list or a text knows reads as
+        before; the forms met most often first.  No class reads an -ing
+        form that drops the "e" of a stem coded "" ("staring" of "stare+"),
+        and a class that reads "sinning" reads "singing" too: those stay
+        apart, listed."""
+        import shutil
+        import tempfile
+        from .tvrset import DictSet, read_lines
+        ds = DictSet(self.out)
+        mo_lines_now = read_lines(os.path.join(self.out, "Tvr_mo"))
+        fo = read_lines(os.path.join(self.out, "Tvr_fo"))
+        known = sorted(set(self.owner_forms) | set(self.freq) | set(self.gen) | set(self.general)
+                       | {f for fs in set_forms(ds).values() for f in fs if f})
+        known = [x for x in known if encodable(x)]
+        own = {x[2:]: x[0] for x in fo if "<" not in x}
+        cands = []
+        for w, (t, kw, red), forms in self.standing_apart(ds):
+            red = red.strip()
+            if t not in "mv" or kw not in "NABV" or "+" not in red:
+                continue
+            d = self.words.get(w, {})
+            for f, r in forms:
+                k = own.get(f)
+                if k is None or k not in "NABV" or r[:2] != ("m", k) or r[2].strip() != f \
+                        or self.fo_word_of.get((k, f)) != w:
+                    continue
+                lemma = self.usage.lemma(f)
+                if lemma != w and lemma in self.words:
+                    continue
+                if not (f in d.get("V", ()) or f in d.get("A", ()) and (kw == "A" or f.endswith("est"))):
+                    continue
+                if f in (w + "er", w + "est") and len(w) > 2 and w[-1] not in "aeiouwxy" \
+                        and w[-2] in "aeiou" and w[-3] not in "aeiou":
+                    continue
+                cands.append((-self.count(f), f, k, w, kw, red))
+        def kept(x, a, b):
+            """Whether a form other than the one joined reads as before, a
+            and b: as before or, where a place of the irregular table
+            joined it, under the same key and reduced form from an entry
+            ("banned"); a form no text shows that the rules of a class
+            make ("baned", "baning") may also come to the word's reduced
+            form under another key."""
+            return a == b or a[0] == "v" and b[0] == "m" and a[1:] == b[1:] \
+                or not self.seen(x) and b[0] in "mv" and (a[0] == "a" or a[0] in "mv" and a[2] == b[2])
+
+        mo_entries = {ln[2:].rstrip(): ln[0] for ln in mo_lines_now}
+        first = list(self.mo_first)
+        tmp = tempfile.mkdtemp()
+        try:
+            folder = os.path.join(tmp, "en")
+            shutil.copytree(self.out, folder)
+            joined = []
+            for _, f, k, w, kw, red in sorted(cands):
+                stem, _, code = red.partition("+")
+                letters = [chr(97 + i) for i, (c, _) in enumerate(self.sfx) if c.strip() == code]
+                prefix = [x for x in self.with_prefix(known, stem) if x != f]
+                before = {x: ds.chain(x) for x in prefix}
+                norm = lambda r: (r[0], r[1], r[2].strip())
+                def trial(entries, order, new_fo):
+                    write_lines(os.path.join(folder, "Tvr_mo"), mo_lines(entries, order))
+                    write_lines(os.path.join(folder, "Tvr_fo"), new_fo)
+                    after = DictSet(folder)
+                    return not after.problems and norm(after.chain(f)) == ("m", k, red) \
+                        and all(kept(x, norm(before[x]), norm(after.chain(x))) for x in prefix)
+
+                without = [x for x in fo if x != f"{k} {f}"]
+                done = None
+                for guard, letter in [(None, c) for c in letters] + [(g, c) for g in letters for c in letters if g != c]:
+                    texts = ([(f"{stem}<{guard}", kw)] if guard else []) + [(f"{stem}<{letter}", k)]
+                    if any(t in mo_entries for t, _ in texts):
+                        continue
+                    small = MoTable([f"{key} {t}" for t, key in texts], self.sfx)
+                    if norm(("m",) + small.lookup(f)) != ("m", k, red):
+                        continue
+                    if any(small.lookup(x)[0] not in (None, " ")
+                           and norm(("m",) + small.lookup(x)) != norm(before[x]) for x in prefix):
+                        continue
+                    entries = dict(mo_entries, **dict(texts))
+                    order = first + [t for t, _ in texts[:1]] if guard else first
+                    if trial(entries, order, without):
+                        mo_entries, first, fo = entries, order, without
+                        done = "Tvr_mo: " + " after ".join(f"{key} {t}" for t, key in reversed(texts))
+                        break
+                else:
+                    # or, in the usual forms, an entry of the stem in the
+                    # room of the form's own, before the word's entries of
+                    # that stem, after the longer stems that read their own
+                    # forms first ("V ban<t" before "N ban<w": "banning")
+                    at = [i for i, x in enumerate(without) if x[2:].split("<")[0] == stem]
+                    for letter in letters if at else ():
+                        entry = f"{k} {stem}<{letter}"
+                        if entry in without:
+                            continue
+                        new_fo = without[:at[0]] + [entry] + without[at[0]:]
+                        if trial(mo_entries, first, new_fo):
+                            fo = new_fo
+                            done = "Tvr_fo: " + entry
+                            break
+                if done:
+                    joined.append(f"{f} -> {red} ({done})")
+                else:
+                    write_lines(os.path.join(folder, "Tvr_mo"), mo_lines(mo_entries, first))
+                    write_lines(os.path.join(folder, "Tvr_fo"), fo)
+        finally:
+            shutil.rmtree(tmp)
+        self.mo_first = first
+        write_lines(os.path.join(self.out, "Tvr_mo"), mo_lines(mo_entries, first))
+        write_lines(os.path.join(self.out, "Tvr_fo"), fo)
+        after = DictSet(self.out)
+        assert not after.problems, after.problems
+        # every other form reads as before
+        done = {j.split()[0] for j in joined}
+        norm = lambda r: (r[0], r[1], r[2].strip())
+        for x in known:
+            if x not in done:
+                assert kept(x, norm(ds.chain(x)), norm(after.chain(x))), (x, ds.chain(x), after.chain(x))
+        self.log("Tvr_mo, Tvr_fo: forms standing apart that the usual forms would read otherwise than a place,"
+                 " joined to their word by entries of its stem read first:", len(joined), "of", len(cands),
+                 "|", "; ".join(joined))
+
+    def owners_of_forms(self, ds):
+        """{form: lemmas} of every verb form and comparative of the words:
+        the regular ones the rules give WordNet's lemmas, the irregular ones
+        of verb.exc and the forms of the verbs' places of the irregular
+        table."""
+        owners = collections.defaultdict(set)
+        for w, d in self.word_forms.items():
+            for p in ("V", "A"):
+                for f in d.get(p, ()):
+                    if f != w:
+                        owners[f].add(w)
+        for ln in open(WN + "verb.exc"):
+            f, *bs = ln.split()
+            for b in bs:
+                if f != b and f.isalpha() and "V" in self.word_forms.get(b, {}):
+                    owners[f].add(b)
+        for f, n in zip(ds.vi.forms, ds.vi.verb):
+            b = ds.vi.inf.get(n, "").replace("+", "")
+            if ds.vi.vkey.get(n) in "VEP" and f != b and f.isalpha():
+                owners[f].add(b)
+        return owners
+
+    def standing_apart(self, ds):
+        """The forms that the set, read as the stage reads it, does not join
+        to their word: every verb form and comparative of a word whose own
+        spelling the set reads as a content word, that some text shows or
+        the set knows, and that no word it is a form of reduces with (the
+        reduced forms as the stage writes them, blanks aside; the key may
+        differ: "tying" the verb beside the noun "tie").  [(word, its
+        reading, [(form, its reading)])], the words met most often first.
+        A form of several words stands under the one whose entry made it,
+        else under an irregular verb it is a listed form of, else under the
+        word met most often."""
+        owners = self.owners_of_forms(ds)
+        irregular = {(f, b) for f, n in zip(ds.vi.forms, ds.vi.verb)
+                     for b in [ds.vi.inf.get(n, "").replace("+", "")]}
+        for ln in open(WN + "verb.exc"):
+            f, *bs = ln.split()
+            irregular |= {(f, b) for b in bs}
+        made_by = {text: w for (k, text), w in self.fo_word_of.items() if "<" not in text and w != text}
+        content = lambda r: r[0] in "mv" and r[1] in "NABVEP"
+        base, groups = {}, collections.defaultdict(list)
+        for f in sorted(owners):
+            r = ds.chain(f)
+            if r[0] == "a" and not self.seen(f):
+                continue
+            ws = [w for w in sorted(owners[f]) if content(base.setdefault(w, ds.chain(w)))]
+            if not ws or content(r) and any(r[2].strip() == base[w][2].strip() for w in ws):
+                continue
+            w = max(ws, key=lambda w: (made_by.get(f) == w, (f, w) in irregular, self.count(w), w))
+            groups[w].append((f, r))
+        return [(w, base[w], groups[w]) for w in sorted(
+            groups, key=lambda w: (-self.count(w) - sum(self.count(f) for f, _ in groups[w]), w))]
+
+    def log_standing_apart(self):
+        """The whole list of the forms standing apart in the finished set."""
+        from .tvrset import DictSet
+        apart = self.standing_apart(DictSet(self.out))
+        forms = [(f, r) for _, _, fs in apart for f, r in fs]
+        shown = lambda r: "unknown" if r[0] == "a" else f"{r[1]} {r[2].strip()}"
+        self.log("Forms standing apart from their word in the finished set (every verb form and comparative"
+                 " of a word the set reads that it reads otherwise than under the word's reduced form):",
+                 len(forms), "forms of", len(apart), "words;",
+                 sum(1 for f, r in forms if r[0] != "a" and r[2].strip() == f), "reduced to themselves,",
+                 sum(1 for f, r in forms if r[0] == "a"), "unknown,",
+                 sum(1 for f, r in forms if r[0] != "a" and r[2].strip() != f),
+                 "under another reduced form; by word, the words met most often first:")
+        for w, r, fs in apart:
+            self.log(f"  {w} ({shown(r)}): " + ", ".join(f"{f} {shown(x)}" for f, x in fs))
 
     def verb_entry(self, ds, inf, forms, mo_entries, known):
         """An entry of the tool-word table that reads every form of the
