@@ -428,7 +428,7 @@ TEST(DictChain, English) {
                            {"banning", 'm', 'V', "ban+"},
                            {"banned", 'm', 'V', "ban+"},
                            {"bans", 'm', 'N', "ban+"},
-                           {"banded", 'm', 'V', "band+"},
+                           {"banded", 'o', 'V', "band+"},
                            // the rare verbs that made room for them: an
                            // entry of the tool-word table, the same lemma
                            {"rending", 'o', 'V', "rend+"},
