@@ -495,8 +495,9 @@ class English(common.SetGenerator):
         where every other form that a word list or a text knows reads as
         before; the forms met most often first.  No class reads an -ing
         form that drops the "e" of a stem coded "" ("staring" of "stare+"),
-        and a class that reads "sinning" reads "singing" too: those stay
-        apart, listed."""
+        and every class that reads "sinning" also reads another form some
+        text shows ("singing", "sining") otherwise: those stay apart,
+        listed."""
         import shutil
         import tempfile
         from .tvrset import DictSet, read_lines
@@ -580,15 +581,27 @@ class English(common.SetGenerator):
                     # room of the form's own, before the word's entries of
                     # that stem, after the longer stems that read their own
                     # forms first ("V ban<t" before "N ban<w": "banning")
+                    # (with one or two entries under the word's own key
+                    # before it that keep its other forms: "N sin<y" the
+                    # plural, "N sin<h" the noun, "V sin<w" then "sinning")
                     at = [i for i, x in enumerate(without) if x[2:].split("<")[0] == stem]
-                    for letter in letters if at else ():
-                        entry = f"{k} {stem}<{letter}"
-                        if entry in without:
+                    guards = [()] + [(g,) for g in letters] + [(g, h) for g in letters for h in letters if g < h]
+                    for gs, letter in ((gs, c) for gs in guards for c in letters if c not in gs) if at else ():
+                        entries = [f"{kw} {stem}<{g}" for g in gs] + [f"{k} {stem}<{letter}"]
+                        if any(e in without for e in entries):
                             continue
-                        new_fo = without[:at[0]] + [entry] + without[at[0]:]
-                        if trial(mo_entries, first, new_fo):
+                        # (a form of a longer stem is read by its own
+                        # entry first: the whole set judges it below)
+                        small = MoTable(entries, self.sfx)
+                        if norm(("m",) + small.lookup(f)) != ("m", k, red) or not all(
+                                small.lookup(x)[0] in (None, " ")
+                                or before[x][0] == "m" and before[x][2].strip().split("+")[0] != stem
+                                or kept(x, norm(before[x]), norm(("m",) + small.lookup(x))) for x in prefix):
+                            continue
+                        new_fo = without[:at[0]] + entries + without[at[0]:]
+                        if len(new_fo) <= MAX_ENTRIES and trial(mo_entries, first, new_fo):
                             fo = new_fo
-                            done = "Tvr_fo: " + entry
+                            done = "Tvr_fo: " + " then ".join(entries)
                             break
                 if done:
                     joined.append(f"{f} -> {red} ({done})")
