@@ -135,7 +135,12 @@ protected:
     // The set of the build laid out as the active one of the tree: the French
     // set is already, the English one is copied from its stored folder.
     void activate(const std::string& set) {
-        if (set == "fr") return;
+        if (set == "fr") {
+            // a build tree switched to English by hand would test nothing here
+            const std::string type = tree.read("base/Tvr/Prog/Tvr/Tvr_type");
+            ASSERT_EQ(type.substr(0, type.find('\r')), cp1252::from_source("Français"));
+            return;
+        }
         const char* prog = std::getenv("TAVELOR_PROG_DIR");
         ASSERT_NE(prog, nullptr);
         const fs::path stored = fs::path(prog) / ".." / "Tvr_Anglais";
