@@ -472,9 +472,9 @@ std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, con
                 const std::size_t from = helps != std::string_view::npos ? helps + kHelps.size()
                                                                          : noneHelps + kNoneHelps.size();
                 const std::string_view settings = message.substr(from, message.find(')', from) - from);
-                said += "Tvr_C1 a essayé sur les classifications de ce corpus ";
+                said += "Tvr_C1 a essayé sur les classifications de ce corpus les réglages qui pourraient aider";
                 if (helps == std::string_view::npos) {
-                    said += "les réglages qui pourraient aider (" + std::string(settings) + ") : aucun n'en donne. ";
+                    said += " (" + std::string(settings) + ") : aucun n'en donne. ";
                     needs = "il faut au corpus plus de textes, ou des textes plus longs";
                     break;
                 }
@@ -485,8 +485,8 @@ std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, con
                     const std::size_t end = std::min(settings.find(' ', value), settings.size());
                     advice.changes.push_back({std::string(code), std::string(settings.substr(value, end - value))});
                 }
-                said += std::string(settings) + " (Paramétrage expert, ligne C1) en donne une : c'est le réglage qui "
-                        "aide";
+                said += " : " + std::string(settings) + " (Paramétrage expert, ligne C1) en donne une, c'est le "
+                        "réglage qui aide";
                 said += settings.find("C12") != std::string_view::npos
                             ? " (la classification simple du premier tableau de l'étape B, sans refaire l'étape B). "
                             : " (des classes d'au moins " + std::to_string(kSmallClass) + " u.c.e.). ";

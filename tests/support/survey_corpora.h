@@ -8,28 +8,23 @@
 
 namespace e2e::survey {
 
-// The clauses the answers are made of: a few hundred words about work, too
-// few for a double classification to agree on classes.
-inline const std::vector<std::string>& clauses() {
-    static const std::vector<std::string> c = {
-        "le travail me plaît beaucoup parce que les collègues sont agréables",
-        "je trouve que le salaire est trop faible pour le travail demandé",
-        "les horaires sont difficiles et le trajet est long le matin",
-        "la direction écoute peu les employés et les réunions sont longues",
-        "je voudrais plus de formation pour changer de poste",
-        "le chef est exigeant mais il reconnaît le travail bien fait",
-        "les clients sont souvent pressés et parfois désagréables",
-        "je suis fatigué le soir et je manque de temps pour ma famille",
-        "les outils sont vieux et le matériel tombe souvent en panne",
-        "le travail est varié et j'apprends des choses nouvelles",
-        "on manque de personnel et la charge de travail augmente",
-        "la cantine est bonne et le bureau est calme",
-        "je reste dans cette entreprise par habitude et pour la sécurité",
-        "les vacances sont trop courtes et les congés difficiles à prendre",
-        "le salaire augmente peu malgré les efforts de chacun",
-    };
-    return c;
-}
+// The parts the answers are made of: a few hundred words about work, most
+// of them too rare for a double classification to agree on classes.
+inline const std::vector<std::string> kSubjects = {
+    "Mon chef", "La direction", "Le service", "Mon équipe", "Le métier", "Ce poste", "Notre atelier", "La paie",
+    "Le planning", "La hiérarchie", "Mon bureau", "Le climat", "La clientèle", "Notre usine", "Le syndicat"};
+inline const std::vector<std::string> kVerbs = {"me semble", "reste", "devient", "paraît", "demeure"};
+inline const std::vector<std::string> kAdjectives = {
+    "trop exigeant", "assez agréable", "vraiment pénible", "plutôt stable", "souvent bruyant", "peu reconnu",
+    "très variable", "franchement injuste", "parfois stressant", "bien organisé", "mal payé", "encore flou"};
+inline const std::vector<std::string> kTails = {
+    "depuis la réorganisation de l'an dernier", "surtout pendant les périodes de fêtes",
+    "quand les commandes arrivent en retard", "malgré les promesses faites aux salariés",
+    "car personne ne prend le temps d'expliquer", "alors que nous travaillons le samedi",
+    "depuis le départ de l'ancienne responsable", "puisque les machines tombent en panne",
+    "même si les collègues restent solidaires", "tant que les horaires changeront chaque semaine",
+    "quoique la formation ait un peu aidé", "lorsque la cantine ferme trop tôt", "parce que les primes ont disparu",
+    "pendant que les cadres partent en réunion", "sans que la sécurité soit vraiment assurée"};
 
 // The starred line of respondent i (from 0).
 inline std::string starredLine(int i) {
@@ -37,25 +32,18 @@ inline std::string starredLine(int i) {
     return std::string("**** *statut_") + statuts[i % 3] + " *sexe_" + ((i / 3) % 2 == 0 ? "h" : "f");
 }
 
-// The answer of respondent i: two or three clauses.
+// The answer of respondent i: two sentences of about a dozen words.
 inline std::string answer(int i) {
-    const auto& c = clauses();
-    const int n = static_cast<int>(c.size());
-    const int a = i * 7 % n;
-    int b = (i * 4 + 3) % n;
-    if (b == a) b = (a + 1) % n;
-    std::string t = c[a];
-    t[0] = static_cast<char>(t[0] - 'a' + 'A');
-    t += ", " + c[b] + ".";
-    if (i % 3 == 0) {
-        int k = (i * 2 + 9) % n;
-        while (k == a || k == b) k = (k + 2) % n;
-        t += " Et " + c[k] + ".";
+    std::string t;
+    for (int k = 0; k < 2; ++k) {
+        if (k > 0) t += ' ';
+        t += kSubjects[(i * 7 + 4 * k) % 15] + " " + kVerbs[(i + 2 * k) % 5] + " " +
+             kAdjectives[(i * 5 + 7 * k) % 12] + " " + kTails[(i * 11 + 6 * k) % 15] + ".";
     }
     return t;
 }
 
-// `answers` answers (30: about 730 words), one line each, LF line ends.
+// `count` answers (30: about 690 words), one line each, LF line ends.
 inline std::string answers(int count = 30) {
     std::string text;
     for (int i = 0; i < count; ++i) text += starredLine(i) + "\n" + answer(i) + "\n";
