@@ -551,6 +551,8 @@ void applyAdvice(PlanAnalyse& p, const tvr::run_mark::SmallCorpusAdvice& advice)
         else if (code == "B22") p.B22 = std::stoi(value);
         else if (code == "C12") p.C12 = value;
         else if (code == "C11") p.C11 = std::stoi(value);
+        else if (code == "C31") p.C31 = std::stoi(value);
+        else if (code == "C32") p.C32 = std::stoi(value);
         else ADD_FAILURE() << "a setting the test does not know: " << code;
     }
     // A table the plan no longer computes is no longer classified, as the
