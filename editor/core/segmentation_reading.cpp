@@ -85,6 +85,11 @@ std::string commeLuParLAnalyse(std::string_view enregistrement) {
     return l;
 }
 
+// What to do of a word without "*" joined to the word before it.
+constexpr const char* kMettreUneEtoile =
+    "Mettez « * » devant ce mot s'il est une variable, ou « _ » à la place du blanc qui le précède s'il fait partie "
+    "du mot d'avant";
+
 // What the stage says of a line, without "Ligne N : ", as a sentence.
 std::string phrase(std::string raison) {
     if (!raison.empty() && raison[0] >= 'a' && raison[0] <= 'z') raison[0] = static_cast<char>(raison[0] - 'a' + 'A');
@@ -100,7 +105,8 @@ public:
             const std::size_t fin = f == std::string_view::npos ? t.size() : f + 1;
             if (f == std::string_view::npos) f = t.size();
             std::string_view l = t.substr(d, f - d);
-            if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+            // Every carriage return before the line feed ends the line (CR CR LF).
+            while (!l.empty() && l.back() == '\r') l.remove_suffix(1);
             // As the stage takes the line: a tab or a no-break space of a
             // starred line is a blank (the length stays).
             const std::string_view plie = a1::fold_line(l, piece_);
@@ -126,9 +132,11 @@ public:
         // Text before any starred line belongs to a unit of its own,
         // starred "*TVR"; a "****" line opens its own unit, starred words or
         // not.
+        // A comment line is no starred line, whatever "*" it holds.
         const std::string_view premiere = colonnes(a1::from_first_word(lignes_[i].texte), kLargeurEnregistrement);
         const bool quatre = premiere.compare(0, 4, "****") == 0 && (premiere.size() == 4 || premiere[4] == ' ');
-        if (!quatre && !a1::spreadsheet_separator(premiere) && premiere.find(" *") == std::string_view::npos)
+        if (a1::line_words(lignes_[i].texte).comment ||
+            (!quatre && !a1::spreadsheet_separator(premiere) && premiere.find(" *") == std::string_view::npos))
             traiter("**** *TVR ", kAucune);
         while (suivante_ < lignes_.size()) prendre(suivante_++);
     }
@@ -230,7 +238,23 @@ private:
         std::size_t ajoutEnregistrement = ajout;
         a1::RecordLines lignes;
         lignes.start(i != kAucune ? numero(i) : 0);
-        if (!suite(enregistrement, i, suites, ajoutEnregistrement, lignes, deplaces)) return;
+        bool sansTexte = false;
+        if (!suite(enregistrement, i, suites, ajoutEnregistrement, lignes, deplaces, sansTexte)) return;
+        if (sansTexte) {
+            // The next answer's "****" line follows: this answer has no
+            // text, and the analysis leaves it out (the unit the stage opens
+            // before a text without a starred line just gives way).
+            r_.lignesEtoilees.erase(
+                r_.lignesEtoilees.end() - static_cast<std::ptrdiff_t>(suites.size() + (i != kAucune ? 1 : 0)),
+                r_.lignesEtoilees.end());
+            if (i == kAucune && suites.empty()) return;
+            const std::size_t l = i != kAucune ? i : suites.front();
+            avertir(numero(l), lignes_[l].debut + 1,
+                    "Réponse sans texte (la ligne suivante commence par « **** ») : l'analyse laisse cette unité de "
+                    "côté, ses variables ne sont pas données à la réponse suivante. Écrivez le texte de la réponse "
+                    "sous cette ligne étoilée, ou ôtez-la");
+            return;
+        }
         ligneEtoilee(enregistrement, i, suites, quatre, ajoutEnregistrement, lignes, deplaces);
     }
 
@@ -246,8 +270,10 @@ private:
     // a thematic line's. False when the text ends on the starred line.
     // `ajout`: the bytes that ligatures added to the record, its lines'
     // added as they are read.
+    // `sansTexte`: set when the next line opens a starred line of its own
+    // ("****"): the starred line has no text.
     bool suite(std::string& enregistrement, std::size_t i, std::vector<std::size_t>& suites, std::size_t& ajout,
-               a1::RecordLines& lignes, std::vector<std::size_t>& deplaces) {
+               a1::RecordLines& lignes, std::vector<std::size_t>& deplaces, bool& sansTexte) {
         bool tropLong = false;
         for (;;) {
             // Measured as typed; the letters that ligatures add have room
@@ -269,6 +295,11 @@ private:
                 refuser(l, 0, phrase(a1::kStarredLineAtEnd));
                 return false;
             }
+            // A comment line is passed over here too, whatever it holds.
+            if (a1::line_words(lignes_[suivante_].texte).comment) {
+                ++suivante_;
+                continue;
+            }
             // Judged from its first word, whatever blanks stand before it.
             const std::size_t decalage = a1::first_word(lignes_[suivante_].texte);
             const std::string_view mots = lignes_[suivante_].texte.substr(decalage);
@@ -277,6 +308,10 @@ private:
             if (etoile == std::string_view::npos) return true;
             if (const char separateur = a1::spreadsheet_separator(brute, true)) {
                 refuserTableur(suivante_++, separateur);
+                return true;
+            }
+            if (brute.compare(0, 4, "****") == 0 && (brute.size() == 4 || brute[4] == ' ')) {
+                sansTexte = true;
                 return true;
             }
             if (etoile == 0) {
@@ -362,20 +397,31 @@ private:
                 if (mot == enregistrement.find_first_not_of(' ', apresNumero)) {
                     const bool numerote = !quatre && ligne == l;
                     dire(ligne, std::string(numerote ? "Un mot sans « * » après le numéro" : "Un mot sans « * » après « **** »") +
-                                    " se joint au numéro de l'unité : l'analyse lira « " + lu + " »");
+                                    " se joint au numéro de l'unité : l'analyse lira « " + lu + " ». " + kMettreUneEtoile);
                 } else {
                     // After a starred word that has its modality: the unit loses it.
                     const std::size_t avant = enregistrement.find_last_not_of(' ', mot - 1);
                     const std::size_t debutAvant = enregistrement.rfind(' ', avant) + 1;
                     const std::string etoile = cp1252::to_utf8(enregistrement.substr(debutAvant, avant + 1 - debutAvant));
                     dire(ligne, "Un mot sans « * » après « " + etoile + " » se joint à ce mot étoilé : l'analyse lira « " +
-                                    lu + " »");
+                                    lu + " ». " + kMettreUneEtoile);
                 }
                 if (enregistrement.find(' ', mot) == std::string::npos) break;
             }
         }
+        // A star with a blank after it makes one word of the star and the
+        // word after it.
+        if (const std::size_t etoile = a1::star_before_blank(enregistrement); etoile != std::string::npos) {
+            const int numeroLigne = lignes.line_at(etoile);
+            dire(numeroLigne > 0 ? static_cast<std::size_t>(numeroLigne - 1) : l, etoileSuivieDUnBlanc(lu));
+        }
         std::sort(dits.begin(), dits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [ligne, message] : dits) avertir(numero(ligne), lignes_[ligne].debut + 1, message);
+    }
+
+    static std::string etoileSuivieDUnBlanc(const std::string& lu) {
+        return "Une « * » suivie d'un blanc se joint au mot d'après (« * mot » est lu « *_mot ») : l'analyse lira « " +
+               lu + " ». Collez le mot à sa « * »";
     }
 
     // The starred words of a record as the stage writes them, each given to
@@ -420,6 +466,12 @@ private:
             refuser(i, 0, "Erreur dans la ligne étoilée !");
             return;
         }
+        // Its "-" is a blank for the analysis: "-* theme" is read "*_theme".
+        std::string lue(c);
+        lue[0] = ' ';
+        if (a1::star_before_blank(lue) != std::string::npos)
+            avertir(numero(i), lignes_[i].debut + 1,
+                    etoileSuivieDUnBlanc(cp1252::to_utf8(commeLuParLAnalyse(etoilee_ + lue))));
         // The thematic line, its "-" made a blank, after the starred line of
         // its text.
         const std::size_t ensemble = etoilee_.size() + c.size();

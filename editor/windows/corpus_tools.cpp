@@ -170,6 +170,10 @@ void TMainForm::AfficherErreurs() {
             // The reading on a line of its own, where it is not cut.
             QString m = fromCp1252(a.message);
             m.replace(u8(" : l'analyse lira "), u8(" ;\n        l'analyse lira "));
+            m.replace(u8(" : l'analyse laisse "), u8(" ;\n        l'analyse laisse "));
+            // What to do, after the last sentence, on a line of its own too.
+            if (const qsizetype fin = m.lastIndexOf(u8(". ")); fin > 0 && fin + 2 < m.size() && m[fin + 2].isUpper())
+                m = m.left(fin + 1) + u8("\n        ") + m.mid(fin + 2);
             lignes << u8("ligne %1 : ").arg(a.ligne) + m;
         }
         avertissements = u8("Attention, l'analyse ne lira pas ces lignes comme elles paraissent :\n") +

@@ -461,6 +461,38 @@ std::optional<SmallCorpusAdvice> smallCorpusAdvice(std::string_view message, con
         case Kind::Partition: {
             said += "Tvr_C1 ne retient une partition que si les classes des deux classifications de la "
                     "classification double s'accordent, chacune d'au moins C11 u.c.e. ; ";
+            // The stage tried the settings on the classifications of this
+            // corpus, and its message says what they give: only one that
+            // gives a partition is advised.
+            constexpr std::string_view kHelps = "réglage essayé qui en donne une : ";
+            constexpr std::string_view kNoneHelps = "réglages essayés, aucun n'en donne : ";
+            const std::size_t helps = message.find(kHelps);
+            const std::size_t noneHelps = message.find(kNoneHelps);
+            if (helps != std::string_view::npos || noneHelps != std::string_view::npos) {
+                const std::size_t from = helps != std::string_view::npos ? helps + kHelps.size()
+                                                                         : noneHelps + kNoneHelps.size();
+                const std::string_view settings = message.substr(from, message.find(')', from) - from);
+                said += "Tvr_C1 a essayé sur les classifications de ce corpus les réglages qui pourraient aider";
+                if (helps == std::string_view::npos) {
+                    said += " (" + std::string(settings) + ") : aucun n'en donne. ";
+                    needs = "il faut au corpus plus de textes, ou des textes plus longs";
+                    break;
+                }
+                for (const std::string_view code : {"C12", "C11"}) {
+                    const std::size_t at = settings.find(std::string(code) + " = ");
+                    if (at == std::string_view::npos) continue;
+                    const std::size_t value = at + code.size() + 3;
+                    const std::size_t end = std::min(settings.find(' ', value), settings.size());
+                    advice.changes.push_back({std::string(code), std::string(settings.substr(value, end - value))});
+                }
+                said += " : " + std::string(settings) + " (Paramétrage expert, ligne C1) en donne une, c'est le "
+                        "réglage qui aide";
+                said += settings.find("C12") != std::string_view::npos
+                            ? " (la classification simple du premier tableau de l'étape B, sans refaire l'étape B). "
+                            : " (des classes d'au moins " + std::to_string(kSmallClass) + " u.c.e.). ";
+                advice.from = 'C';
+                break;
+            }
             if (!facts.doubleClassification) {
                 said += "si le plan fait une classification double, une classification simple (identificateur "
                         "111, « Classification simple sur les unités de contexte élémentaires (u.c.e.) » du "

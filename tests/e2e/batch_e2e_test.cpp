@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "tests/support/install_tree.h"
+#include "tests/support/survey_corpora.h"
 #include "platform/cp1252.h"
 #include "stages/common/protocol.h"
 
@@ -802,3 +803,43 @@ TEST_F(Batch, ACorpusThatCannotBeReadIsNamedWithItsCause) {
 }
 
 }  // namespace
+
+// A survey corpus with the slips such corpora hold, through the real
+// programs of step A: every reading that departs from what was typed ends
+// the output, each named by its line with what to do; the unanswered
+// question is left out, never joined to the next answer.
+TEST_F(Batch, TheSlipsOfASurveyCorpusEndTheOutputWithTheirLines) {
+    for (const char* program : {"Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3"})
+        if (!tree.installReal(program)) GTEST_SKIP() << "the build has no " << program;
+    std::string corpus;
+    for (int i = 0; i < 12; ++i) {
+        std::string starred = e2e::survey::starredLine(i);
+        if (i == 3) starred = "**** *statut_employe sexe_h";       // line 8: a star left out
+        if (i == 5) starred = "**** statut_ouvrier *sexe_f";       // line 12: joins the unit's number
+        if (i == 7) starred = "**** * statut_employe *sexe_f";     // line 16: a blank after a star
+        corpus += starred + "\r\r\n";
+        if (i == 9) continue;                                       // line 20: an unanswered question
+        corpus += e2e::survey::answer(i) + "\r\r\n";
+        if (i == 1) corpus += "& relu *deux fois\r\r\n";            // a comment holding a star
+    }
+    tree.write("mon corpus.txt", corpus);
+    const Result r = run();
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::size_t notices = r.output.find("\nAvis :\n");
+    ASSERT_NE(notices, std::string::npos) << r.output;
+    for (const char* said :
+         {"*** Tvr_A1 : Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne "
+          "« **** ») : 1, la ligne 20. Écrivez le texte de la réponse sous sa ligne étoilée, ou ôtez cette ligne\n",
+          "*** Tvr_A1 : Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot "
+          "étoilé) : 2, lignes 8 et 12. Mettez « * » devant ce mot",
+          "*** Tvr_A1 : Lignes étoilées dont une « * » est suivie d'un blanc (« * mot » est lu « *_mot ») : 1, la "
+          "ligne 16. Collez le mot à sa « * »\n"})
+        EXPECT_NE(r.output.find(said, notices), std::string::npos) << said << "\n" << r.output;
+    // The answer after the unanswered one keeps its own variables alone, and
+    // no modality keeps a carriage return.
+    const std::string dicb = readFile(analysisFolder() + "A3_DICB");
+    EXPECT_EQ(dicb.find('\r' + std::string(" ")), std::string::npos);
+    const std::string stc = readFile(analysisFolder() + "A1_STC");
+    EXPECT_EQ(stc.find("*sexe_f *statut"), std::string::npos) << stc;
+    EXPECT_EQ(stc.find("\r\r"), std::string::npos);
+}

@@ -30,6 +30,7 @@
 #include "stages/common/run_mark.h"
 #include "stages/common/seal.h"
 #include "tests/support/install_tree.h"
+#include "tests/support/survey_corpora.h"
 #include "tests/support/interrupt_while_writing.h"
 #include "tests/support/plan_runs.h"
 
@@ -539,12 +540,19 @@ SizeStop sizeStop(e2e::InstallTree& tree, const PlanAnalyse& plan, const runner:
     return s;
 }
 
+// The stage of a stop's message ("### C1: ..." gives "C1", "### B2 : ..."
+// "B2"): stages compare in the order they run.
+std::string stopStage(const std::string& message) { return message.size() > 5 ? message.substr(4, 2) : ""; }
+
 void applyAdvice(PlanAnalyse& p, const tvr::run_mark::SmallCorpusAdvice& advice) {
     for (const auto& [code, value] : advice.changes) {
         if (code == "B12") p.B12 = std::stoi(value);
         else if (code == "B21") p.B21 = std::stoi(value);
         else if (code == "B22") p.B22 = std::stoi(value);
         else if (code == "C12") p.C12 = value;
+        else if (code == "C11") p.C11 = std::stoi(value);
+        else if (code == "C31") p.C31 = std::stoi(value);
+        else if (code == "C32") p.C32 = std::stoi(value);
         else ADD_FAILURE() << "a setting the test does not know: " << code;
     }
     // A table the plan no longer computes is no longer classified, as the
@@ -596,6 +604,8 @@ TEST(RunnerReads, TheAdviceForACorpusTooSmallToClassifyMendsItsStopOrSaysNothing
          [](PlanAnalyse& p) { p.B12 = 30; }},
         {"20 réponses courtes, classification simple", shortAnswers,
          e2e::simpleClassificationOnUce},
+        {"30 réponses d'enquête", e2e::survey::answers(30), nullptr},
+        {"30 réponses d'enquête, classification simple", e2e::survey::answers(30), e2e::simpleClassificationOnUce},
     };
     int stops = 0;
     for (const Case& c : cases) {
@@ -620,16 +630,33 @@ TEST(RunnerReads, TheAdviceForACorpusTooSmallToClassifyMendsItsStopOrSaysNothing
             EXPECT_EQ(stop.advice->from, 'A');
             continue;
         }
-        applyAdvice(plan, *stop.advice);
-        EXPECT_GE(plan.B12, 4) << "below what the forms accept";
-        EXPECT_FALSE(runner::identifierFault(plan)) << plan.C12;
-        ASSERT_EQ(EnregistrerPlan(plan.CheminPlan, plan).etat, EtatEcriture::Ok);
-        const runner::RunOutcome again = run(tree, plan);
-        const SizeStop next = sizeStop(tree, plan, again);
-        std::cout << "  avec le conseil : " << (again.analyseOk ? "analyse faite" : next.message) << "\n";
-        EXPECT_NE(next.message, stop.message) << "the advice did not mend its stop";
-        if (next.advice) {
-            EXPECT_NE(next.advice->changes, stop.advice->changes) << "the same advice again";
+        // Each advice followed, to the end: a setting advised gets the run
+        // past the stop it was given for; where none helps, it says so.
+        SizeStop current = stop;
+        for (int followed = 0; current.advice && !current.advice->changes.empty(); ++followed) {
+            ASSERT_LT(followed, 4) << "advice after advice";
+            applyAdvice(plan, *current.advice);
+            EXPECT_GE(plan.B12, 4) << "below what the forms accept";
+            EXPECT_FALSE(runner::identifierFault(plan)) << plan.C12;
+            ASSERT_EQ(EnregistrerPlan(plan.CheminPlan, plan).etat, EtatEcriture::Ok);
+            const runner::RunOutcome again = run(tree, plan);
+            const SizeStop next = sizeStop(tree, plan, again);
+            std::cout << "  avec le conseil : " << (again.analyseOk ? "analyse faite" : next.message) << "\n";
+            EXPECT_NE(next.message, current.message) << "the advice did not mend its stop";
+            // Past the stage that stopped: a later stage, or the end.
+            if (!again.analyseOk) {
+                EXPECT_GT(stopStage(next.message), stopStage(current.message))
+                    << current.message << "\nfollowed by\n" << next.message;
+            }
+            if (next.advice) {
+                EXPECT_NE(next.advice->changes, current.advice->changes) << "the same advice again";
+                std::cout << "  conseil : " << next.advice->text << "\n";
+            }
+            current = next;
+        }
+        if (current.advice) {
+            EXPECT_NE(current.advice->text.find("Aucun réglage des formulaires n'y aide"), std::string::npos);
+            EXPECT_EQ(current.advice->from, 'A');
         }
     }
     EXPECT_GE(stops, 3) << "the table's corpora no longer stop: it checks no advice";

@@ -61,6 +61,11 @@ struct Cas {
     std::size_t avertissements = 1;  // lines warned of, when one is
 };
 
+// The stage's notice of one answer without text, on the first line.
+constexpr const char* kReponseVide1 =
+    "Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne « **** ») : 1, la "
+    "ligne 1. Écrivez le texte de la réponse sous sa ligne étoilée, ou ôtez cette ligne";
+
 // A text line of `n` characters as the user typed it, `ligatures` of them
 // "ﬁ" (three bytes in UTF-8, two letters for the stage).
 std::string ligneAvecLigatures(std::size_t n, std::size_t ligatures) {
@@ -346,9 +351,9 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .refus = kEtoileeApresEtoilee2, .ligne = 2},
         // Judged from its first word, as without the blank.
         {.nom = "four stars after a blank right after a starred line", .texte = "**** *a\n **** *b\nLe chat.\n",
-         .refus = nullptr, .motDansA1Stc = "*a *b",
-         .avertissement = "suite de la ligne étoilée d'avant : l'analyse lira « **** *0001 *a *b »",
-         .ligneAvertissement = 2},
+         .refus = nullptr, .motDansA1Stc = "*b", .pasDansA1Stc = "*a",
+         .avertissement = "Réponse sans texte (la ligne suivante commence par « **** »)", .ligneAvertissement = 1,
+         .avisA1 = kReponseVide1},
         // A line of text that opens with a number is text.
         {.nom = "a year opening a line after a numbered unit",
          .texte = "123 *a\nLe chat.\n2024 \xc3\xa9tait une ann\xc3\xa9" "e.\n", .refus = nullptr},
@@ -360,10 +365,9 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .refus = nullptr},
         {.nom = "a comment line of 2000 stars", .texte = "**** *a\nLe chat.\n&" + std::string(2000, '*') + "\n",
          .refus = nullptr},
+        // A comment line is passed over wherever it stands.
         {.nom = "a comment line right after a starred line", .texte = "**** *a\n& note *x\nLe chien.\n",
-         .refus = "Ligne 2 : « * » hors d'une ligne étoilée ! Ôtez-la du texte (une ligne étoilée commence par "
-                  "« **** » ou par son numéro, et sa suite par « * » en première colonne)",
-         .ligne = 2},
+         .refus = nullptr, .motDansA1Stc = "*a"},
         // Starred words: a blank that opens no starred word joins two words,
         // more stars are part of a word.
         {.nom = "a modality after a blank", .texte = "**** *age 2\nLe chat.\n", .refus = nullptr,
@@ -473,28 +477,30 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .ligneAvertissement = 1},
         {.nom = "four stars and a word first", .texte = "**** a\nLe chat.\n", .refus = nullptr,
          .avertissement = "se joint au numéro de l'unité : l'analyse lira « **** *0001_a »", .ligneAvertissement = 1,
-         .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot étoilé) : 1, la première à la ligne 1"},
+         .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot étoilé) : 1, la ligne 1. Mettez « * » devant ce mot"},
         {.nom = "a word without star after the four stars", .texte = "**** *x\nLe chat.\n**** a *b\nLe chien.\n",
          .refus = nullptr, .avertissement = "se joint au numéro de l'unité : l'analyse lira « **** *0002_a *b »",
-         .ligneAvertissement = 3, .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot étoilé) : 1, la première à la ligne 3"},
+         .ligneAvertissement = 3, .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot étoilé) : 1, la ligne 3. Mettez « * » devant ce mot"},
         {.nom = "a word without star after the number", .texte = "12 a *b\nLe chat.\n", .refus = nullptr,
-         .avertissement = "l'analyse lira « **** *12_a *b »", .ligneAvertissement = 1, .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot étoilé) : 1, la première à la ligne 1"},
+         .avertissement = "l'analyse lira « **** *12_a *b »", .ligneAvertissement = 1, .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot étoilé) : 1, la ligne 1. Mettez « * » devant ce mot"},
+        // An answer without text: left out, never joined to the next.
         {.nom = "two starred lines in a row", .texte = "**** *a\n**** *b\nLe chat.\n", .refus = nullptr,
-         .avertissement = "suite de la ligne étoilée d'avant : l'analyse lira « **** *0001 *a *b »",
-         .ligneAvertissement = 2},
+         .motDansA1Stc = "*b", .pasDansA1Stc = "*a",
+         .avertissement = "Réponse sans texte (la ligne suivante commence par « **** ») : l'analyse laisse "
+                          "cette unité de côté",
+         .ligneAvertissement = 1, .avisA1 = kReponseVide1},
         {.nom = "an empty text", .texte = "", .refus = nullptr, .avertissement = "Le texte est vide",
          .ligneAvertissement = 1},
-        // A second starred line right after a starred line gives its starred
-        // words; its "****" is no starred word.
         {.nom = "a second starred line of words",
          .texte = "**** *a_1\nLe chat.\n**** *b_2\n**** *extra_2\nLe chien.\n", .refus = nullptr,
-         .motDansA1Stc = " *b_2 *extra_2\r\n",
-         .avertissement = "suite de la ligne étoilée d'avant : l'analyse lira « **** *0002 *b_2 *extra_2 »",
-         .ligneAvertissement = 4},
+         .motDansA1Stc = " *extra_2\r\n", .pasDansA1Stc = "*b_2",
+         .avertissement = "Réponse sans texte", .ligneAvertissement = 3,
+         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne "
+                   "« **** ») : 1, la ligne 3. Écrivez le texte de la réponse sous sa ligne étoilée, ou ôtez "
+                   "cette ligne"},
         {.nom = "four stars alone after a starred line", .texte = "**** *a_1\n****\nLe chat.\n", .refus = nullptr,
-         .motDansA1Stc = " *a_1\r\n",
-         .avertissement = "suite de la ligne étoilée d'avant : l'analyse lira « **** *0001 *a_1 »",
-         .ligneAvertissement = 2},
+         .pasDansA1Stc = "*a_1", .avertissement = "Réponse sans texte", .ligneAvertissement = 1,
+         .avisA1 = kReponseVide1, .avertissements = 2},
         // A word without "*" between starred words joins the one before it:
         // taken as it stands, and said.
         {.nom = "a word between starred words", .texte = "**** *x\nLe chat.\n**** *a_1 mot *b_0\nLe chien.\n",
@@ -503,13 +509,13 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
                           "*a_1_mot *b_0 »",
          .ligneAvertissement = 3,
          .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot "
-                   "étoilé) : 1, la première à la ligne 3"},
+                   "étoilé) : 1, la ligne 3"},
         {.nom = "words without star after the number and between starred words",
          .texte = "**** mot *b_0\nLe chat.\n0007 mot *g_1\nLe chien.\n**** *a_1 mot *b_0\nLe loup.\n",
          .refus = nullptr, .avertissement = "se joint au numéro de l'unité : l'analyse lira « **** *0001_mot *b_0 »",
          .ligneAvertissement = 1,
          .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot "
-                   "étoilé) : 3, la première à la ligne 1",
+                   "étoilé) : 3, lignes 1, 3 et 5",
          .avertissements = 3},
         // A modality typed with a blank is read as meant, without a word.
         {.nom = "a modality after a blank, with a modality before", .texte = "**** *a_1 *age 2\nLe chat.\n",
@@ -626,50 +632,70 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .motDansA1Stc = "*age_20,5"},
         {.nom = "a comma in a text line holding a star", .texte = "**** *a\nLe chat.\nIl a dit, *non*\n",
          .refus = kEtoileHorsLigne3, .ligne = 3},
-        // A "****" line that goes on with a starred line: the words of the
-        // line before stay as written, a word without "*" joins the number.
+        // A "****" line right after a starred line opens its own answer: the
+        // one before has no text and is left out.
         {.nom = "a word without star after the four stars of a second starred line",
          .texte = "**** *x\nLe chat.\n**** *a_1\n**** mot *b_1\nLe chien.\n", .refus = nullptr,
-         .motDansA1Stc = "*a_1 *b_1", .pasDansA1Stc = "*a_1_mot",
-         .avertissement = "Lue comme la suite de la ligne étoilée d'avant, son mot sans « * » après « **** » joint "
-                          "au numéro de l'unité : l'analyse lira « **** *0002_mot *a_1 *b_1 »",
-         .ligneAvertissement = 4,
+         .motDansA1Stc = "*b_1", .pasDansA1Stc = "*a_1",
+         .avertissement = "Réponse sans texte", .ligneAvertissement = 3,
          .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot "
-                   "étoilé) : 1, la première à la ligne 4"},
+                   "étoilé) : 1, la ligne 4",
+         .avertissements = 2},
         {.nom = "three starred lines, the joined word on the third",
          .texte = "**** *x\nLe chat.\n**** *a_1\n**** *b_1\n**** mot *c_1\nLe chien.\n", .refus = nullptr,
-         .motDansA1Stc = "*a_1 *b_1 *c_1",
-         .avertissement = "Lue comme la suite de la ligne étoilée d'avant : l'analyse lira « **** *0002_mot *a_1 "
-                          "*b_1 *c_1 »",
-         .ligneAvertissement = 4,
-         .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot "
-                   "étoilé) : 1, la première à la ligne 5",
-         .avertissements = 2},
+         .motDansA1Stc = "*c_1", .pasDansA1Stc = "*b_1",
+         .avertissement = "Réponse sans texte", .ligneAvertissement = 3,
+         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne "
+                   "« **** ») : 2, lignes 3 et 4",
+         .avertissements = 3},
         {.nom = "three starred lines, a word joined to a modality on the third",
          .texte = "**** *x\nLe chat.\n**** *a_1\n**** *b_1\n*c_1 mot\nLe chien.\n", .refus = nullptr,
-         .motDansA1Stc = "*a_1 *b_1 *c_1_mot",
-         .avertissement = "Lue comme la suite de la ligne étoilée d'avant : l'analyse lira « **** *0002 *a_1 "
-                          "*b_1 *c_1_mot »",
-         .ligneAvertissement = 4,
+         .motDansA1Stc = "*b_1 *c_1_mot", .pasDansA1Stc = "*a_1",
+         .avertissement = "Réponse sans texte", .ligneAvertissement = 3,
          .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot "
-                   "étoilé) : 1, la première à la ligne 5",
+                   "étoilé) : 1, la ligne 5",
          .avertissements = 2},
         {.nom = "words without star on the first line and on a second starred line",
-         .texte = "**** x *a_1\n**** mot *b_1\nLe chat.\n", .refus = nullptr, .motDansA1Stc = "*a_1 *b_1",
-         .avertissement = "Un mot sans « * » après « **** » se joint au numéro de l'unité : l'analyse lira « **** "
-                          "*0001_x_mot *a_1 *b_1 »",
-         .ligneAvertissement = 1,
+         .texte = "**** x *a_1\n**** mot *b_1\nLe chat.\n", .refus = nullptr, .motDansA1Stc = "*b_1",
+         .pasDansA1Stc = "*a_1", .avertissement = "Réponse sans texte", .ligneAvertissement = 1,
          .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot "
-                   "étoilé) : 1, la première à la ligne 1",
+                   "étoilé) : 1, la ligne 2",
          .avertissements = 2},
-        // Three "****" lines in a row: one unit, each line after the first said.
         {.nom = "three lines of four stars in a row", .texte = "****\n****\n****\nLe chat.\n", .refus = nullptr,
-         .avertissement = "sans mot étoilé : l'analyse lira « **** *0001 », une unité sans variable étoilée",
-         .ligneAvertissement = 1, .avertissements = 3},
+         .avertissement = "Réponse sans texte", .ligneAvertissement = 1,
+         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne "
+                   "« **** ») : 2, lignes 1 et 2",
+         .avertissements = 3},
         {.nom = "a starred line and two lines of four stars", .texte = "**** *a\n****\n****\nLe chat.\n",
-         .refus = nullptr,
-         .avertissement = "Lue comme la suite de la ligne étoilée d'avant : l'analyse lira « **** *0001 *a »",
-         .ligneAvertissement = 2, .avertissements = 2},
+         .refus = nullptr, .avertissement = "Réponse sans texte", .ligneAvertissement = 1,
+         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne "
+                   "« **** ») : 2, lignes 1 et 2",
+         .avertissements = 3},
+        // A blank after a star makes one word of the star and the word
+        // after it: taken, and said with what to do.
+        {.nom = "a blank after a star", .texte = "**** *a_1\nLe chat.\n**** * statut_employe *sexe_h\nLe chien.\n",
+         .refus = nullptr, .motDansA1Stc = "*_statut_employe",
+         .avertissement = "Une « * » suivie d'un blanc se joint au mot d'après", .ligneAvertissement = 3,
+         .avisA1 = "Lignes étoilées dont une « * » est suivie d'un blanc (« * mot » est lu « *_mot ») : 1, la "
+                   "ligne 3. Collez le mot à sa « * »"},
+        {.nom = "a blank after the star of a thematic line", .texte = "**** *a_1\nLe chat.\n-* theme\nLe chien.\n",
+         .refus = nullptr, .motDansA1Stc = "*_theme",
+         .avertissement = "Une « * » suivie d'un blanc se joint au mot d'après", .ligneAvertissement = 3,
+         .avisA1 = "Lignes étoilées dont une « * » est suivie d'un blanc (« * mot » est lu « *_mot ») : 1, la "
+                   "ligne 3"},
+        // CR CR LF line ends end every kind of line: no "*sexe_f" with a CR.
+        {.nom = "CR CR LF line ends", .texte = "**** *a_1 *sexe_f\r\r\nLe chat.\r\r\n**** *a_2\r\r\n*sexe_f\r\r\n"
+                                              "& note *x\r\r\nLe chien.\r\r\n",
+         .refus = nullptr, .motDansA1Stc = "*a_2 *sexe_f\r\n", .pasDansA1Stc = "\r\r"},
+        // A comment line is passed over wherever it stands, whatever it holds.
+        {.nom = "comment lines holding stars right after a starred line",
+         .texte = "**** *a_1\n& note *x\n&*\n& ****\nLe chat.\n", .refus = nullptr, .motDansA1Stc = "*a_1"},
+        {.nom = "a comment holding a star first", .texte = "&* enquête de mai\n**** *a_1\nLe chat.\n",
+         .refus = nullptr, .motDansA1Stc = "*a_1"},
+        {.nom = "a comment holding a starred line first", .texte = "& **** *x\n**** *a_1\nLe chat.\n",
+         .refus = nullptr, .motDansA1Stc = "*a_1", .pasDansA1Stc = "*x"},
+        {.nom = "a comment between a starred line and its continuation",
+         .texte = "**** *a_1\n& note\n*b_2\nLe chat.\n", .refus = nullptr, .motDansA1Stc = "*a_1 *b_2"},
         {"over the segment limit", grandCorpus(),
          "Plus de 99999 segments de texte calibrés : le corpus dépasse la taille admise (environ 16 Mo) ; "
          "découpez-le",

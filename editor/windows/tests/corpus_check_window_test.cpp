@@ -246,8 +246,10 @@ TEST(CorpusCheck, SlipsAreToldBesideTheErrors) {
     e.declencher("Vrificationdesdonnes1");
     EXPECT_TRUE(visible);
     EXPECT_EQ(vu, QString::fromUtf8("Attention, l'analyse ne lira pas ces lignes comme elles paraissent :\n"
-                                    "ligne 4 : Lue comme la suite de la ligne étoilée d'avant ;\n"
-                                    "        l'analyse lira « **** *0002 *b *c »"));
+                                    "ligne 3 : Réponse sans texte (la ligne suivante commence par « **** ») ;\n"
+                                    "        l'analyse laisse cette unité de côté, ses variables ne sont pas "
+                                    "données à la réponse suivante.\n"
+                                    "        Écrivez le texte de la réponse sous cette ligne étoilée, ou ôtez-la"));
 }
 
 TEST(CorpusCheck, OneErrorIsSelectedAndAtteindreGoesToIt) {
@@ -338,13 +340,19 @@ TEST(CorpusCheck, SlipsTheAnalysisReadsOtherwiseAreToldWithTheGoodNews) {
                   "**** *w\r\n**** a\r\nLe chat dort.\r\n**** \r\nLe chien.\r\n**** b *y\r\nLe loup.\r\n");
     const QString attendu = QString::fromUtf8(
         "Attention, l'analyse ne lira pas ces lignes comme elles paraissent :\n"
-        "ligne 2 : Lue comme la suite de la ligne étoilée d'avant, son mot sans « * » après « **** » joint au "
-        "numéro de l'unité ;\n"
-        "        l'analyse lira « **** *0001_a *w »\n"
+        "ligne 1 : Réponse sans texte (la ligne suivante commence par « **** ») ;\n"
+        "        l'analyse laisse cette unité de côté, ses variables ne sont pas données à la réponse suivante.\n"
+        "        Écrivez le texte de la réponse sous cette ligne étoilée, ou ôtez-la\n"
+        "ligne 2 : Un mot sans « * » après « **** » se joint au numéro de l'unité ;\n"
+        "        l'analyse lira « **** *0002_a ».\n"
+        "        Mettez « * » devant ce mot s'il est une variable, ou « _ » à la place du blanc qui le précède s'il "
+        "fait partie du mot d'avant\n"
         "ligne 4 : Ligne étoilée sans mot étoilé ;\n"
-        "        l'analyse lira « **** *0002 », une unité sans variable étoilée\n"
+        "        l'analyse lira « **** *0003 », une unité sans variable étoilée\n"
         "ligne 6 : Un mot sans « * » après « **** » se joint au numéro de l'unité ;\n"
-        "        l'analyse lira « **** *0003_b *y »");
+        "        l'analyse lira « **** *0004_b *y ».\n"
+        "        Mettez « * » devant ce mot s'il est une variable, ou « _ » à la place du blanc qui le précède s'il "
+        "fait partie du mot d'avant");
     {
         // From the menu: the box, with "OK" alone.
         Editeur e({corpus});
@@ -430,3 +438,47 @@ TEST(CorpusCheck, F5AndF4SelectTheNextAndThePreviousStarredWord) {
 }
 
 }  // namespace
+
+// A survey corpus with an unanswered question, a star left out, a blank
+// after a star, CR CR LF line ends and comments holding "*": no error, and
+// the box lists each slip by its line with what to do.
+TEST(CorpusCheck, TheSlipsOfASurveyAreListedWithWhatToDo) {
+    tvr::testing::TempFolder dir;
+    const std::string corpus = dir.write(
+        "enquete.txt",
+        "& enquête *mai\r\r\n"
+        "**** *statut_cadre *sexe_h\r\r\n"
+        "& relu *deux fois\r\r\n"
+        "Le travail me plaît.\r\r\n"
+        "**** *statut_employe *sexe_f\r\r\n"
+        "**** *statut_employe sexe_h\r\r\n"
+        "Le salaire est faible.\r\r\n"
+        "**** * statut_ouvrier *sexe_f\r\r\n"
+        "Les horaires sont longs.\r\r\n");
+    Editeur e({corpus});
+    e.window->show();
+    e.focus();
+    QString vu;
+    quandModal([&](QWidget* w) {
+        EXPECT_EQ(w->objectName(), "Form4");
+        EXPECT_EQ(findControl<QLabel>(w, "Label1")->text(), QString::fromUtf8("Il n'y a pas d'erreur de saisie"));
+        vu = findControl<QLabel>(w, "Label2")->text();
+        saveScreenshot("redigel-verification-enquete.png", w);
+        QTest::mouseClick(findControl<QPushButton>(w, "OK"), Qt::LeftButton);
+    });
+    e.declencher("Vrificationdesdonnes1");
+    EXPECT_EQ(vu, QString::fromUtf8(
+                      "Attention, l'analyse ne lira pas ces lignes comme elles paraissent :\n"
+                      "ligne 5 : Réponse sans texte (la ligne suivante commence par « **** ») ;\n"
+                      "        l'analyse laisse cette unité de côté, ses variables ne sont pas données à la "
+                      "réponse suivante.\n"
+                      "        Écrivez le texte de la réponse sous cette ligne étoilée, ou ôtez-la\n"
+                      "ligne 6 : Un mot sans « * » après « *statut_employe » se joint à ce mot étoilé ;\n"
+                      "        l'analyse lira « **** *0004 *statut_employe_sexe_h ».\n"
+                      "        Mettez « * » devant ce mot s'il est une variable, ou « _ » à la place du blanc qui le "
+                      "précède s'il fait partie du mot d'avant\n"
+                      "ligne 8 : Une « * » suivie d'un blanc se joint au mot d'après (« * mot » est lu « *_mot ») ;\n"
+                      "        l'analyse lira « **** *0005 *_statut_ouvrier *sexe_f ».\n"
+                      "        Collez le mot à sa « * »"));
+    EXPECT_TRUE(e.dialogs.appels.empty());
+}

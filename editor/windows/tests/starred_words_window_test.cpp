@@ -87,12 +87,13 @@ TEST(StarredWordsWindow, ListsAndStatisticsOfTheText) {
 // The words listed are those the analysis reads: a no-break space
 // separates two words, a blank joins a modality, a word without "*" after
 // a starred word that has its modality joins it, a "****" line's word
-// without "*" joins the unit's number.
+// without "*" joins the unit's number, an answer without text (its starred
+// line followed by the next "****" line) gives none.
 TEST(StarredWordsWindow, TheWordsAreThoseTheAnalysisReads) {
     tvr::testing::TempFolder dir;
     Fenetre f(dir.write("corpus.txt",
                         "**** *age_jeune\xc2\xa0*sexe_f\nLe chat.\n**** *age 2 *sexe_h\nLe chien.\n"
-                        "**** *a_1 mot\n**** x *b_1\nLe loup.\n"));
+                        "**** *a_1 mot\nLe rat.\n**** *c_1\n**** x *b_1\nLe loup.\n"));
     f.pageMots();
     EXPECT_EQ(listTexts(f.liste("CheckListBox1")),
               (QStringList{"a_1_mot" + QString(13, ' ') + "1", "age_2" + QString(15, ' ') + "1",

@@ -8,6 +8,7 @@
 #include "widgets/dialog_service.h"
 #include "tests/support/install_tree.h"
 #include "tests/support/plan_runs.h"
+#include "tests/support/survey_corpora.h"
 #include "stages/common/protocol.h"
 #include "main/windows/main_window.h"
 #include "main/windows/progress_window.h"
@@ -192,4 +193,54 @@ TEST(RunUiE2e, TheConfirmationNamesTheTreatmentsARunReplacesAndItsEndThoseRemove
     EXPECT_FALSE(fs::exists(tree.corpusFolder() + "&&_0/C2_PROFp.121"));
     EXPECT_TRUE(fs::exists(tree.corpusFolder() + "&&_0/C2_PROFp.111"));
 
+}
+
+// A survey corpus with an unanswered question, a star left out and a blank
+// after a star, run through Tavelor's windows: the end of the run names each
+// slip by its line, with what to do, in the one message it shows.
+TEST(RunUiE2e, TheEndOfTheRunNamesTheSlipsOfTheCorpusByTheirLines) {
+    for (const char* p : {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_Fin"})
+        if (!selectionne(p)) GTEST_SKIP() << p << " is not built";
+    e2e::InstallTree tree;
+    if (!fs::exists(tree.prog() + "/Tvr/Tvr_type")) GTEST_SKIP() << "no dictionary set in the build tree";
+    for (const char* p : {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3", "Tvr_Fin"})
+        tree.installReal(p);
+    fs::create_symlink(fs::path(std::getenv("TAVELOR_BIN_DIR")) / "fake_viewer",
+                       fs::path(tree.prog()) / "Rirazuz");
+    std::string corpus;
+    for (int i = 0; i < 8; ++i) {
+        std::string starred = e2e::survey::starredLine(i);
+        if (i == 2) starred = "**** *statut_ouvrier sexe_h";    // line 5
+        if (i == 4) starred = "**** * statut_employe *sexe_f";  // line 9
+        corpus += starred + "\n";
+        if (i == 6) continue;  // line 13: unanswered, followed by the next "****" line
+        corpus += e2e::survey::answer(i) + "\n";
+    }
+    tree.writeCorpus("enquete.txt", corpus);
+    const PlanAnalyse plan =
+        tree.writePlan("enquete.txt", "enquete.pl", +[](PlanAnalyse& p) { p.EtapeB = p.EtapeC = p.EtapeD = 0; });
+
+    TavelorStarted started(tree);
+    auto* Form8 = findWindow<TForm8>("Form8");
+    auto* Form9 = findWindow<TForm9>("Form9");
+    started.form1->LirePlan(plan.CheminPlan);
+    ASSERT_TRUE(Form8->isVisible());
+    QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
+    ASSERT_TRUE(Form9->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([Form9] { return !Form9->isVisible() && !Form9->enCours(); }, 240000));
+    EXPECT_TRUE(started.session->AnalyseOk);
+    ASSERT_EQ(started.dialogues->messages().size(), 1) << started.dialogues->messages().join('|').toStdString();
+    EXPECT_EQ(started.dialogues->messages()[0],
+              QString::fromUtf8(
+                  "*** Tvr_A1 : Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre "
+                  "ligne « **** ») : 1, la ligne 13. Écrivez le texte de la réponse sous sa ligne étoilée, ou ôtez "
+                  "cette ligne\n"
+                  "*** Tvr_A1 : Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou "
+                  "mot étoilé) : 1, la ligne 5. Mettez « * » devant ce mot s'il est une variable, ou « _ » à la "
+                  "place du blanc qui le précède s'il fait partie du mot d'avant\n"
+                  "*** Tvr_A1 : Lignes étoilées dont une « * » est suivie d'un blanc (« * mot » est lu « *_mot ») : "
+                  "1, la ligne 9. Collez le mot à sa « * »"));
+    EXPECT_EQ(started.dialogues->appels.back().icone, QMessageBox::Information);
+    // The unanswered question gave its variables to no one.
+    EXPECT_EQ(readFile(tree.corpusFolder() + "A1_STC").find("*sexe_h *statut"), std::string::npos);
 }

@@ -392,7 +392,9 @@ std::optional<std::string_view> CorpusLines::read() {
         }
     }
     std::string_view line(text_.data() + (next_ - base_), nl - next_);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Every carriage return before the line feed is part of the line end
+    // (a file saved twice through a CR LF conversion ends its lines CR CR LF).
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (backs_ == static_cast<int>(back_.size())) {
         for (std::size_t i = 1; i < back_.size(); ++i) back_[i - 1] = back_[i];
         --backs_;
@@ -463,7 +465,17 @@ std::string utf8_characters_notice(const A1Tables& t) {
 }
 
 std::string joined_words_notice(const A1Tables& t) {
-    return cp1252::from_source(joined_words_notice(t.pass.joined_words, t.pass.first_joined_word));
+    return cp1252::from_source(joined_words_lines_notice(t.pass.joined_word_lines));
+}
+
+std::vector<std::string> reading_notices(const A1Tables& t) {
+    std::vector<std::string> notices;
+    if (!t.pass.empty_answer_lines.empty())
+        notices.push_back(cp1252::from_source(empty_answers_notice(t.pass.empty_answer_lines)));
+    if (!t.pass.joined_word_lines.empty()) notices.push_back(joined_words_notice(t));
+    if (!t.pass.star_blank_lines.empty())
+        notices.push_back(cp1252::from_source(star_blank_notice(t.pass.star_blank_lines)));
+    return notices;
 }
 
 std::optional<cp1252::DecodedText> read_corpus(const std::string& path) {
@@ -810,6 +822,53 @@ std::string joined_words_notice(int lines, int first_line) {
            std::to_string(lines) + ", la première à la ligne " + std::to_string(first_line);
 }
 
+std::size_t star_before_blank(std::string_view record, std::size_t from) {
+    // The unit's number and the four stars before it are no starred word.
+    std::size_t at = from;
+    if (const std::size_t number = record.find("*-"); number != std::string_view::npos && number >= from)
+        at = record.find(' ', number);
+    for (; at != std::string_view::npos && at < record.size(); ++at) {
+        if (record[at] != '*' || (at > 0 && record[at - 1] != ' ') || at + 1 >= record.size() ||
+            record[at + 1] != ' ')
+            continue;
+        const std::size_t next = record.find_first_not_of(' ', at + 1);
+        if (next != std::string_view::npos && record[next] != '*') return at;
+    }
+    return std::string_view::npos;
+}
+
+std::string line_numbers_text(const std::vector<int>& lines) {
+    constexpr std::size_t kShown = 10;
+    if (lines.empty()) return {};
+    if (lines.size() == 1) return "la ligne " + std::to_string(lines.front());
+    std::string text = "lignes ";
+    const std::size_t shown = std::min(lines.size(), kShown);
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (i > 0) text += i + 1 == shown && lines.size() <= kShown ? " et " : ", ";
+        text += std::to_string(lines[i]);
+    }
+    if (lines.size() > kShown) text += " et " + std::to_string(lines.size() - kShown) + " autres";
+    return text;
+}
+
+std::string empty_answers_notice(const std::vector<int>& lines) {
+    return "Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne « **** ») : " +
+           std::to_string(lines.size()) + ", " + line_numbers_text(lines) +
+           ". Écrivez le texte de la réponse sous sa ligne étoilée, ou ôtez cette ligne";
+}
+
+std::string joined_words_lines_notice(const std::vector<int>& lines) {
+    return "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot étoilé) : " +
+           std::to_string(lines.size()) + ", " + line_numbers_text(lines) +
+           ". Mettez « * » devant ce mot s'il est une variable, ou « _ » à la place du blanc qui le précède "
+           "s'il fait partie du mot d'avant";
+}
+
+std::string star_blank_notice(const std::vector<int>& lines) {
+    return "Lignes étoilées dont une « * » est suivie d'un blanc (« * mot » est lu « *_mot ») : " +
+           std::to_string(lines.size()) + ", " + line_numbers_text(lines) + ". Collez le mot à sa « * »";
+}
+
 void note_star_error(FirstPass& s, int line_number, StarFault fault, char separator, int column) {
     s.star_error = true;
     if (s.star_errors++ == 0) {
@@ -820,7 +879,7 @@ void note_star_error(FirstPass& s, int line_number, StarFault fault, char separa
     }
 }
 
-void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
+bool SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
     for (;;) {
         // The first column blank to the end, as the user typed the line
         // (a ligature one character), and as the record holds it.
@@ -847,6 +906,8 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
                                                                                 : corpus.number()) +
                                           " : " + kStarredLineAtEnd));
         }
+        // A comment line is passed over here too, whatever it holds.
+        if (line_words(*next).comment) continue;
         // Judged from its first word, whatever blanks stand before it.
         const std::size_t shift = first_word(*next);
         const std::string_view words = next->substr(shift);
@@ -854,14 +915,21 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
         const std::size_t star = raw.find('*');
         if (star == std::string_view::npos) {
             corpus.back();
-            return;
+            return true;
         }
         if (const char separator = spreadsheet_separator(raw, true)) {
             // Read on, such a line would make one starred word of all its
             // words: refused wherever it stands.
             console_line(line);
             note_star_error(t.pass, corpus.number(), StarFault::Separator, separator);
-            return;
+            return true;
+        }
+        if (opens_unit_without_star(raw)) {
+            // The next answer's "****" line: this one has no text (an
+            // unanswered question). Joined, the next answer would carry
+            // both lines' variables; it is read again as its own line.
+            corpus.back();
+            return false;
         }
         if (star == 0) {
             // A continuation: appended after one blank (column k stays
@@ -875,7 +943,7 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
         }
         if (star == 1 && raw[0] == '-') {
             corpus.back();  // a thematic line follows
-            return;
+            return true;
         }
         // A "*" that neither goes on with the starred line nor opens a
         // thematic line: the line is shown and dropped like any line holding
@@ -887,7 +955,7 @@ void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
         note_star_error(t.pass, corpus.number(),
                         opens_starred_line(raw) ? StarFault::AfterStarred : StarFault::Star, ',',
                         corpus.typed_column(shift + star));
-        return;
+        return true;
     }
 }
 
@@ -958,9 +1026,19 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
     }
 
     // The line named is the one where the joined word stands.
-    if (const std::size_t word = mode == 1 ? joined_word(line) : std::string::npos;
-        word != std::string::npos && s.joined_words++ == 0)
-        s.first_joined_word = std::max(s.record_lines.line_at(word), 1);
+    if (const std::size_t word = mode == 1 ? joined_word(line) : std::string::npos; word != std::string::npos) {
+        const int at = std::max(s.record_lines.line_at(word), 1);
+        if (s.joined_words++ == 0) s.first_joined_word = at;
+        s.joined_word_lines.push_back(at);
+    }
+    // A star with a blank after it ("* statut_employe", read
+    // "*_statut_employe"): the line where it stands (a thematic line's
+    // words follow those of the starred line of its text).
+    const std::size_t own = mode == 1 ? 0 : s.current_star.size();
+    if (const std::size_t star = star_before_blank(line, own); star != std::string::npos) {
+        const int at = mode == 1 ? std::max(s.record_lines.line_at(star), 1) : std::max(s.line_number, 1);
+        s.star_blank_lines.push_back(at);
+    }
 
     line = starred_record_as_read(line);
 
@@ -1059,7 +1137,16 @@ public:
         }
         std::string record = "**** *-" + copy;
         s_.record_lines.start(s_.line_number);
-        SUITE_ETOILE(t_, corpus_, record);
+        if (!SUITE_ETOILE(t_, corpus_, record)) {
+            // An answer without text is left out (its number is not used
+            // again) and said with its line. The unit the stage opens
+            // before a text without a starred line is no answer of the
+            // user's: it just gives way.
+            // (Lines that went on with that unit are the user's: the last is named.)
+            const int named = s_.line_number > 0 ? s_.line_number : s_.record_lines.line_at(kLineCopy);
+            if (named > 0) s_.empty_answer_lines.push_back(named);
+            return;
+        }
         LIGNE_ETOILE(t_, record, 1);
     }
 
@@ -1187,9 +1274,10 @@ void first_pass(A1Tables& t, CorpusLines& corpus) {
     // Text before any starred line belongs to a default unit "**** *TVR";
     // a "****" line opens its own unit, starred words or not.
     // A spreadsheet's starred line is refused there as anywhere.
+    // A comment line is no starred line, whatever "*" it holds.
     const std::string_view first = from_first_word(*line);
-    if (!opens_unit_without_star(first) && !spreadsheet_separator(first) &&
-        first_cols(first, kRecordWidth).find(" *") == std::string_view::npos)
+    if (line_words(*line).comment || (!opens_unit_without_star(first) && !spreadsheet_separator(first) &&
+                                      first_cols(first, kRecordWidth).find(" *") == std::string_view::npos))
         reader.process("**** *TVR ");
     while ((line = corpus.read())) reader.take(*line);
     reader.end_of_corpus();
@@ -1319,7 +1407,7 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
     write_corpus_print(corpus_file);
 
     io::write_list(io::Console, "Nombre de lignes lues       :", t.pass.lines_read);
-    if (t.pass.joined_words > 0) io::write_list(io::Console, "*** " + joined_words_notice(t));
+    for (const std::string& notice : reading_notices(t)) io::write_list(io::Console, "*** " + notice);
     console_line(" ");
     io::write_list(io::Console, "* Appel de def_uce *");
     console_line(" ");
@@ -1345,6 +1433,9 @@ void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t) {
         ctx.stop(star_outside_starred_line(t.pass.first_star_error, t.pass.star_fault, t.pass.star_errors - 1,
                                            t.pass.star_error_separator, t.pass.first_star_column));
     }
+    // Said again at the end of the run: a reading that changes who said
+    // what must not stay in the report alone.
+    for (const std::string& notice : reading_notices(t)) tvr::leave_notice("*** Tvr_A1 : " + notice);
 }
 
 }  // namespace a1

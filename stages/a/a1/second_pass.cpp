@@ -401,7 +401,7 @@ void LIT_STC(tvr::StageContext& ctx, A1Tables& t) {
                        static_cast<long>(t.lacking));
     if (t.invalid_bytes > 0) io::write_list(tvr::units::kReport, invalid_bytes_notice(t));
     if (t.utf8_characters > 0) io::write_list(tvr::units::kReport, utf8_characters_notice(t));
-    if (t.pass.joined_words > 0) io::write_list(tvr::units::kReport, joined_words_notice(t));
+    for (const std::string& notice : reading_notices(t)) io::write_list(tvr::units::kReport, notice);
     io::endfile(tvr::units::kReport);
     io::close(tvr::units::kReport);
 }

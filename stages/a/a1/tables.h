@@ -377,6 +377,13 @@ struct FirstPass {
     // "*a_1_mot *b_0"): said in a notice, as the editor's check warns of them.
     int joined_words = 0;
     int first_joined_word = 0;    // the line of the first of them
+    std::vector<int> joined_word_lines;  // ... the line of each
+    // Answers without text: a "****" line followed directly by the next
+    // "****" line, left out; the line of each.
+    std::vector<int> empty_answer_lines;
+    // Starred lines with a star followed by a blank ("* statut_employe",
+    // read "*_statut_employe"); the line of each.
+    std::vector<int> star_blank_lines;
     RecordLines record_lines;     // of the starred record being built
     std::string current_star;     // the last starred record of a "**** " or numbered line
     int current_star_added = 0;   // letters that ligatures added to it
@@ -505,9 +512,14 @@ std::string invalid_bytes_notice(const A1Tables& t);
 // The notice of a corpus read as Windows-1252 that holds UTF-8 characters:
 // how many, and the line of the first (console and report).
 std::string utf8_characters_notice(const A1Tables& t);
-// The starred lines read with a word joined to the word before it, and the
-// line of the first (console and report).
+// The starred lines read with a word joined to the word before it, each
+// named by its line, with what to do (console and report).
 std::string joined_words_notice(const A1Tables& t);
+// Every notice of the first pass on a corpus read otherwise than typed
+// (answers without text left out, words joined, a blank after a star), each
+// naming its lines and what to do: on the console, in the report and at the
+// end of the run. Windows-1252.
+std::vector<std::string> reading_notices(const A1Tables& t);
 
 // The stop for a line holding "*" that is no starred line: its number (and
 // the column of a stray "*", where known), what is wrong with it and how
@@ -570,6 +582,17 @@ std::size_t joined_word(std::string_view record, std::size_t from = 0);
 // What the stage's notice and the editor's check say of a starred line
 // read with a word without "*" joined to the word before it (UTF-8).
 std::string joined_words_notice(int lines, int first_line);
+// In a starred record in its numbered form, from the offset `from`, the
+// first star followed by a blank and then a word without "*" ("* mot",
+// read "*_mot"); npos when there is none.
+std::size_t star_before_blank(std::string_view record, std::size_t from = 0);
+// "la ligne 5", "lignes 5, 9 et 12", the first ten and how many others.
+std::string line_numbers_text(const std::vector<int>& lines);
+// The notices of the first pass (UTF-8), each with its count, its lines and
+// what to do.
+std::string empty_answers_notice(const std::vector<int>& lines);
+std::string joined_words_lines_notice(const std::vector<int>& lines);
+std::string star_blank_notice(const std::vector<int>& lines);
 
 // The stage's work: the three passes.
 void work(tvr::StageContext& ctx);
@@ -603,7 +626,9 @@ char lower_cp1252(char c);
 // First pass.
 void LIT_CORPUS(tvr::StageContext& ctx, A1Tables& t);
 void first_pass(A1Tables& t, CorpusLines& corpus);
-void SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line);
+// False when the next line opens a starred line of its own ("****"): the
+// starred line has no text, an answer left out.
+bool SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line);
 // A line holding "*" out of a starred line: the stage stops at the end of the
 // pass, naming the first such line and counting the others.
 void note_star_error(FirstPass& s, int line_number, StarFault fault, char separator = ',', int column = 0);

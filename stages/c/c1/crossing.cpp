@@ -2,10 +2,63 @@
 
 #include <algorithm>
 
+#include "stages/c/c1/partition.h"
 #include "stages/c/c1/regroup.h"
 #include "stages/common/routines.h"
 
 namespace c1 {
+
+namespace {
+
+// The smallest class that the advice for a small corpus tries.
+constexpr int kSmallClass = 5;
+
+// The records of "C1_rcdh." that a crossing gives, in memory.
+CrossRecords records_of(const Crossing& c, char s1, const Cdh& tree1, char s2, const Cdh& tree2, int nuce,
+                        int ncmax) {
+    CrossRecords in;
+    in.s1 = s1;
+    in.s2 = s2;
+    in.n1 = c.n1;
+    in.n2 = c.n2;
+    in.parent1.assign(tree1.parent.begin(), tree1.parent.begin() + 1 + c.n1);
+    in.parent2.assign(tree2.parent.begin(), tree2.parent.begin() + 1 + c.n2);
+    in.parent1[0] = in.parent2[0] = 0;
+    in.nuce = nuce;
+    in.ncmax = ncmax;
+    in.w1.assign(c.w1.begin(), c.w1.begin() + 1 + c.n1);
+    in.w2.assign(c.w2.begin(), c.w2.begin() + 1 + c.n2);
+    in.w1[0] = in.w2[0] = 0;
+    for (const auto& [r, s] : c.couples) in.couples.push_back({r, s, c.cell[r][s]});
+    return in;
+}
+
+// Whether the search of the partition finds one on these records, saying
+// nothing and writing nothing.
+bool gives_partition(const CrossRecords& in) {
+    try {
+        return advise(in, Out::off()).advised;
+    } catch (const ::StageStop&) {
+        return false;
+    }
+}
+
+std::string trial_setting(const Trial& t) {
+    std::string text;
+    if (!t.c12.empty()) text += "C12 = " + t.c12;
+    if (t.c11 != 0) text += std::string(text.empty() ? "" : " et ") + "C11 = " + std::to_string(t.c11);
+    return text;
+}
+
+}  // namespace
+
+std::string trials_text(const Trials& trials) {
+    if (trials.tried.empty()) return {};
+    if (trials.helps) return " (réglage essayé qui en donne une : " + trial_setting(*trials.helps) + ")";
+    std::string text = " (réglages essayés, aucun n'en donne : ";
+    for (std::size_t i = 0; i < trials.tried.size(); ++i) text += (i ? " ; " : "") + trial_setting(trials.tried[i]);
+    return text + ")";
+}
 
 int computed_ncmax(int nuce, bool double_classification) {
     return std::max(10, nuce / (double_classification ? 20 : 8) + 1);
@@ -162,7 +215,7 @@ Cdh read_tree(int rcdh_unit, char s, const std::vector<int>& requested, const Ou
 
 }  // namespace
 
-void CPCDH() {
+Trials CPCDH() {
     const std::string dashes(52, '-');
     io::write(io::Console, "(a)", "");
     io::write(io::Console, "(a)", dashes);
@@ -267,6 +320,35 @@ void CPCDH() {
     for (int unit : {units::kRcdh1, units::kNuce1, units::kRcdh2, units::kNuce2}) io::close(unit);
     io::endfile(units::kXcdh);
     io::close(units::kXcdh);
+
+    // The settings that the advice for a corpus without partition may name,
+    // tried on these same classifications, so that it names only one that
+    // gives a partition: the simple classification of the first table, as
+    // a run from step C makes it with the identifier "11" and the plan's
+    // last character (for a double classification without regrouping),
+    // and classes of at least 5 u.c.e.
+    Trials trials;
+    if (!gives_partition(records_of(c, s1, tree1, s2, tree2, nuce, ncmax))) {
+        const auto simple = [&](int minimum) {
+            const Crossing alone = cross_partitions(node1, node1, tree1.parent, n1, tree1.parent, n1, minimum);
+            return gives_partition(records_of(alone, s1, tree1, s1, tree1, nuce1.nuce, minimum));
+        };
+        const bool one_table = twice && request.nodes1.empty();
+        const std::string simple_id = std::string(2, s1) + (suffix.size() > 2 ? suffix.substr(2, 1) : "");
+        const int simple_ncmax = plan.c11 != 0 ? plan.c11 : computed_ncmax(nuce1.nuce, false);
+        const auto attempt = [&](Trial t, bool gives) {
+            trials.tried.push_back(t);
+            if (gives && !trials.helps) trials.helps = t;
+        };
+        if (one_table) attempt({simple_id, 0}, simple(simple_ncmax));
+        if (!trials.helps && ncmax > kSmallClass) {
+            const Crossing small = cross_partitions(node1, node2, tree1.parent, n1, tree2.parent, n2, kSmallClass);
+            attempt({"", kSmallClass}, gives_partition(records_of(small, s1, tree1, s2, tree2, nuce, kSmallClass)));
+        }
+        if (!trials.helps && one_table && simple_ncmax > kSmallClass)
+            attempt({simple_id, kSmallClass}, simple(kSmallClass));
+    }
+    return trials;
 }
 
 }  // namespace c1

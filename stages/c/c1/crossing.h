@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,10 +51,28 @@ void write_node_table(int unit, char s1, char s2, const Crossing& c,
 // s2. Stops with the stage's messages when one is missing.
 void check_classification_inputs(const std::string& folder, char s1, char s2, int folder_len);
 
+// A setting tried on the classifications that the stage read, for the
+// advice when they give no partition: the identifier and C11 a run from
+// step C would take (empty or 0: the plan's).
+struct Trial {
+    std::string c12;
+    int c11 = 0;
+};
+struct Trials {
+    std::vector<Trial> tried;    // in the order tried
+    std::optional<Trial> helps;  // the first of them that gives a partition
+};
+// What the stop for want of a partition adds to its message, in brackets:
+// the setting tried that gives one, or that none of those tried does ("" when
+// none was tried).
+std::string trials_text(const Trials& trials);
+
 // CPCDH: reads the plan line and the two classifications, applies the
 // regrouping request, writes "C1_xcdh." and the head of "C1_cpcdh.", and
 // records 1 to 8 of "C1_rcdh."; leaves "C1_cpcdh.", "C1_rcdh.", "C_Dendro."
-// and "C_Crois." open for the next steps.
-void CPCDH();
+// and "C_Crois." open for the next steps. Returns what the settings that a
+// small corpus may need give on these classifications: the simple
+// classification of the first table (for a double one), classes of 5 u.c.e.
+Trials CPCDH();
 
 }  // namespace c1

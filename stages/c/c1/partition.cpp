@@ -5,7 +5,9 @@
 #include <cmath>
 #include <span>
 
+#include "stages/c/c1/crossing.h"
 #include "stages/c/c1/inputs.h"
+#include "platform/cp1252.h"
 
 namespace c1 {
 
@@ -346,7 +348,9 @@ Advice advise(const CrossRecords& in, const Out& out) {
     return advice;
 }
 
-void SCPAR() {
+void SCPAR() { SCPAR(Trials{}); }
+
+void SCPAR(const Trials& trials) {
     const tvr::ParLine par = tvr::NOM_DOS("C1");
     const PlanC1 plan = read_plan_c1(par.line);
     const std::string folder = par.analysis_folder();
@@ -365,10 +369,18 @@ void SCPAR() {
 
     Out out;
     out.listing = cp;
-    const Advice advice = advise(in, out);
+    // The stops for want of a partition say what the settings tried give.
+    const std::string tried = cp1252::from_source(trials_text(trials));
+    Advice advice;
+    try {
+        advice = advise(in, out);
+    } catch (const ::StageStop& s) {
+        if (tried.empty() || s.message() != cp1252::from_source("### C1: Pas de partition possible !")) throw;
+        stop(s.message() + tried);
+    }
     if (!advice.advised) {
         io::close(units::kRcdh, true);
-        stop("### C1: Pas de partition conseillée !");
+        stop(cp1252::from_source("### C1: Pas de partition conseillée !") + tried);
     }
     io::close(units::kRcdh);
     io::open(units::kRcdh, folder + std::string(names::kRcdh) + plan.suffix, io::Status::Replace);

@@ -49,6 +49,10 @@ Advice advise(const CrossRecords& in, const Out& out);
 // written back as its two recoding records; the listing "C1_cpcdh." and
 // "C1_rcdh." are closed. Without an advised partition "C1_rcdh." is deleted
 // and the stage stops ("### C1: Pas de partition conseillée !").
+// `trials`: what the settings tried on the classifications give (CPCDH),
+// said in brackets after the stop for want of a partition.
+struct Trials;
+void SCPAR(const Trials& trials);
 void SCPAR();
 
 }  // namespace c1

@@ -49,8 +49,8 @@ void work(tvr::StageContext&) {
     io::write_list(io::Console, "suff =", identifier.substr(0, 1));
 
     if (tvr::is_classification_id(identifier)) {
-        CPCDH();
-        SCPAR();
+        const Trials trials = CPCDH();
+        SCPAR(trials);
         io::write_list(io::Console, " ");
         CLASSE();
     } else {

@@ -409,6 +409,19 @@ TEST(RunMark, AStopForACorpusTooSmallToClassifySaysWhatMayHelp) {
          "le plan lui donne C11 = 0 (0 : calculé, au moins 10 u.c.e. par classe). Avec C11 = 5", 'C'},
         {"### C1: Pas de partition possible !", simpleSmallClasses, {}, "Aucun réglage des formulaires n'y aide", 'A'},
         {"### C1: Pas de partition possible !", unknown, {}, "si le plan fait une classification double", 'B'},
+        // The stage tried the settings on the classifications it read: only
+        // the one that gives a partition is advised, from step C.
+        {"### C1: Pas de partition conseillée ! (réglage essayé qui en donne une : C12 = 111)", standard,
+         {{"C12", "111"}}, "C12 = 111 (Paramétrage expert, ligne C1) en donne une, c'est le réglage qui aide", 'C'},
+        {"### C1: Pas de partition possible ! (réglage essayé qui en donne une : C11 = 5)", simpleComputedClasses,
+         {{"C11", "5"}}, "C11 = 5 (Paramétrage expert, ligne C1) en donne une", 'C'},
+        {"### C1: Pas de partition conseillée ! (réglage essayé qui en donne une : C12 = 112 et C11 = 5)", standard,
+         {{"C12", "112"}, {"C11", "5"}}, "C12 = 112 et C11 = 5 (Paramétrage expert, ligne C1) en donne une", 'C'},
+        {"### C1: Pas de partition conseillée ! (réglages essayés, aucun n'en donne : C12 = 111 ; C11 = 5 ; C12 = "
+         "111 et C11 = 5)",
+         standard, {}, "aucun n'en donne. Aucun réglage des formulaires n'y aide", 'A'},
+        {"### C1: Pas de partition possible ! (réglages essayés, aucun n'en donne : C11 = 5)", simpleComputedClasses,
+         {}, "les réglages qui pourraient aider (C11 = 5) : aucun n'en donne", 'A'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.message) + " " + c.said);
@@ -427,7 +440,8 @@ TEST(RunMark, AStopForACorpusTooSmallToClassifySaysWhatMayHelp) {
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         // Nothing below what the forms accept, nor a value the plan has.
         // C11 = 5 only where the plan computes the minimum or asks for more.
-        const bool smallerClasses = !c.changes.empty() && c.changes.front().first == "C11";
+        const bool smallerClasses = std::string_view(c.message).find("C11 = 5") != std::string_view::npos ||
+                                    (!c.changes.empty() && c.changes.front().first == "C11");
         for (const char* never : {"B12 = 2", "B12 = 1", "C11 = 5", "un C11 plus bas", "un B12 plus bas"})
             if (!smallerClasses || std::string_view(never) != "C11 = 5") {
                 EXPECT_EQ(said.find(never), std::string::npos) << never << "\n" << said;

@@ -38,11 +38,11 @@ TEST(FirstPass, StarredLinesAndTheirUnits) {
          0,
          0,
          {"**** *0001  *a", "**** *0002  *b", "      texte."}},
-        {"two starred lines in a row are one, the second's \"****\" no word",
+        {"an answer without text is left out, never joined to the next",
          "**** *a\n**** *b\ntexte.\n",
          0,
          0,
-         {"**** *0001  *a *b", "      texte."}},
+         {"**** *0002  *b", "      texte."}},
         {"continuation lines", "**** *a\n*b *c\ntexte.\n", 0, 0, {"**** *0001  *a *b *c", "      texte."}},
         {"blanks in starred words",
          "**** *age 2  *b _c\ntexte.\n",
@@ -174,7 +174,7 @@ TEST(FirstPass, LinesHoldingAStarThatAreNoStarredLine) {
         {"**** *a\ntexte.\nun *a.\n\nfin *b.\n", "", 3},     // the first of two
         // Right after a starred line as anywhere: counted, and the pass goes on.
         {"**** *a\nil a dit *non* ici.\nfin.\n", "", 2, false, 1},
-        {"**** *a\n& un *commentaire\nfin.\n", "", 2, false, 1},
+        {"**** *a\n& un *commentaire\nfin.\n", "", 0},  // a comment line is passed over
         {"**** *a\ntexte *x.\n**** *b\nsuite *y.\nfin *z.\n", "", 2, false, 3},
         {"**** *a\ntexte.\nun *x.\n**** *b\nsuite *y.\nfin *z.\n", "", 3, false, 3},
         {"**** *a\ntexte.\n0 *a\n**** *b\nsuite *y.\nfin.\n", "", 3, true, 2},
@@ -437,6 +437,129 @@ TEST(CorpusReading, LinesAreReadForwardWithAStepBack) {
     lines.back();  // after the end: the end again
     seen.push_back(next());
     EXPECT_EQ(seen, (std::vector<std::string>{"un", "deux", "deux", "", "trois", "<end>", "<end>"}));
+}
+
+}  // namespace
+}  // namespace a1
+
+namespace a1 {
+namespace {
+
+// Survey corpora as they come: unanswered questions, stars left out, a blank
+// after a star, CR CR LF line ends, comment lines holding "*" anywhere. Each
+// slip is read as the user meant where that is sure, else left out, and
+// said with its line.
+TEST(FirstPass, SurveySlipsAreReadAsTypedAndNamed) {
+    struct SlipCase {
+        const char* name;
+        const char* corpus;
+        Lines segm0;
+        std::vector<int> empty_answers, joined_words, star_blanks;
+    };
+    const SlipCase cases[] = {
+        {"an empty answer between two answers",
+         "**** *statut_cadre *sexe_h\nJe suis content.\n**** *statut_employe *sexe_f\n"
+         "**** *statut_employe *sexe_h\nCela dépend.\n",
+         {"**** *0001  *statut_cadre *sexe_h", "      Je suis content.", "**** *0003  *statut_employe *sexe_h",
+          "      Cela dépend."},
+         {3},
+         {},
+         {}},
+        {"two empty answers in a row, and a comment between",
+         "**** *a_1\nun.\n**** *a_2\n& passée\n**** *a_3\n**** *a_4\ndeux.\n",
+         {"**** *0001  *a_1", "      un.", "**** *0004  *a_4", "      deux."},
+         {3, 5},
+         {},
+         {}},
+        {"a continuation line still goes on with the starred line",
+         "**** *a_1\n*b_2\nun.\n",
+         {"**** *0001  *a_1 *b_2", "      un."},
+         {},
+         {},
+         {}},
+        {"a starred line and its continuation without text",
+         "**** *a_1\n*b_2\n**** *a_2\nun.\n",
+         {"**** *0002  *a_2", "      un."},
+         {1},
+         {},
+         {}},
+        {"a word without its star joined to a starred word",
+         "**** *statut_employe sexe_h\nun.\n",
+         {"**** *0001  *statut_employe_sexe_h", "      un."},
+         {},
+         {1},
+         {}},
+        {"a word without its star joined to the unit's number",
+         "**** *a_1\nun.\n**** statut_employe *sexe_h\ndeux.\n",
+         {"**** *0001  *a_1", "      un.", "**** *0002_statut_employe  *sexe_h", "      deux."},
+         {},
+         {3},
+         {}},
+        {"a blank after a star",
+         "**** *a_1\nun.\n**** * statut_employe *sexe_h\ndeux.\n",
+         {"**** *0001  *a_1", "      un.", "**** *0002  *_statut_employe *sexe_h", "      deux."},
+         {},
+         {},
+         {3}},
+        {"a blank after the star of a thematic line",
+         "**** *a_1\nun.\n-* theme\ndeux.\n",
+         {"**** *0001  *a_1", "      un.", "**** *0001  *a_1 *_theme", "      deux."},
+         {},
+         {},
+         {3}},
+        {"CR CR LF line ends end every kind of line",
+         "**** *a_1 *sexe_f\r\r\nun.\r\r\n**** *a_2\r\r\n*sexe_f\r\r\n& note *x\r\r\ndeux.\r\r\n",
+         {"**** *0001  *a_1 *sexe_f", "      un.", "**** *0002  *a_2 *sexe_f", "      deux."},
+         {},
+         {},
+         {}},
+        {"comment lines holding stars right after a starred line",
+         "**** *a_1\n& note *x\n&*\n& ****\nun.\n",
+         {"**** *0001  *a_1", "      un."},
+         {},
+         {},
+         {}},
+        {"a comment holding a star as the first line",
+         "&* enquête de mai\n**** *a_1\nun.\n",
+         {"**** *0002  *a_1", "      un."},
+         {},
+         {},
+         {}},
+        {"a comment holding a starred line as the first line",
+         "& **** *x\n**** *a_1\nun.\n",
+         {"**** *0002  *a_1", "      un."},
+         {},
+         {},
+         {}},
+        {"a comment before a continuation line",
+         "**** *a_1\n& note\n*b_2\nun.\n",
+         {"**** *0001  *a_1 *b_2", "      un."},
+         {},
+         {},
+         {}},
+    };
+    for (const SlipCase& c : cases) {
+        const auto r = run_first_pass(c.corpus);
+        EXPECT_EQ(r.stop, "") << c.name;
+        EXPECT_FALSE(r.star_error) << c.name;
+        EXPECT_EQ(r.segm0, cp_lines(c.segm0)) << c.name;
+        EXPECT_EQ(r.empty_answers, c.empty_answers) << c.name;
+        EXPECT_EQ(r.joined_words, c.joined_words) << c.name;
+        EXPECT_EQ(r.star_blanks, c.star_blanks) << c.name;
+    }
+}
+
+TEST(FirstPass, ReadingNoticesNameEveryLineAndWhatToDo) {
+    EXPECT_EQ(empty_answers_notice({3}),
+              "Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne « **** ») "
+              ": 1, la ligne 3. Écrivez le texte de la réponse sous sa ligne étoilée, ou ôtez cette ligne");
+    EXPECT_EQ(line_numbers_text({3, 5}), "lignes 3 et 5");
+    EXPECT_EQ(line_numbers_text({1, 2, 3}), "lignes 1, 2 et 3");
+    EXPECT_EQ(line_numbers_text({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
+              "lignes 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 et 2 autres");
+    EXPECT_NE(star_blank_notice({4}).find("la ligne 4. Collez le mot à sa « * »"), std::string::npos);
+    EXPECT_NE(joined_words_lines_notice({2, 9}).find(": 2, lignes 2 et 9. Mettez « * » devant ce mot"),
+              std::string::npos);
 }
 
 }  // namespace

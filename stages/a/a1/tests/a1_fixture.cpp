@@ -149,6 +149,9 @@ FirstPassResult run_first_pass(std::string_view corpus, int A11, int A12, int A1
         result.star_errors = t.pass.star_errors;
         result.star_error_number = t.pass.star_fault == StarFault::Number;
         result.lines_read = t.pass.lines_read;
+        result.empty_answers = t.pass.empty_answer_lines;
+        result.joined_words = t.pass.joined_word_lines;
+        result.star_blanks = t.pass.star_blank_lines;
     });
     for (const std::string& line : sandbox.box.read_lines("A0_segm0")) result.segm0.push_back(rtrim(line));
     return result;

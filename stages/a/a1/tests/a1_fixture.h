@@ -68,6 +68,8 @@ struct FirstPassResult {
     int star_errors = 0;       // how many such lines
     bool star_error_number = false;
     int lines_read = 0;
+    // What the pass read otherwise than typed, each its lines.
+    std::vector<int> empty_answers, joined_words, star_blanks;
     std::string stop;  // "" when the pass ended normally
 };
 FirstPassResult run_first_pass(std::string_view corpus, int A11 = 1, int A12 = 0, int A13 = 0);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp1252.h"
 #include "c1_fixtures.h"
 #include "stages/c/c1/tests/c1_dendrogram.h"
 #include "stages/c/c1/regroup.h"
@@ -269,7 +270,10 @@ TEST_F(StageC1, Stops) {
         {"C1   0   121", "B3_rcdh.1", "", "", "### C1: Le premier fichier RCDH manque (B3_rcdh.1)"},
         {"C1   0   121", "B3_rcdh.2", "", "", "### C1: Le second fichier RCDH manque (B3_rcdh.2)"},
         // Regrouping the root leaves no u.c.e. to cross.
-        {"C1   0   111", "", "         111 5", "", "### C1: Pas de partition possible !"},
+        // Regrouping the root leaves no u.c.e. to cross: classes of 5 u.c.e.,
+        // tried for the advice, give none either.
+        {"C1   0   111", "", "         111 5", "",
+         "### C1: Pas de partition possible ! (réglages essayés, aucun n'en donne : C11 = 5)"},
         // A double classification needs the tree-2 node of a request: an
         // identifier of two equal characters looks none up.
         {"C1   0   121", "", "         111 4", "", "### C1: Erreur dans \"C1_choix\""},
@@ -279,7 +283,7 @@ TEST_F(StageC1, Stops) {
         {"C1   0   121", "", "         121 4", "      4 <->  31      *    40     40     40     59 *",
          "### C1: Erreur dans \"C1_choix\""},
         {"C1   0   121", "", "         121 4", "      4 <->   5      *    40     18     18     12 *",
-         "### C1: Pas de partition possible !"},
+         "### C1: Pas de partition possible ! (réglages essayés, aucun n'en donne : C11 = 5)"},
     };
     for (const Case& c : cases) {
         StageSandbox b;
@@ -292,7 +296,7 @@ TEST_F(StageC1, Stops) {
         if (*c.listing)
             b.write_lines(folder + "C1_cpcdh.121", {" Correspondance entre classes :", c.listing});
         EXPECT_EQ(run_c1(b), 1) << c.message;
-        EXPECT_TRUE(tvr::testing::run_stopped_with(b, c.message, "C1#")) << c.request;
+        EXPECT_TRUE(tvr::testing::run_stopped_with(b, cp1252::from_source(c.message).c_str(), "C1#")) << c.request;
         // A request that was read is deleted, whatever follows.
         EXPECT_FALSE(b.exists(folder + "C1_choix." + suffix));
     }
@@ -300,7 +304,9 @@ TEST_F(StageC1, Stops) {
 
 TEST_F(StageC1, OneClassIsNoAdvisedPartition) {
     // Simple classification of leaves 1 (50 u.c.e.), 2 and 3 (5 each), node
-    // 4 = (1, 2): the couples (1, 1) and (4, 4) end in one class.
+    // 4 = (1, 2): the couples (1, 1) and (4, 4) end in one class. Classes of
+    // 5 u.c.e., tried on the same classification, give a partition: the
+    // stop says so, for the advice.
     prepare(box, "C1   0   111");
     std::vector<int> uc(61);
     std::vector<std::pair<int, int>> pairs;
@@ -313,8 +319,13 @@ TEST_F(StageC1, OneClassIsNoAdvisedPartition) {
     EXPECT_EQ(run_c1(box), 1);
     EXPECT_EQ(box.verif(),
               "### ARRET DU PROGRAMME ###\r\n### C1: Pas de partition conseill\xE9"
-              "e !\r\n");
+              "e ! (r\xE9glage essay\xE9 qui en donne une : C11 = 5)\r\n");
     EXPECT_FALSE(box.exists(file("C1_rcdh.111")));
+    // Followed, the advice gives the partition.
+    prepare(box, "C1   5   111");
+    c1test::write_nuce(box, '1', uc);
+    c1test::write_rcdh(box, '1', pairs, {0, 4, 4, 5, 5, 0});
+    EXPECT_EQ(run_c1(box), 0) << box.verif();
 }
 
 TEST_F(StageC1, PlanWithoutC1Line) {
