@@ -60,7 +60,7 @@ TEST(SecondCorpus, ARunWithoutAWindowDoesNotReplaceAnotherCorpussResults) {
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
     EXPECT_EQ(header(tree, "teletravail.txt").find("Corpus : teletravail.txt; taille : "), 0u);
 
-    tree.writeCorpus("second.txt", e2e::InstallTree::sampleCorpus("small_fr.txt"));
+    tree.writeCorpus("second.txt", e2e::InstallTree::surveyCorpus(" *lieu_"));
     const PlanAnalyse second = tree.writePlan("second.txt", "second.pl");
     ASSERT_EQ(EnregistrerPlan(second.CheminPlan, second).etat, EtatEcriture::Ok);
     const auto before = filesUnder(tree.path(""));
