@@ -345,8 +345,7 @@ std::string texteEnteteCorpus(const TraitementOuvert& t) {
         texteTaille = texteTailleCorpus(*avant) + " (modifié depuis : " + texteTaille + ")";
     else if (!taille && avant && autre)
         texteTaille = texteTailleCorpus(*avant);
-    return "Corpus : " + nom + (autre ? " (le plan nomme " + t.fichierCorpus + ")" : std::string()) +
-           "; taille : " + texteTaille +
+    return "Corpus : " + nom + "; taille : " + texteTaille +
            "; analyse faite le : " + texteDateLong(dateTraitement(t.dossierResultats, t.identifiant));
 }
 

@@ -150,8 +150,8 @@ std::string texteTailleCorpus(std::int64_t octets);
 // the size part is "?" when the corpus cannot be read, and the size of the
 // text that step A read, then the file's, when the file was saved since.
 // When the results were made from another corpus of the folder than the
-// plan's (corpusDesResultats), that corpus is named, then "(le plan nomme
-// <file>)", and its size and changes are the ones said.
+// plan's (corpusDesResultats), that corpus is named, and its size and
+// changes are the ones said.
 std::string texteEnteteCorpus(const TraitementOuvert& t);
 // The corpus file that the step A of the treatment's results read: the
 // name its analysis recorded, else (an analysis of an earlier version) the

@@ -83,7 +83,7 @@ TEST(SecondCorpus, ARunWithoutAWindowDoesNotReplaceAnotherCorpussResults) {
     // The first plan's results are named as the second corpus's, never as a
     // modified first corpus; the editor's summary says the same.
     const std::string seen = header(tree, "teletravail.txt");
-    EXPECT_EQ(seen.find("Corpus : second.txt (le plan nomme teletravail.txt); taille : "), 0u) << seen;
+    EXPECT_EQ(seen.find("Corpus : second.txt; taille : "), 0u) << seen;
     EXPECT_EQ(seen.find("modifié"), std::string::npos) << seen;
     EXPECT_EQ(header(tree, "second.txt").find("Corpus : second.txt; taille : "), 0u);
     EXPECT_EQ(summaryCorpusLine(first), "second.txt");

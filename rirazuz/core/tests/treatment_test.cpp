@@ -189,8 +189,7 @@ TEST_F(Treatment, ACorpusSavedSinceStepAIsSaidBesideTheSizeItRead) {
 }
 
 // Results that another corpus file of the folder made (a second corpus run
-// there since) name that corpus, and the plan's, never a "modifié" plan's
-// corpus: by the name their record keeps, or, for a record that keeps none,
+// there since) name that corpus, never a "modifié" plan's corpus: by the name their record keeps, or, for a record that keeps none,
 // by the file that has the bytes step A read. That corpus saved since is
 // said as such; gone, the size of the text read.
 TEST_F(Treatment, ResultsOfAnotherCorpusNameIt) {
@@ -208,15 +207,15 @@ TEST_F(Treatment, ResultsOfAnotherCorpusNameIt) {
     };
     const Case cases[] = {
         {"named", "corpus\t" + lu + "\tsecond.txt", nullptr,
-         "Corpus : second.txt (le plan nomme corpus.txt); taille : 10 Ko" + date},
+         "Corpus : second.txt; taille : 10 Ko" + date},
         {"named, in another case", "corpus\t" + lu + "\tCORPUS.TXT", nullptr,
          "Corpus : corpus.txt; taille : 10 Ko (modifié depuis : 32 Ko)" + date},
         {"named, saved since", "corpus\t" + lu + "\tsecond.txt", "bbbb",
-         "Corpus : second.txt (le plan nomme corpus.txt); taille : 10 Ko (modifié depuis : 4 Octets)" + date},
+         "Corpus : second.txt; taille : 10 Ko (modifié depuis : 4 Octets)" + date},
         {"named, gone", "corpus\t" + lu + "\tsecond.txt", "-",
-         "Corpus : second.txt (le plan nomme corpus.txt); taille : 10 Ko" + date},
+         "Corpus : second.txt; taille : 10 Ko" + date},
         {"older record, the bytes of another file", "corpus\t" + lu, nullptr,
-         "Corpus : second.txt (le plan nomme corpus.txt); taille : 10 Ko" + date},
+         "Corpus : second.txt; taille : 10 Ko" + date},
         {"older record, no file has them", "corpus\t" + lu, "bbbb",
          "Corpus : corpus.txt; taille : 10 Ko (modifié depuis : 32 Ko)" + date},
     };
