@@ -486,11 +486,13 @@ std::vector<std::string> LignesInit(const PlanAnalyse& plan) {
             plan.CheminPlan};
 }
 
-bool EcrireInit(const std::string& chemin, const PlanAnalyse& plan) {
+std::string TexteInit(const PlanAnalyse& plan) {
     std::string texte;
     for (const auto& l : LignesInit(plan)) texte += l + kFinLigne;
-    return EcrireFichierEntier(chemin, texte);
+    return texte;
 }
+
+bool EcrireInit(const std::string& chemin, const PlanAnalyse& plan) { return EcrireFichierEntier(chemin, TexteInit(plan)); }
 
 std::string SansBlancs(std::string_view texte) {
     std::size_t debut = 0;

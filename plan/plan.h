@@ -171,8 +171,11 @@ bool EcrireCodeTraitement(std::string_view dossierCorpus, std::string_view code)
 // plan path.
 std::vector<std::string> LignesInit(const PlanAnalyse& plan);
 
-// Creates or empties `chemin` and writes LignesInit, each line ended by
-// CR LF. False when the file cannot be created.
+// LignesInit, each line ended by CR LF: the bytes of "Init.txt".
+std::string TexteInit(const PlanAnalyse& plan);
+
+// Creates or empties `chemin` and writes TexteInit. False when the file
+// cannot be created.
 bool EcrireInit(const std::string& chemin, const PlanAnalyse& plan);
 
 // Removes leading and trailing blanks (and control characters), as the plan

@@ -6,6 +6,7 @@
 #include "platform/cp1252.h"
 #include "platform/file_read.h"
 #include "platform/files.h"
+#include "stages/common/corpus_print.h"
 #include "stages/common/protocol.h"
 #include "stages/common/step_a_inputs.h"
 
@@ -164,6 +165,25 @@ std::string TAnalyse::cheminResultat(const std::string& nom) const {
 
 std::string TAnalyse::cheminCorpus(const std::string& nom) const { return dossierAnalyse + nom; }
 
+namespace {
+
+// The corpus that the results of "&&_0" were made from when it is not the
+// plan's: the name their record keeps, else (a record of an earlier
+// version) the file of the folder that has the bytes step A read when the
+// plan's file has not.
+std::string corpusDesResultats(const std::string& dossier, const std::string& fichierCorpus) {
+    const std::string resultats = dossier + "&&_0";
+    std::string nom = tvr::corpus_print::nameReadByStepA(resultats);
+    if (nom.empty()) {
+        const std::string lu = tvr::corpus_print::readByStepA(resultats);
+        if (!lu.empty() && lu != tvr::corpus_print::of(dossier + fichierCorpus))
+            nom = tvr::corpus_print::fileWithPrint(dossier, lu, fichierCorpus);
+    }
+    return nom.empty() || fsx::same_name_ignoring_case(nom, fichierCorpus) ? std::string() : nom;
+}
+
+}  // namespace
+
 bool TAnalyse::lirePlan() {
     nomPlan = std::string(fsx::file_name(fsx::from_windows(fichierPlan)));
     const auto lignes = lireLignes(fichierPlan);
@@ -185,6 +205,7 @@ void TAnalyse::Creer() {
         }
         return;
     }
+    corpusResultats = corpusDesResultats(dossierAnalyse, fichierCorpus);
     interruption = tvr::run_mark::read(dossierAnalyse);
     // Another treatment's cross-sort left this one's files as they were.
     if (interruption && !tvr::run_mark::concerns(*interruption, identifiant)) interruption.reset();

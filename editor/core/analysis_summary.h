@@ -127,6 +127,10 @@ public:
     std::string nomPlan;         // the plan file's name part
     std::string dossierAnalyse;  // line 1 of the plan: the corpus folder, ending with "/"
     std::string fichierCorpus;   // line 2 of the plan
+    // The corpus file that the results were made from, when the record of
+    // their step A names another one (a corpus of the same folder analysed
+    // since, or before); empty when they are the plan's.
+    std::string corpusResultats;
 
     // Vocabulary figures, as written after the colon of their lines.
     std::string nbOccurrences, nbFormesDistinctes, frequenceMoyenne, nbHapax;          // "A2_Mot"

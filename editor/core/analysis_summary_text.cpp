@@ -77,7 +77,11 @@ void informations(const TAnalyse& a, RichSink& s) {
     s.inserer("\n\n");
     s.taille(10);
     s.gras(false);
-    ligneValeur(s, "\t\tNom du corpus\t\t\t\t\t\t", nomAffiche(a.fichierCorpus));
+    // The results name the corpus they were made from.
+    ligneValeur(s, "\t\tNom du corpus\t\t\t\t\t\t",
+                a.corpusResultats.empty()
+                    ? nomAffiche(a.fichierCorpus)
+                    : nomAffiche(a.corpusResultats) + " (le plan nomme " + nomAffiche(a.fichierCorpus) + ")");
     ligneValeur(s, "\n\t\tNom du plan\t\t\t\t\t\t", nomAffiche(a.nomPlan));
 
     const std::pair<const char*, const std::string&> vocabulaire[] = {

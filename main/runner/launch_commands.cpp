@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "run_request.h"
+#include "stages/common/protocol.h"
 
 namespace runner {
 
@@ -9,7 +10,7 @@ namespace {
 
 Command programCommand(const std::string& base, const char* name, std::vector<std::string> args = {}) {
     const std::string prog = programFolder(base);
-    return Command{fsx::resolve(fsx::join(prog, name)), std::move(args), prog};
+    return Command{fsx::resolve(fsx::join(prog, name)), std::move(args), prog, {}};
 }
 
 }  // namespace
@@ -22,7 +23,20 @@ std::string summarySelector(const std::string& c12) {
     return selector;
 }
 
-Command RirazuzStart(const std::string& base) { return programCommand(base, "Rirazuz"); }
+Command RirazuzStart(const std::string& base, const std::string& init) {
+    Command command = programCommand(base, "Rirazuz");
+    if (!init.empty()) {
+        // In hexadecimal: the paths' bytes whatever their encoding.
+        static constexpr char kDigits[] = "0123456789abcdef";
+        std::string hex;
+        for (const unsigned char c : init) {
+            hex += kDigits[c >> 4];
+            hex += kDigits[c & 15];
+        }
+        command.environment.emplace_back(std::string(tvr::protocol::kInitOfTheStart), hex);
+    }
+    return command;
+}
 
 Command RedigelStartEmpty(const std::string& base) { return programCommand(base, "Redigel"); }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace runner {
@@ -12,10 +13,15 @@ struct Command {
     std::string program;            // full path of the program
     std::vector<std::string> args;  // argv[1]...
     std::string workingFolder;
+    // Variables added to the environment the program inherits.
+    std::vector<std::pair<std::string, std::string>> environment;
 };
 
-// The viewer: no argument; it reads "Init.txt" of the program folder.
-Command RirazuzStart(const std::string& dossierBase);
+// The viewer: no argument; it reads "Init.txt" of the program folder. With
+// `init` (the bytes of "Init.txt" that the starter wrote), it opens what
+// they name, whatever the file holds when it reads it: another window of
+// the program may have written it since (protocol::kInitOfTheStart).
+Command RirazuzStart(const std::string& dossierBase, const std::string& init = {});
 
 // The four forms of the editor's start.
 Command RedigelStartEmpty(const std::string& dossierBase);

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "analysis_folder.h"
+#include "other_corpus.h"
 #include "platform/files.h"
 #include "run_lock.h"
 #include "step_a_counts_check.h"
@@ -90,6 +91,21 @@ Preparation PreparerAnalyse(const RunRequest& request) {
         p.messages.push_back(*fault);
         return p;
     }
+    // Another corpus's results in the folder: a run that reads its own
+    // corpus replaces them, which the user is asked; a run that does not
+    // would describe the other text under this plan's name.
+    if (const std::optional<std::string> other = otherCorpusOfResults(plan)) {
+        if (!readsCorpusAgain(plan)) {
+            p.messages.push_back(otherCorpusRefusal(plan, *other));
+            p.stepAInputChanged = true;
+            return p;
+        }
+        if (!request.replacesOtherCorpus) {
+            p.messages.push_back(otherCorpusRefusal(plan, *other));
+            p.otherCorpus = *other;
+            return p;
+        }
+    }
     // The cross-sorts whose results lie in the folder keep their line in the
     // lists of the cross-sort window, whatever became of those lists: one
     // run again is one of them.
@@ -134,8 +150,11 @@ Preparation PreparerAnalyse(const RunRequest& request) {
         p.messages.push_back(controlFileFailure(tvr::protocol::kNp, error));
         controlFilesOk = false;
     }
-    if (request.handOverToViewer && !EcrireInit(fsx::join(prog, tvr::protocol::kInit), planOfItsIdentifier(plan)))
-        p.messages.push_back("Problème lors de la création du fichier init.txt");
+    if (request.handOverToViewer) {
+        p.init = TexteInit(planOfItsIdentifier(plan));
+        if (!EcrireInit(fsx::join(prog, tvr::protocol::kInit), planOfItsIdentifier(plan)))
+            p.messages.push_back("Problème lors de la création du fichier init.txt");
+    }
     // Without its analysis folder the code is not kept, silently; a failed
     // write into it (a full disk) is told.
     if (!EcrireCodeTraitement(corpusFolder(plan), plan.CodeTraitement) &&

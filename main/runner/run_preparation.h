@@ -32,6 +32,14 @@ struct Preparation {
     // (stepAInputChanged, the message): a run from step A makes the
     // analysis with it.
     bool stepAInputChanged = false;
+    // Refused, writing nothing, because the folder holds the results of
+    // another corpus, that the run would replace (otherCorpusOfResults):
+    // its name; the message says it. A window that asks the user runs
+    // again with the request's replacesOtherCorpus set.
+    std::string otherCorpus;
+    // The bytes of "Init.txt" that it wrote for the viewer; empty when it
+    // wrote none.
+    std::string init;
     int pasProgression = 0;
     // Messages for the user, in the order they arise (French, UTF-8).
     std::vector<std::string> messages;
@@ -45,6 +53,10 @@ std::optional<std::string> corpusChangedSinceStepA(const PlanAnalyse& plan);
 
 // Refuses, writing nothing, a corpus path that ErreurCheminCorpus refuses
 // (one the stages would cut, or a corpus named as a file of the analysis),
+// a run on a corpus folder that holds another corpus's results, unless the
+// request says the user accepted that they are replaced (a plan that does
+// not run Tvr_A1 then counts as stepAInputChanged: a run from step A
+// mends it),
 // a plan file name that ErreurNomPlanEtapes refuses (Tvr_Fin would stop
 // the run at its end), an identifier that names no treatment the viewer
 // can show (identifierFault), a plan without step A when the dictionary set

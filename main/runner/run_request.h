@@ -15,6 +15,10 @@ struct RunRequest {
     // the program folder). A headless run starts no viewer and leaves the
     // file to the window, whose open plan it names.
     bool handOverToViewer = true;
+    // The user was told that the run replaces the results of another
+    // corpus of the folder and asked for it. A run that cannot ask leaves
+    // it false and is refused (otherCorpusOfResults).
+    bool replacesOtherCorpus = false;
 };
 
 // <base>/Tvr/Prog, where the programs, the control files and the markers lie.

@@ -1,5 +1,7 @@
 #include "stage_runner.h"
 
+#include "treatments.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QSocketNotifier>
@@ -96,12 +98,25 @@ void StageRunner::Bridge::statusFailure(const std::string& text) {
 void StageRunner::Bridge::runFinished(const RunOutcome& outcome) {
     owner_.disarm();
     if (outcome.analyseOk && owner_.options_.startViewer)
-        owner_.viewerStarted_ = startDetached(RirazuzStart(owner_.engine_.request().dossierBase));
+        owner_.viewerStarted_ = startDetached(RirazuzStart(
+            owner_.engine_.request().dossierBase,
+            owner_.engine_.request().handOverToViewer ? TexteInit(planOfItsIdentifier(owner_.engine_.request().plan))
+                                                      : std::string()));
     emit owner_.finished(outcome.analyseOk);
 }
 
 bool startDetached(const Command& command) {
-    return QProcess::startDetached(path(command.program), toQt(command.args), path(command.workingFolder));
+    if (command.environment.empty())
+        return QProcess::startDetached(path(command.program), toQt(command.args), path(command.workingFolder));
+    QProcess process;
+    process.setProgram(path(command.program));
+    process.setArguments(toQt(command.args));
+    process.setWorkingDirectory(path(command.workingFolder));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : command.environment)
+        environment.insert(QString::fromStdString(name), QString::fromStdString(value));
+    process.setProcessEnvironment(environment);
+    return process.startDetached();
 }
 
 QProcess* startAttached(const Command& command, QObject* parent) {

@@ -357,6 +357,7 @@ struct SettingsRecord {
     bool found = false;
     std::map<std::string, SettingsEntry> entries;
     std::string corpusPrint;  // "size:hash" of the corpus step A read, when known
+    std::string corpusName;   // its file's name, when known (after the print)
 };
 
 SettingsRecord readSettings(const std::string& analysis) {
@@ -377,6 +378,7 @@ SettingsRecord readSettings(const std::string& analysis) {
         const std::string_view third = tab2 == std::string_view::npos ? std::string_view() : line.substr(tab2 + 1);
         if (!older && code == kCorpusLine) {
             record.corpusPrint = std::string(second);
+            record.corpusName = std::string(third.substr(0, third.find('\t')));
             continue;
         }
         if (tab2 == std::string_view::npos) continue;
@@ -551,7 +553,9 @@ SettingsEntry madeEntry(std::string settings, std::string seals) {
 // operation whose settings are known.
 std::string recordText(const SettingsRecord& record) {
     std::string text = std::string(kRecordHeading) + "\r\n";
-    if (!record.corpusPrint.empty()) text += std::string(kCorpusLine) + "\t" + record.corpusPrint + "\r\n";
+    if (!record.corpusPrint.empty() || !record.corpusName.empty())
+        text += std::string(kCorpusLine) + "\t" + record.corpusPrint +
+                (record.corpusName.empty() ? std::string() : "\t" + record.corpusName) + "\r\n";
     for (const OperationSettings& op : operationSettings()) {
         const auto e = record.entries.find(op.code);
         if (e == record.entries.end() || e->second.settings.empty()) continue;
@@ -618,14 +622,20 @@ bool recordOperationMade(const std::string& corpus, const PlanAnalyse& plan, std
     for (const OperationSettings& op : operationSettings()) {
         if (op.code != operation) continue;
         record.entries[op.code] = madeEntry(settingValues(op, plan), resultSeals(op, corpus, analysis, seals));
-        if (op.step == 'A' && std::string_view(op.code) == "A1") record.corpusPrint = corpusPrint;
+        if (op.step == 'A' && std::string_view(op.code) == "A1") {
+            record.corpusPrint = corpusPrint;
+            // The name too, by which a plan of another corpus in the folder
+            // and the programs that show the results tell whose they are.
+            const std::string name = SansBlancs(plan.FichierCorpus);
+            record.corpusName = tvr::corpus_print::recordableName(name) ? name : std::string();
+        }
     }
     return writeRecord(analysis, record);
 }
 
 std::string corpusPrint(const std::string& corpusFile) { return tvr::corpus_print::of(corpusFile); }
 
-std::optional<bool> corpusReadByStepA(const std::string& corpus, const PlanAnalyse& plan) {
+std::optional<StepACorpus> corpusOfStepA(const std::string& corpus, const PlanAnalyse& plan) {
     // Step A is the corpus folder's, whichever analysis's plan ran it: the
     // record of the plan's analysis first, then the others'. A print counts
     // only as that of the step A whose results lie there.
@@ -644,9 +654,15 @@ std::optional<bool> corpusReadByStepA(const std::string& corpus, const PlanAnaly
         if (record.corpusPrint.empty() || entry == record.entries.end() || entry->second.older ||
             entry->second.seals != now)
             continue;
-        return corpusPrint(fsx::join(corpus, SansBlancs(plan.FichierCorpus))) == record.corpusPrint;
+        return StepACorpus{record.corpusName, record.corpusPrint};
     }
     return std::nullopt;
+}
+
+std::optional<bool> corpusReadByStepA(const std::string& corpus, const PlanAnalyse& plan) {
+    const std::optional<StepACorpus> read = corpusOfStepA(corpus, plan);
+    if (!read) return std::nullopt;
+    return corpusPrint(fsx::join(corpus, SansBlancs(plan.FichierCorpus))) == read->print;
 }
 
 namespace {

@@ -65,6 +65,16 @@ bool recordOperationMade(const std::string& corpusFolder, const PlanAnalyse& pla
 // The print (size and hash) of a corpus file; empty when it cannot be read.
 std::string corpusPrint(const std::string& corpusFile);
 
+// The corpus that the step A whose results lie in the folder read, as the
+// record of an analysis of the folder tells it (the plan's own first):
+// its file's name (empty for a record made before names were kept) and its
+// print. nullopt when no record speaks of those results.
+struct StepACorpus {
+    std::string name;
+    std::string print;
+};
+std::optional<StepACorpus> corpusOfStepA(const std::string& corpusFolder, const PlanAnalyse& plan);
+
 // Whether the corpus's bytes are those the last step A of the plan's
 // analysis read, as the record tells it; nullopt when nothing tells.
 std::optional<bool> corpusReadByStepA(const std::string& corpusFolder, const PlanAnalyse& plan);

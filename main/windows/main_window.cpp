@@ -30,6 +30,7 @@
 #include "main/runner/run_end.h"
 #include "main/runner/run_lock.h"
 #include "main/runner/run_preparation.h"
+#include "main/runner/other_corpus.h"
 #include "main/runner/step_b_check.h"
 #include "main/runner/treatment_identifier.h"
 #include "main/runner/treatments.h"
@@ -529,7 +530,7 @@ void Tform1::CreerPlan() {
     }
     session_.PlanAnalyse.FichierPlan = fsx::file_name(session_.PlanAnalyse.CheminPlan);
     MenusPlanOuvert();
-    if (!EcrireInit(prog + "/Init.txt", session_.PlanAnalyse)) {
+    if (!ecrireInit(session_.PlanAnalyse)) {
         ShowMessage(u8("Problème lors de la création du fichier init.txt"));
     }
     // The corpus folder is laid out as the headless driver lays it out.
@@ -649,7 +650,7 @@ bool Tform1::LirePlan(const std::string& cheminPlan) {
     montrerInfosCorpus();
     LangueActive();
     EcranPlanOuvert();
-    if (!EcrireInit(session_.DossierProgrammes() + "/Init.txt", runner::planForTheViewer(session_.PlanAnalyse))) {
+    if (!ecrireInit(runner::planForTheViewer(session_.PlanAnalyse))) {
         ShowMessage(u8("Problème lors de la création du fichier init.txt"));
     }
     if (runner::AnalyseInterrompue(session_.corpusFolder(), session_.PlanAnalyse.C12)) direAnalyseInterrompue();
@@ -886,7 +887,21 @@ void Tform1::MontrerTriCroise(bool complet) {
 void Tform1::PreparerAnalyse() {
     // The run uses the set active now, which the confirmation showed.
     LangueActive();
-    const runner::Preparation p = runner::PreparerAnalyse(session_.runRequest());
+    runner::RunRequest demande = session_.runRequest();
+    runner::Preparation p = runner::PreparerAnalyse(demande);
+    if (!p.init.empty()) session_.InitVue = p.init;
+    // The folder holds another corpus's results, which the run would
+    // replace: the user is told whose and asked; "Non" leaves every file
+    // as it was (nothing was written).
+    if (!p.otherCorpus.empty()) {
+        if (dialogs().message(this, QMessageBox::Question, u8(kTitreTavelor),
+                              u8(runner::otherCorpusQuestion(demande.plan, p.otherCorpus)),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return;
+        demande.replacesOtherCorpus = true;
+        p = runner::PreparerAnalyse(demande);
+        if (!p.init.empty()) session_.InitVue = p.init;
+    }
     // The dictionary set and the keys are settings of step A: a run without
     // step A after a change is named before it runs, and step A is offered,
     // as a changed setting of step B is.
@@ -957,13 +972,13 @@ void Tform1::finDeLAnalyse(const runner::RunOutcome& resultatDuLanceur) {
     // A cross-sort that did not end well is not offered: the viewer opens
     // the treatments that are.
     const ::PlanAnalyse offert = runner::planForTheViewer(session_.PlanAnalyse);
-    if (offert.C12 != session_.PlanAnalyse.C12 && !EcrireInit(session_.DossierProgrammes() + "/Init.txt", offert))
+    if (offert.C12 != session_.PlanAnalyse.C12 && !ecrireInit(offert))
         ShowMessage(u8("Problème lors de la création du fichier init.txt"));
     // The viewer starts once the user has closed the messages of the run:
     // its windows would cover them. A good run after an interrupted one
     // that started from a later step leaves the folder as mixed as it found
     // it: no viewer on it either.
-    if (session_.AnalyseOk && !resultat.menus.interrompue) RirazuzStart(session_.DossierBase);
+    if (session_.AnalyseOk && !resultat.menus.interrompue) RirazuzStart(session_.DossierBase, session_.InitVue);
 }
 
 void Tform1::offrirEtapeB(const runner::RunOutcome& resultat) {
@@ -1080,4 +1095,11 @@ void Tform1::RapportRsum1Click() {
                                              session_.PlanAnalyse.C12));
 }
 
-void Tform1::RirazuzationdesRsultats1Click() { RirazuzStart(session_.DossierBase); }
+void Tform1::RirazuzationdesRsultats1Click() { RirazuzStart(session_.DossierBase, session_.InitVue); }
+
+bool Tform1::ecrireInit(const ::PlanAnalyse& plan) {
+    // Kept even when the file cannot be written: the viewer this window
+    // starts opens this plan's analysis all the same.
+    session_.InitVue = TexteInit(plan);
+    return EcrireInit(session_.DossierProgrammes() + "/Init.txt", plan);
+}

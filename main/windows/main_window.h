@@ -146,6 +146,9 @@ private:
     // before step C on an incomplete step A: offers a run from step A
     // (`texte`: the refusal, its advice last).
     void offrirEtapeA(std::string texte);
+    // Writes "Init.txt" for the viewer, naming `plan`, and keeps its bytes
+    // as this window's (Session::InitVue). False when it cannot be written.
+    bool ecrireInit(const ::PlanAnalyse& plan);
     void montrerInfosCorpus();
     void copierCles();
     // The language items of "Choix des dictionnaires" and their languages.

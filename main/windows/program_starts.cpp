@@ -17,8 +17,8 @@ void dossierProgrammesCourant(const runner::Command& commande) {
 
 }  // namespace
 
-void RirazuzStart(const std::string& dossierBase) {
-    const runner::Command commande = runner::RirazuzStart(dossierBase);
+void RirazuzStart(const std::string& dossierBase, const std::string& init) {
+    const runner::Command commande = runner::RirazuzStart(dossierBase, init);
     dossierProgrammesCourant(commande);
     runner::startDetached(commande);
 }

@@ -9,8 +9,9 @@
 #include <string>
 
 // The viewer of the installation under `dossierBase`, without waiting; it
-// reads "Init.txt" of the program folder.
-void RirazuzStart(const std::string& dossierBase);
+// opens what `init` names (the bytes of "Init.txt" that the starting window
+// wrote last), else what "Init.txt" of the program folder names.
+void RirazuzStart(const std::string& dossierBase, const std::string& init = {});
 
 // The editor in one of its forms, without waiting.
 void RedigelStart(const runner::Command& commande);

@@ -43,6 +43,12 @@ struct Session {
     // after it in a parameter form takes back the values it replaced.
     std::optional<param::TriCroisePrepare> TriCroisePrepare;
 
+    // --- The viewer ---
+    // What this window last wrote into "Init.txt" (its bytes): the viewer
+    // that it starts opens this window's analysis, whatever another window
+    // of the program wrote into the file since. Empty until it wrote it.
+    std::string InitVue;
+
     // "<base>/Tvr/Prog": the programs, the plans and the control files.
     std::string DossierProgrammes() const;
     // The corpus folder of the open plan, without blanks at its ends.

@@ -29,7 +29,27 @@ std::optional<InitTxt> LireInit(const std::string& path) {
     // NUL bytes tell a file the main program did not write.
     const fsx::FileRead read = fsx::read_file(path);
     if (!read.ok() || !raisonLue(read).empty()) return std::nullopt;
-    const std::string_view bytes = sansMarque(read.bytes);
+    return LireInitTexte(read.bytes);
+}
+
+std::optional<std::string> initDeHexadecimal(std::string_view hex) {
+    if (hex.size() % 2 != 0) return std::nullopt;
+    const auto chiffre = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    };
+    std::string bytes;
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const int fort = chiffre(hex[i]);
+        const int faible = chiffre(hex[i + 1]);
+        if (fort < 0 || faible < 0) return std::nullopt;
+        bytes += static_cast<char>(fort * 16 + faible);
+    }
+    return bytes;
+}
+
+std::optional<InitTxt> LireInitTexte(std::string_view texte) {
+    if (texteUtf16(texte) || texte.find('\0') != std::string_view::npos) return std::nullopt;
+    const std::string_view bytes = sansMarque(texte);
     const std::vector<std::string> lines = splitLines(bytes);
     const auto line = [&](std::size_t i) { return i < lines.size() ? lines[i] : std::string(); };
     InitTxt init;

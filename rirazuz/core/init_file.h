@@ -32,6 +32,15 @@ std::optional<InitTxt> LireInit(const std::string& path);
 // reads.
 std::string raisonInit(const std::string& path);
 
+// The same reading of the bytes of the file (nullopt for bytes it refuses).
+std::optional<InitTxt> LireInitTexte(std::string_view bytes);
+
+// The bytes of "init.txt" that a window of the main program gave the start
+// of the viewer, in hexadecimal (tvr::protocol::kInitOfTheStart): that
+// window's analysis, whatever the file holds now. nullopt when the text is
+// not that.
+std::optional<std::string> initDeHexadecimal(std::string_view hex);
+
 // A folder text with its trailing "/" ("" stays "").
 std::string withTrailingSlash(std::string folder);
 

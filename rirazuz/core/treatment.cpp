@@ -317,17 +317,35 @@ std::string texteTailleCorpus(std::int64_t octets) {
     return b;
 }
 
+std::string corpusDesResultats(const TraitementOuvert& t) {
+    const std::string lu = tvr::corpus_print::readByStepA(t.dossierResultats);
+    std::string nom = tvr::corpus_print::nameReadByStepA(t.dossierResultats);
+    // A record made before names were kept: the results are another file's
+    // when that file has the bytes step A read and the plan's corpus has
+    // not (a corpus saved since is still the plan's).
+    if (nom.empty() && !lu.empty() && lu != tvr::corpus_print::of(t.dossierAnalyse + t.fichierCorpus))
+        nom = tvr::corpus_print::fileWithPrint(t.dossierAnalyse, lu, t.fichierCorpus);
+    return nom.empty() || fsx::same_name_ignoring_case(nom, t.fichierCorpus) ? t.fichierCorpus : nom;
+}
+
 std::string texteEnteteCorpus(const TraitementOuvert& t) {
-    const std::string corpus = t.dossierAnalyse + t.fichierCorpus;
+    // The results name the corpus they were made from: another corpus of
+    // the folder may have replaced the plan's.
+    const std::string nom = corpusDesResultats(t);
+    const bool autre = !fsx::same_name_ignoring_case(nom, t.fichierCorpus);
+    const std::string corpus = t.dossierAnalyse + nom;
     const std::optional<std::int64_t> taille = fileSize(corpus);
+    const std::string lu = tvr::corpus_print::readByStepA(t.dossierResultats);
+    const std::optional<std::int64_t> avant = tvr::corpus_print::size(lu);
     std::string texteTaille = taille ? texteTailleCorpus(*taille) : "?";
     // The results describe the text that step A read: a corpus saved since
-    // is said, beside the size of the text they describe.
-    const std::string lu = tvr::corpus_print::readByStepA(t.dossierResultats);
-    if (const std::optional<std::int64_t> avant = tvr::corpus_print::size(lu);
-        taille && avant && lu != tvr::corpus_print::of(corpus))
+    // is said, beside the size of the text they describe; one no longer
+    // there, by the size of that text.
+    if (taille && avant && lu != tvr::corpus_print::of(corpus))
         texteTaille = texteTailleCorpus(*avant) + " (modifié depuis : " + texteTaille + ")";
-    return "Corpus : " + t.fichierCorpus + "; taille : " + texteTaille +
+    else if (!taille && avant && autre)
+        texteTaille = texteTailleCorpus(*avant);
+    return "Corpus : " + nom + "; taille : " + texteTaille +
            "; analyse faite le : " + texteDateLong(dateTraitement(t.dossierResultats, t.identifiant));
 }
 

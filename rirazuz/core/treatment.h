@@ -149,7 +149,15 @@ std::string texteTailleCorpus(std::int64_t octets);
 // "Corpus : <file>; taille : <size>; analyse faite le : <date>" (UTF-8);
 // the size part is "?" when the corpus cannot be read, and the size of the
 // text that step A read, then the file's, when the file was saved since.
+// When the results were made from another corpus of the folder than the
+// plan's (corpusDesResultats), that corpus is named, and its size and
+// changes are the ones said.
 std::string texteEnteteCorpus(const TraitementOuvert& t);
+// The corpus file that the step A of the treatment's results read: the
+// name its analysis recorded, else (an analysis of an earlier version) the
+// file of the folder that has the bytes it read when the plan's has not,
+// else the plan's.
+std::string corpusDesResultats(const TraitementOuvert& t);
 
 // The default dendrogram of a cross-sort that has none: nine lines, two
 // classes. False when it cannot be written.

@@ -18,11 +18,14 @@
 #include "rirazuz/windows/shell/single_viewer.h"
 
 #include "platform/files.h"
+#include "rirazuz/core/init_file.h"
+#include "stages/common/protocol.h"
 #include "widgets/qt_french.h"
 
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -57,7 +60,18 @@ int main(int argc, char** argv) {
     qtfr::installFrench(app);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/rirazuz/rirazuz.png")));
     Session session(fsx::current_directory());
-    VisionneuseUnique unique(VisionneuseUnique::cheminSocket(QString::fromStdString(session.dossierDemarrage)));
+    // The window of the main program that started it gave it its analysis;
+    // the programs it starts in turn are not given it.
+    QByteArray init;
+    if (const char* donne = std::getenv(tvr::protocol::kInitOfTheStart.data())) {
+        if (const auto octets = rirazuz::initDeHexadecimal(donne)) {
+            session.initDemarrage = *octets;
+            init = QByteArray::fromStdString(*octets);
+        }
+        qunsetenv(tvr::protocol::kInitOfTheStart.data());
+    }
+    VisionneuseUnique unique(VisionneuseUnique::cheminSocket(QString::fromStdString(session.dossierDemarrage)),
+                             nullptr, init);
     if (unique.confierOuPrendre()) return 0;
     // The one viewer: later starts hand over to it from now on (their
     // demands wait until its windows are up).

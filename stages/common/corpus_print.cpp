@@ -7,6 +7,8 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace tvr::corpus_print {
 
@@ -32,18 +34,69 @@ std::optional<std::int64_t> size(std::string_view print) {
     return value;
 }
 
-std::string readByStepA(const std::string& analysisFolder) {
+namespace {
+
+// The record's line "corpus": a tab, the print, then, when kept, a tab and
+// the corpus file's name. Its fields after the key; empty when none.
+std::string corpusLineOf(const std::string& analysisFolder) {
     const fsx::FileRead read = fsx::read_file(fsx::join(analysisFolder, protocol::results::kStepsABSettings));
     if (!read.ok()) return {};
-    // The record's line "corpus", a tab, the print.
     const std::string key = std::string(protocol::results::kCorpusPrintLine) + "\t";
     for (std::size_t at = 0; at < read.bytes.size();) {
         std::size_t end = read.bytes.find('\n', at);
         if (end == std::string::npos) end = read.bytes.size();
         std::string line = read.bytes.substr(at, end - at);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.compare(0, key.size(), key) == 0) return line.substr(key.size(), line.find('\t', key.size()) - key.size());
+        if (line.compare(0, key.size(), key) == 0) return line.substr(key.size());
         at = end + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string readByStepA(const std::string& analysisFolder) {
+    const std::string fields = corpusLineOf(analysisFolder);
+    return fields.substr(0, fields.find('\t'));
+}
+
+std::string nameReadByStepA(const std::string& analysisFolder) {
+    const std::string fields = corpusLineOf(analysisFolder);
+    const std::size_t tab = fields.find('\t');
+    if (tab == std::string::npos) return {};
+    return fields.substr(tab + 1, fields.find('\t', tab + 1) - tab - 1);
+}
+
+bool recordableName(std::string_view name) {
+    return !name.empty() && name.find_first_of("\t\r\n") == std::string_view::npos;
+}
+
+namespace {
+
+// A file that a stage or a program of the system writes in the corpus
+// folder, which no corpus may be named: one the table of seals records, or
+// a name kept for the system.
+bool isResult(std::string_view name, const std::optional<io::seal::Table>& seals) {
+    return !io::seal::is_sealed_name(name) || (seals && seals->find(name)) || protocol::is_corpus_folder_name(name);
+}
+
+}  // namespace
+
+std::string fileWithPrint(const std::string& corpusFolder, std::string_view print, std::string_view except) {
+    const std::optional<std::int64_t> bytes = size(print);
+    if (!bytes) return {};
+    std::optional<io::seal::Table> seals;
+    if (const fsx::FileRead table = fsx::read_file(fsx::join(corpusFolder, protocol::results::kSeals)); table.ok())
+        seals = io::seal::parse_table(table.bytes);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(fsx::resolve(corpusFolder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code e;
+        // Only a file of that size is read: the folder's results are not.
+        if (!it->is_regular_file(e) || static_cast<std::int64_t>(it->file_size(e)) != *bytes || e) continue;
+        const std::string name = it->path().filename().string();
+        if (fsx::same_name_ignoring_case(name, except) || isResult(name, seals)) continue;
+        if (of(fsx::join(corpusFolder, name)) == print) return name;
     }
     return {};
 }

@@ -21,5 +21,17 @@ std::optional<std::int64_t> size(std::string_view print);
 // `analysisFolder` read, as the record of its settings keeps it; empty when
 // it keeps none.
 std::string readByStepA(const std::string& analysisFolder);
+// The name of that corpus's file, which the record keeps beside its print
+// (UTF-8); empty when it keeps none (an analysis made before it did).
+std::string nameReadByStepA(const std::string& analysisFolder);
+
+// Whether a record line may hold the name: a tab or a line end in it would
+// cut the line.
+bool recordableName(std::string_view name);
+
+// For an analysis whose record keeps no name: the file of `corpusFolder`,
+// other than `except`, whose bytes have that print (its name), the corpus
+// that step A read when it is still there as it was; empty when none is.
+std::string fileWithPrint(const std::string& corpusFolder, std::string_view print, std::string_view except);
 
 }  // namespace tvr::corpus_print

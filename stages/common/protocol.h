@@ -60,6 +60,10 @@ inline constexpr std::string_view kNp = "Tvr_np";                        // "$" 
 inline constexpr std::string_view kPar = "TVR_PAR";                      // the plan's lines for the stages
 inline constexpr std::string_view kVerif = "Tvr_verif";                  // the status of the last stage
 inline constexpr std::string_view kInit = "Init.txt";                    // what the viewer opens
+// The viewer's start from a window of the main program: the bytes of that
+// window's "Init.txt" in hexadecimal, so that the viewer opens that
+// window's analysis whatever another window wrote into the file since.
+inline constexpr std::string_view kInitOfTheStart = "TAVELOR_INIT";
 inline constexpr std::string_view kBatchOutput = "output_from_tavelor";  // console in batch mode
 inline constexpr std::string_view kTracePrefix = "TVR_t_";               // + plan name: the trace file
 inline constexpr std::string_view kTotalTime = "Temps_calcul_total";

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "main/runner/other_corpus.h"
 #include "main/runner/run_lock.h"
 #include "main/runner/step_b_check.h"
 #include "main/runner/treatment_identifier.h"
+#include "platform/files.h"
 
 #include "tests/support/temp_folder.h"
 
@@ -328,6 +330,84 @@ TEST_F(Preparer, ACorpusIsSaidChangedByItsBytesAlone) {
     EXPECT_TRUE(corpusChangedSinceStepA(other));
     tmp.write("corpus 100%/essai.txt", "**** *a_1\r\ntexte\r\n");
     EXPECT_FALSE(corpusChangedSinceStepA(other));
+}
+
+// A corpus folder holds one corpus's results. A plan of another corpus file
+// of the folder is refused before anything is written, naming whose results
+// it would replace, until the user accepted it (a window asks); without
+// step A it would describe the other text under its own name, and is
+// refused as a changed input of step A. Analyses recorded without the name
+// are judged by the bytes: another file with them is named, a corpus saved
+// since is still the plan's.
+TEST_F(Preparer, AnotherCorpusOfTheFolderIsNamedBeforeItsResultsAreReplaced) {
+    const std::string first = tmp.write("corpus 100%/essai.txt", "**** *a_1\r\ntexte\r\n");
+    tmp.write("corpus 100%/second.txt", "**** *b_1\r\nautre texte\r\n");
+    PlanAnalyse ofFirst = request.plan;
+    ASSERT_TRUE(recordOperationMade(ofFirst.DossierCorpus, ofFirst, "A1", corpusPrint(first)));
+    const std::string record = tmp.read("corpus 100%/&&_0/Tvr_reglages_AB");
+    ASSERT_NE(record.find("\tessai.txt\r\n"), std::string::npos) << record;
+    std::string olderRecord = record;
+    olderRecord.erase(olderRecord.find("\tessai.txt"), std::string("\tessai.txt").size());
+
+    PlanAnalyse ofSecond = request.plan;
+    ofSecond.FichierCorpus = "second.txt";
+    PlanAnalyse secondWithoutA = ofSecond;
+    secondWithoutA.EtapeA = 0;
+    PlanAnalyse firstInOtherCase = request.plan;
+    firstInOtherCase.FichierCorpus = "ESSAI.TXT ";
+    struct Case {
+        const char* name;
+        bool older;           // the record keeps no name
+        const char* firstIs;  // the bytes of essai.txt now, when changed
+        const PlanAnalyse* plan;
+        const char* other;    // the corpus named, "" for none
+        bool withoutStepA;
+    };
+    const Case cases[] = {
+        {"the plan's own corpus", false, nullptr, &ofFirst, "", false},
+        {"its name in another case", false, nullptr, &firstInOtherCase, "", false},
+        {"another corpus, run from step A", false, nullptr, &ofSecond, "essai.txt", false},
+        {"another corpus, without step A", false, nullptr, &secondWithoutA, "essai.txt", true},
+        {"the name kept, the first corpus saved since", false, "**** *a_9\r\n", &ofSecond, "essai.txt", false},
+        {"older record: the bytes of another file", true, nullptr, &ofSecond, "essai.txt", false},
+        {"older record: the plan's own bytes", true, nullptr, &ofFirst, "", false},
+        {"older record: no file has the bytes", true, "**** *a_9\r\n", &ofSecond, "", false},
+        {"older record: the plan's corpus saved since", true, "**** *a_9\r\n", &ofFirst, "", false},
+    };
+    for (const Case& c : cases) {
+        tmp.write("corpus 100%/&&_0/Tvr_reglages_AB", c.older ? olderRecord : record);
+        tmp.write("corpus 100%/essai.txt", c.firstIs ? c.firstIs : "**** *a_1\r\ntexte\r\n");
+        fsx::remove(tmp.path("base/Tvr/Prog/Tvr_np"));
+        fsx::remove(tmp.path("base/Tvr/Prog/Init.txt"));
+        EXPECT_EQ(otherCorpusOfResults(*c.plan).value_or(""), c.other) << c.name;
+        RunRequest asked = request;
+        asked.plan = *c.plan;
+        const Preparation p = PreparerAnalyse(asked);
+        if (std::string(c.other).empty()) {
+            EXPECT_TRUE(p.otherCorpus.empty()) << c.name;
+            unlockProgramFolder(programFolder(request.dossierBase));
+            continue;
+        }
+        EXPECT_FALSE(p.canStart) << c.name;
+        ASSERT_FALSE(p.messages.empty()) << c.name;
+        EXPECT_NE(p.messages.front().find("corpus essai.txt"), std::string::npos) << p.messages.front();
+        EXPECT_EQ(p.stepAInputChanged, c.withoutStepA) << c.name;
+        EXPECT_EQ(p.otherCorpus, c.withoutStepA ? "" : "essai.txt") << c.name;
+        // Nothing was written, and no lock is left held.
+        EXPECT_FALSE(tmp.exists("base/Tvr/Prog/Tvr_np")) << c.name;
+        EXPECT_FALSE(tmp.exists("base/Tvr/Prog/Init.txt")) << c.name;
+        EXPECT_EQ(tmp.read("corpus 100%/&&_0/Tvr_reglages_AB"), c.older ? olderRecord : record) << c.name;
+        EXPECT_FALSE(lockProgramFolder(programFolder(request.dossierBase))) << c.name;
+        unlockProgramFolder(programFolder(request.dossierBase));
+        // Accepted (a window asked), a run from step A starts.
+        asked.replacesOtherCorpus = true;
+        const Preparation accepted = PreparerAnalyse(asked);
+        EXPECT_EQ(accepted.canStart, !c.withoutStepA) << c.name;
+        if (accepted.canStart) {
+            EXPECT_EQ(accepted.init, tmp.read("base/Tvr/Prog/Init.txt")) << c.name;
+        }
+        unlockProgramFolder(programFolder(request.dossierBase));
+    }
 }
 
 // A headless run leaves the viewer's hand-over to the window: what the

@@ -58,6 +58,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <functional>
 #include <thread>
 #include <memory>
@@ -403,6 +404,112 @@ TEST_F(RunUi, AGoodRunFromTheConfirmationToTheEnd) {
     EXPECT_EQ(l[0].init, (std::vector<std::string>{tree->corpusFolder(), "121", "d", "corpus.txt",
                                                    tree->prog() + "/essai.pl"}));
     EXPECT_EQ(fs::current_path(), fs::path(tree->prog()));
+}
+
+// Each window's viewer opens that window's analysis: another window of the
+// program that writes "Init.txt" meanwhile (during the run, after it)
+// changes neither the viewer started at the run's end nor the one of the
+// menu "Résultats → Rirazuzation".
+TEST_F(RunUi, TheViewerOpensThisWindowsAnalysisWhateverAnotherWindowWrote) {
+    ouvrirPlan();
+    writeFile(corpus("A2_DICO"), "");
+    writeFile(corpus("A3_DICB"), "   1   7r   N chat\r\n   2   9r   N maison\r\n");
+    const std::vector<std::string> own{tree->corpusFolder(), "121", "d", "corpus.txt", tree->prog() + "/essai.pl"};
+    const std::string another = "/analyses/enqy/\r\n121\r\nd\r\nenqy.txt\r\n" + tree->prog() + "/enqy.pl\r\n";
+    if (!Form8->isVisible()) action("AnalyserleCorpus1")->trigger();
+    ASSERT_TRUE(Form8->isVisible());
+    QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
+    ASSERT_TRUE(Form9->isVisible());
+    writeFile(prog("Init.txt"), another);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
+    ASSERT_TRUE(attendreLancements(1));
+    writeFile(prog("Init.txt"), another);
+    action("RirazuzationdesRsultats1")->trigger();
+    ASSERT_TRUE(attendreLancements(2));
+    const auto l = lancements();
+    ASSERT_EQ(l.size(), 2u);
+    for (const Lancement& x : l) {
+        EXPECT_EQ(x.programme, "Rirazuz");
+        EXPECT_TRUE(x.arguments.empty());
+        EXPECT_EQ(x.dossier, tree->prog());
+        EXPECT_EQ(x.init, own);
+    }
+    // The other window's file stays as it wrote it.
+    EXPECT_EQ(readFile(prog("Init.txt")), another);
+}
+
+// A plan of another corpus file of an analysed corpus folder: "OK" of the
+// confirmation says whose results the run replaces and asks; "Non" leaves
+// every file as it was and starts nothing, "Oui" runs. Without step A the
+// run is refused and step A offered.
+TEST_F(RunUi, ARunOfAnotherCorpusInTheFolderAsksBeforeReplacingItsResults) {
+    ouvrirPlan();
+    if (Form8->isVisible()) Form8->Button2Click();
+    writeFile(corpus("A2_DICO"), "");
+    writeFile(corpus("A3_DICB"), "   1   7r   N chat\r\n   2   9r   N maison\r\n");
+    ASSERT_TRUE(runner::recordOperationMade(plan.DossierCorpus, plan, "A1", runner::corpusPrint(corpus("corpus.txt"))));
+    tree->writeCorpus("second.txt", std::string(kCorpus) + "Un autre texte.\n");
+    const PlanAnalyse second = tree->writePlan("second.txt", "second.pl");
+    form1->LirePlan(second.CheminPlan);
+    if (Form8->isVisible()) Form8->Button2Click();
+    const auto fichiers = [this] {
+        std::map<std::string, std::string> f;
+        for (const std::string& dossier : {tree->corpusFolder(), tree->prog()})
+            for (const auto& e : fs::recursive_directory_iterator(dossier))
+                if (e.is_regular_file()) f[e.path().string()] = readFile(e.path().string());
+        return f;
+    };
+    const auto avant = fichiers();
+    const QString question = QString::fromUtf8(
+        "Le dossier du corpus contient les résultats de l'analyse du corpus corpus.txt (étape A, rapport et "
+        "traitements) : cette analyse du corpus second.txt les remplacera.\n\nVoulez-vous lancer l'analyse et "
+        "remplacer les résultats du corpus corpus.txt ?");
+
+    dialogues->effacer();
+    dialogues->repondre(QMessageBox::No);
+    action("AnalyserleCorpus1")->trigger();
+    ASSERT_TRUE(Form8->isVisible());
+    QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
+    ASSERT_EQ(dialogues->messages(), QStringList{question});
+    EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Question);
+    EXPECT_FALSE(Form9->isVisible());
+    EXPECT_TRUE(tree->startedPrograms().empty());
+    EXPECT_TRUE(fichiers() == avant) << "\"Non\" leaves every file as it was";
+
+    // Without step A: refused, and step A offered ("Non" here).
+    {
+        std::optional<PlanAnalyse> p = PlanEnregistre(second.CheminPlan);
+        ASSERT_TRUE(p);
+        p->EtapeA = 0;
+        writeFile(second.CheminPlan, tvr::testing::planText(*p));
+        form1->LirePlan(second.CheminPlan);
+        if (Form8->isVisible()) Form8->Button2Click();
+        dialogues->effacer();
+        dialogues->repondre(QMessageBox::No);
+        action("AnalyserleCorpus1")->trigger();
+        QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
+        ASSERT_EQ(dialogues->messages().size(), 1);
+        EXPECT_TRUE(dialogues->messages()[0].startsWith(QString::fromUtf8(
+            "L'analyse n'est pas lancée. Les résultats de l'étape A du dossier du corpus sont ceux du corpus "
+            "corpus.txt, non de second.txt")))
+            << texte(dialogues->messages()[0]);
+        EXPECT_TRUE(dialogues->messages()[0].endsWith(
+            QString::fromUtf8("Voulez-vous relancer l'analyse à partir de l'étape A ?")));
+        EXPECT_FALSE(Form9->isVisible());
+        writeFile(second.CheminPlan, tvr::testing::planText(second));
+        form1->LirePlan(second.CheminPlan);
+        if (Form8->isVisible()) Form8->Button2Click();
+    }
+
+    dialogues->effacer();
+    dialogues->repondre(QMessageBox::Yes);
+    action("AnalyserleCorpus1")->trigger();
+    QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
+    ASSERT_GE(dialogues->messages().size(), 1);
+    EXPECT_EQ(dialogues->messages()[0], question);
+    ASSERT_TRUE(Form9->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
+    EXPECT_FALSE(tree->startedPrograms().empty());
 }
 
 // A stage that applied a limit says so on the screen once the run has

@@ -188,6 +188,48 @@ TEST_F(Treatment, ACorpusSavedSinceStepAIsSaidBesideTheSizeItRead) {
     EXPECT_EQ(texteEnteteCorpus(t), "Corpus : corpus.txt; taille : 4 Ko; analyse faite le : " + date);
 }
 
+// Results that another corpus file of the folder made (a second corpus run
+// there since) name that corpus, never a "modifié" plan's corpus: by the name their record keeps, or, for a record that keeps none,
+// by the file that has the bytes step A read. That corpus saved since is
+// said as such; gone, the size of the text read.
+TEST_F(Treatment, ResultsOfAnotherCorpusNameIt) {
+    ouvrir("121", Genre::Double);
+    tmp.write("corpus/&&_0/C2_PROFp.121", testdata::profil(4, 171, {}));
+    const std::string date = "; analyse faite le : " + texteDateLong(*dateFichier(t.fichierProfils));
+    tmp.write("corpus/corpus.txt", std::string(32 * 1024, 'a'));
+    tmp.write("corpus/second.txt", std::string(10 * 1024, 'b'));
+    const std::string lu = tvr::corpus_print::of(t.dossierAnalyse + "second.txt");
+    struct Case {
+        const char* name;
+        std::string record;  // the line "corpus" of the record
+        const char* second;  // the bytes of second.txt now, when changed; "-": gone
+        std::string header;
+    };
+    const Case cases[] = {
+        {"named", "corpus\t" + lu + "\tsecond.txt", nullptr,
+         "Corpus : second.txt; taille : 10 Ko" + date},
+        {"named, in another case", "corpus\t" + lu + "\tCORPUS.TXT", nullptr,
+         "Corpus : corpus.txt; taille : 10 Ko (modifié depuis : 32 Ko)" + date},
+        {"named, saved since", "corpus\t" + lu + "\tsecond.txt", "bbbb",
+         "Corpus : second.txt; taille : 10 Ko (modifié depuis : 4 Octets)" + date},
+        {"named, gone", "corpus\t" + lu + "\tsecond.txt", "-",
+         "Corpus : second.txt; taille : 10 Ko" + date},
+        {"older record, the bytes of another file", "corpus\t" + lu, nullptr,
+         "Corpus : second.txt; taille : 10 Ko" + date},
+        {"older record, no file has them", "corpus\t" + lu, "bbbb",
+         "Corpus : corpus.txt; taille : 10 Ko (modifié depuis : 32 Ko)" + date},
+    };
+    for (const Case& c : cases) {
+        tmp.write("corpus/second.txt", std::string(10 * 1024, 'b'));
+        if (c.second && std::string(c.second) == "-")
+            std::filesystem::remove(t.dossierAnalyse + "second.txt");
+        else if (c.second)
+            tmp.write("corpus/second.txt", c.second);
+        tmp.write("corpus/&&_0/Tvr_reglages_AB", "reglages 2\r\n" + c.record + "\r\nA1\t1 0 0 0\tA0_STC:1:2\r\n");
+        EXPECT_EQ(texteEnteteCorpus(t), c.header) << c.name;
+    }
+}
+
 TEST_F(Treatment, DefaultDendrogram) {
     ouvrir("continuer", Genre::Formes);
     tmp.mkdir("corpus/&&_0");

@@ -440,7 +440,7 @@ void TForm1::FormShow() {
 
 std::optional<rirazuz::InitTxt> TForm1::lireInitDemarrage() {
     const std::string fichierInit = fsx::join(session_.dossierDemarrage, rirazuz::kInitFile);
-    const auto init = rirazuz::LireInit(fichierInit);
+    const auto init = session_.lireInit();
     if (init && !init->vide) return init;
     // There but unreadable, damaged or empty: the user is told why nothing
     // opens.
@@ -454,7 +454,12 @@ std::optional<rirazuz::InitTxt> TForm1::lireInitDemarrage() {
     return std::nullopt;
 }
 
-void TForm1::demarrageConfie() {
+void TForm1::demarrageConfie(const QByteArray& init) {
+    // The start opens what the window that asked for it names.
+    if (init.isEmpty())
+        session_.initDemarrage.reset();
+    else
+        session_.initDemarrage = init.toStdString();
     demarrageEnAttente_ = true;
     servirDemarrage();
 }

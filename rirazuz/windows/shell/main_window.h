@@ -68,7 +68,9 @@ public:
     // (absent, empty, damaged, naming a folder without results or a kind it
     // does not know) what is open stays as it is, the viewer in front.
     // While a box waits for its answer, the start waits for it.
-    void demarrageConfie();
+    // `init`: the bytes of "init.txt" that the start was given by the
+    // window of the main program that asked for it; empty, the file.
+    void demarrageConfie(const QByteArray& init = QByteArray());
 
 public slots:
     // "&Ouvrir traitement"

@@ -101,7 +101,7 @@ std::string TForm11::fichierDonne(QChar chiffre) const {
 
 void TForm11::FormShow() {
     // "init.txt" of the program folder names the corpus folder.
-    const auto init = rirazuz::LireInit(fsx::join(session_.dossierDemarrage, rirazuz::kInitFile));
+    const auto init = session_.lireInit();
     if (!init) {
         erreurFichier(this, u8("Impossible d'exécuter l'ouverture du fichier init.txt"));
         return;

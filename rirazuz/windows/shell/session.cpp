@@ -1,5 +1,7 @@
 #include "session.h"
 
+#include "platform/files.h"
+
 #include <QProcess>
 #include <QStringList>
 
@@ -16,6 +18,11 @@ bool demarrerSansAttendre(const rirazuz::CommandeProgramme& c) {
 
 Session::Session(std::string dossier, QObject* parent)
     : QObject(parent), dossierDemarrage(std::move(dossier)), demarrer(demarrerSansAttendre) {}
+
+std::optional<rirazuz::InitTxt> Session::lireInit() const {
+    if (initDemarrage) return rirazuz::LireInitTexte(*initDemarrage);
+    return rirazuz::LireInit(fsx::join(dossierDemarrage, rirazuz::kInitFile));
+}
 
 bool Session::actif(rirazuz::Commande c) const {
     using rirazuz::Commande;

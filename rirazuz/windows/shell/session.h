@@ -9,6 +9,7 @@
 // editor) through `commander`; only the main window opens views.
 #pragma once
 
+#include "rirazuz/core/init_file.h"
 #include "rirazuz/core/redigel_commands.h"
 #include "rirazuz/core/treatment.h"
 #include "rirazuz/core/view_history.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TExp;
@@ -48,6 +50,13 @@ public:
     // The folder current when the viewer started (the program folder), no
     // trailing "/": "init.txt" and the editor are found there.
     const std::string dossierDemarrage;
+    // The bytes of "init.txt" that the window of the main program which
+    // started the viewer (or handed it its latest start) gave it: that
+    // window's analysis, whatever another window wrote into the file
+    // since. None: the file of the start folder is read.
+    std::optional<std::string> initDemarrage;
+    // "init.txt" of this start: those bytes, else the file.
+    std::optional<rirazuz::InitTxt> lireInit() const;
     // The size of every view window; the main window takes it too once a
     // list has been shown.
     const int largeurVues = 800;

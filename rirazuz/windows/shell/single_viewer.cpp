@@ -17,7 +17,10 @@
 
 namespace {
 
+// The demand: this line alone, or, for a start that was given the bytes of
+// "init.txt", the line with a blank and those bytes in hexadecimal.
 const QByteArray kDemande = QByteArrayLiteral("Init.txt\n");
+const QByteArray kDemandeAvecInit = QByteArrayLiteral("Init.txt ");
 const QByteArray kReponse = QByteArrayLiteral("ok\n");
 // A later start looks again this often for a viewer that does not listen
 // yet, or for the lock of one that ended.
@@ -42,7 +45,8 @@ QString VisionneuseUnique::cheminSocket(const QString& dossierProgrammes) {
     return prive.isEmpty() ? QString() : cheminSocket(prive, dossierProgrammes);
 }
 
-VisionneuseUnique::VisionneuseUnique(QString chemin, QObject* parent) : QObject(parent), chemin_(std::move(chemin)) {}
+VisionneuseUnique::VisionneuseUnique(QString chemin, QObject* parent, QByteArray init)
+    : QObject(parent), chemin_(std::move(chemin)), init_(std::move(init)) {}
 
 VisionneuseUnique::~VisionneuseUnique() {
     // The socket goes before the lock: a start that takes the lock next
@@ -79,7 +83,7 @@ VisionneuseUnique::Remise VisionneuseUnique::remettre(int attenteMs) const {
     QLocalSocket s;
     s.connectToServer(chemin_);
     if (!s.waitForConnected(attenteMs < 0 ? kVeilleMs : attenteMs)) return Remise::Absente;
-    s.write(kDemande);
+    s.write(init_.isEmpty() ? kDemande : kDemandeAvecInit + init_.toHex() + '\n');
     // Written into the connection, the demand waits there for a viewer
     // stopped or busy: it reads it as it resumes.
     if (!s.waitForBytesWritten(attenteMs < 0 ? kVeilleMs : attenteMs)) return Remise::Refusee;
@@ -141,14 +145,17 @@ bool VisionneuseUnique::ecouter() {
             connect(s, &QLocalSocket::readyRead, this, [this, s] {
                 if (!s->canReadLine()) return;
                 const QByteArray demande = s->readLine();
-                if (demande != kDemande) {
+                QByteArray init;
+                if (demande.startsWith(kDemandeAvecInit) && demande.endsWith('\n'))
+                    init = QByteArray::fromHex(demande.mid(kDemandeAvecInit.size()).chopped(1));
+                if (demande != kDemande && init.isEmpty()) {
                     s->disconnectFromServer();
                     return;
                 }
                 s->write(kReponse);
                 s->flush();
                 s->disconnectFromServer();
-                emit demarrageConfie();
+                emit demarrageConfie(init);
             });
         }
     });

@@ -27,7 +27,9 @@ public:
     // The same in the user's runtime folder; empty when there is none.
     static QString cheminSocket(const QString& dossierProgrammes);
 
-    explicit VisionneuseUnique(QString chemin, QObject* parent = nullptr);
+    // `init`: the bytes of "init.txt" that this start was given (handed
+    // over with it); empty when it reads the file.
+    explicit VisionneuseUnique(QString chemin, QObject* parent = nullptr, QByteArray init = QByteArray());
     ~VisionneuseUnique() override;
     VisionneuseUnique(const VisionneuseUnique&) = delete;
     VisionneuseUnique& operator=(const VisionneuseUnique&) = delete;
@@ -51,8 +53,9 @@ public:
     bool ecouter();
 
 signals:
-    // A later viewer handed its start over.
-    void demarrageConfie();
+    // A later viewer handed its start over, with the bytes of "init.txt" it
+    // was given (empty: the file).
+    void demarrageConfie(const QByteArray& init);
 
 private:
     // The outcome of one hand-over.
@@ -62,6 +65,7 @@ private:
     void rendreVerrou();
 
     QString chemin_;
+    QByteArray init_;
     int verrou_ = -1;  // the lock file, held while open here
     QLocalServer* serveur_ = nullptr;
 };

@@ -151,7 +151,7 @@ void TForm10::FormShow() {
     etat_.identifiantInitial.clear();
     etat_.fichierCorpus.clear();
     etat_.fichierPlan.clear();
-    if (const auto init = rirazuz::LireInit(fsx::join(session_.dossierDemarrage, rirazuz::kInitFile))) {
+    if (const auto init = session_.lireInit()) {
         rirazuz::fixerDossiers(etat_, init->dossierAnalyse);
         etat_.identifiantInitial = init->identifiant;
         etat_.fichierCorpus = init->fichierCorpus;

@@ -5,6 +5,7 @@
 #include "viewer_testing.h"
 
 #include "rirazuz/windows/shell/single_viewer.h"
+#include "stages/common/protocol.h"
 #include "stages/common/run_mark.h"
 
 #include <QFile>
@@ -43,10 +44,15 @@ protected:
 
     // The program started from the program folder, headless, with its own
     // runtime folder.
-    std::unique_ptr<QProcess> lancer(const QStringList& arguments = {}, bool sortiesLues = false) {
+    std::unique_ptr<QProcess> lancer(const QStringList& arguments = {}, bool sortiesLues = false,
+                                     const QByteArray& initDeLaFenetre = {}) {
         auto p = std::make_unique<QProcess>();
         p->setWorkingDirectory(QString::fromStdString(prog));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // As a window of the main program gives it its own "Init.txt".
+        if (!initDeLaFenetre.isEmpty())
+            env.insert(QString::fromLatin1(tvr::protocol::kInitOfTheStart.data()),
+                       QString::fromLatin1(initDeLaFenetre.toHex()));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime_));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         p->setProcessEnvironment(env);
@@ -212,6 +218,41 @@ TEST_F(UneVisionneuse, HelpAndUnknownOptionsTouchNoRunningViewer) {
     attendre(*demarrage);
     EXPECT_EQ(demarrage->exitCode(), 0);
     EXPECT_EQ(remises, 1);
+}
+
+// Two windows of the main program start viewers at the same moment, while
+// "Init.txt" holds what a third one wrote: each start hands the running
+// viewer its own window's lines, never the file's.
+TEST_F(UneVisionneuse, EachStartHandsOverItsOwnWindowsAnalysis) {
+    VisionneuseUnique unique(VisionneuseUnique::cheminSocket(QString::fromStdString(runtime_),
+                                                            QString::fromStdString(prog)));
+    ASSERT_TRUE(unique.ecouter());
+    QList<QByteArray> recus;
+    QObject::connect(&unique, &VisionneuseUnique::demarrageConfie,
+                     [&](const QByteArray& init) { recus.append(init); });
+    const QByteArray x = "/analyses/enqx/\r\n121\r\nd\r\nenqx.txt\r\n/prog/enqx.pl\r\n";
+    const QByteArray y = "/analyses/enqy/\r\n121\r\nd\r\nenqy.txt\r\n/prog/enqy.pl\r\n";
+    auto premier = lancer({}, false, x);
+    auto second = lancer({}, false, y);
+    for (const auto fin = std::chrono::steady_clock::now() + 60s;
+         recus.size() < 2 && std::chrono::steady_clock::now() < fin;) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(confie(*premier));
+    EXPECT_TRUE(confie(*second));
+    ASSERT_EQ(recus.size(), 2);
+    EXPECT_TRUE((recus[0] == x && recus[1] == y) || (recus[0] == y && recus[1] == x));
+    // A start of no window (by hand) reads the file, as before.
+    auto main = lancer();
+    for (const auto fin = std::chrono::steady_clock::now() + 60s;
+         recus.size() < 3 && std::chrono::steady_clock::now() < fin;) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(10ms);
+    }
+    EXPECT_TRUE(confie(*main));
+    ASSERT_EQ(recus.size(), 3);
+    EXPECT_TRUE(recus[2].isEmpty());
 }
 
 // In one process, as the tests of the windows use it: the lock is taken by
