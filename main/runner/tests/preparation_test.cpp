@@ -296,6 +296,7 @@ TEST_F(Preparer, KeysChangedSinceStepAAreToldBeforeARunWithoutIt) {
 TEST_F(Preparer, AValueHandedOnWithoutItsRecordIsNeverReadAs0) {
     tmp.write("corpus 100%/A2_Mot", "x");
     tmp.write("corpus 100%/&&_0/B1_dim", "x");
+    tmp.write("corpus 100%/&&_0/variables.txt", "$lieu_\r\n");
     struct Case {
         const char* what;
         void (*change)(PlanAnalyse&);
