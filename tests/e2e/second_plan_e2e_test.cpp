@@ -99,21 +99,26 @@ TEST(SecondPlan, ItsTraceOfAnEarlierStepBHoldsNothingBack) {
     outcome = e2e::runSavedPlan(tree, second);
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
     const std::string trace = tree.read("base/Tvr/Prog/TVR_t_autre.pl");
-    const std::string earlierMean = trace.substr(trace.find("$B17"), 29);
+    const std::string earlierSelection = trace.substr(trace.find("$B19"), 29);
 
-    tree.writeCorpus("corpus.txt", e2e::InstallTree::sampleCorpus("small_fr.txt"));
+    // The corpus changed: its first 60 texts alone.
+    const std::string whole = e2e::InstallTree::sampleCorpus("corpus_fr.txt");
+    std::size_t cut = 0;
+    for (int text = 0; text <= 60; ++text) cut = whole.find("\n****", cut + 1);
+    ASSERT_NE(cut, std::string::npos);
+    tree.writeCorpus("corpus.txt", whole.substr(0, cut + 1));
     outcome = e2e::runSavedPlan(tree, first);
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
     const std::map<std::string, std::string> made = stepsBToD(tree);
     const std::string record = tree.read(tree.analysisFile("B1_val"));
-    ASSERT_EQ(record.find(earlierMean), std::string::npos) << "the corpus changed: another mean";
+    ASSERT_EQ(record.find(earlierSelection), std::string::npos) << "the corpus changed: another selection";
 
     second.EtapeB = 0;
     outcome = e2e::runSavedPlan(tree, second);
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
     EXPECT_FALSE(outcome.stepBOutOfStep);
     EXPECT_EQ(differing(made, stepsBToD(tree)), "");
-    ASSERT_NE(tree.read("base/Tvr/Prog/TVR_t_autre.pl").find(earlierMean), std::string::npos)
+    ASSERT_NE(tree.read("base/Tvr/Prog/TVR_t_autre.pl").find(earlierSelection), std::string::npos)
         << "the trace keeps the earlier step B";
 
     ASSERT_TRUE(AjouterCroisement(tree.corpusFolder() + "&&_0/variables.txt", "*doc_"));

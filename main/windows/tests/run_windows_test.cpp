@@ -776,7 +776,7 @@ TEST_F(RunUi, StepsCAndDOnAnAnalysisMadeBeforeItsSettingsWereRecordedOfferStepB)
         } else {
             ASSERT_TRUE(Form8->isVisible());
             EXPECT_EQ(session->PlanAnalyse.EtapeB, 1);
-            EXPECT_NE(readFile(plan.CheminPlan).find("ET 0 1 1 1"), std::string::npos);
+            EXPECT_NE(readFile(plan.CheminPlan).find("ET 0 1 1 0"), std::string::npos);
             Form8->Button2Click();
         }
     }
