@@ -364,8 +364,7 @@ bool isOperationCode(std::string_view code) {
     return false;
 }
 
-// Settings or seals as a record writes them: figures and blanks; seals
-// "name:size:hash" blank-separated.
+// Settings as a record writes them: figures and blanks.
 bool isSettingsText(std::string_view text) {
     return text.find_first_not_of("0123456789- ") == std::string_view::npos;
 }

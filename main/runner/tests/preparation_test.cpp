@@ -385,6 +385,321 @@ TEST_F(Preparer, AValueHandedOnWithoutItsRecordIsNeverReadAs0) {
     EXPECT_FALSE(handedRecordMissing(cd));
 }
 
+// A key list cut short (without its line "$") is no change of the keys:
+// steps that do not read it run, told what makes it whole; a run of Tvr_A3,
+// which would stop on it after step A's first stages, does not start.
+TEST_F(Preparer, AKeyListCutShortStopsNoStepThatDoesNotReadIt) {
+    const std::string keys = "A 1 Adjectifs\r\nB 1 Adverbes\r\nV 1 Verbes\r\n$";
+    tmp.write("corpus 100%/Tvr_cle", keys);
+    noteStepAInputs(request.dossierBase, request.plan, "A3");
+    PlanAnalyse sansA = request.plan;
+    sansA.EtapeA = sansA.EtapeB = 0;
+    const std::string mend = "« Analyse » → « Modification des clés catégorielles » : « Initialiser » puis « Ok »";
+    for (const std::size_t length : {std::size_t{0}, keys.size() / 4, keys.size() / 2, keys.size() - 1}) {
+        SCOPED_TRACE(length);
+        tmp.write("corpus 100%/Tvr_cle", keys.substr(0, length));
+        EXPECT_FALSE(keysChangedSinceStepA(sansA));
+        const Preparation steps = PreparerAnalyse(RunRequest{request.dossierBase, sansA});
+        EXPECT_TRUE(steps.canStart);
+        unlockProgramFolder(programFolder(request.dossierBase));
+        ASSERT_FALSE(steps.messages.empty());
+        const std::string& told = steps.messages.back();
+        EXPECT_NE(told.find("ne la lisent pas"), std::string::npos) << told;
+        EXPECT_NE(told.find(mend), std::string::npos) << told;
+        std::filesystem::remove(tmp.path("base/Tvr/Prog/Tvr_verif"));
+        const Preparation withA = PreparerAnalyse(request);
+        EXPECT_FALSE(withA.canStart);
+        ASSERT_EQ(withA.messages.size(), 1u);
+        EXPECT_EQ(withA.messages[0].rfind("L'analyse n'est pas lancée. La liste des clés catégorielles « Tvr_cle » du "
+                                          "dossier du corpus est coupée",
+                                          0),
+                  0u)
+            << withA.messages[0];
+        EXPECT_NE(withA.messages[0].find(mend), std::string::npos) << withA.messages[0];
+        EXPECT_FALSE(std::filesystem::exists(tmp.path("base/Tvr/Prog/Tvr_verif"))) << "nothing written";
+    }
+    // Made whole, it says nothing.
+    tmp.write("corpus 100%/Tvr_cle", keys);
+    EXPECT_FALSE(keyListCut(request.plan));
+    for (const std::string& told : PreparerAnalyse(RunRequest{request.dossierBase, sansA}).messages)
+        EXPECT_EQ(told.find("Tvr_cle"), std::string::npos) << told;
+    unlockProgramFolder(programFolder(request.dossierBase));
+}
+
+// "Le corpus … a été modifié" is said by the corpus's bytes, as step A read
+// them: a copy or a touch that changes no byte says nothing, whatever the
+// times; other bytes are said. An analysis whose step A left no print is
+// judged by the times, as before.
+TEST_F(Preparer, ACorpusIsSaidChangedByItsBytesAlone) {
+    namespace fs = std::filesystem;
+    const std::string corpus = tmp.write("corpus 100%/essai.txt", "**** *a_1\r\ntexte\r\n");
+    const std::string stc = tmp.write("corpus 100%/A1_STC", "segments\r\n");
+    PlanAnalyse sansA = request.plan;
+    sansA.EtapeA = 0;
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(stc, now - std::chrono::hours(2));
+    fs::last_write_time(corpus, now);
+    ASSERT_TRUE(corpusChangedSinceStepA(sansA)) << "no print: the times";
+    // The run of Tvr_A1 notes the corpus it read.
+    ASSERT_TRUE(recordOperationMade(request.plan.DossierCorpus, request.plan, "A1", corpusPrint(corpus)));
+    EXPECT_FALSE(corpusChangedSinceStepA(sansA)) << "newer, the same bytes";
+    fs::last_write_time(corpus, now + std::chrono::hours(5));
+    EXPECT_FALSE(corpusChangedSinceStepA(sansA));
+    tmp.write("corpus 100%/essai.txt", "**** *a_2\r\ntexte\r\n");
+    fs::last_write_time(corpus, now - std::chrono::hours(5));
+    const std::optional<std::string> said = corpusChangedSinceStepA(sansA);
+    ASSERT_TRUE(said) << "older, other bytes";
+    EXPECT_EQ(said->find("Le corpus essai.txt a \xC3\xA9t\xC3\xA9 modifi\xC3\xA9 depuis la derni\xC3\xA8re \xC3\xA9tape A"), 0u)
+        << *said;
+    // A plan of another analysis of the corpus reads the same print.
+    PlanAnalyse other = sansA;
+    other.B11 = 1;
+    EXPECT_TRUE(corpusChangedSinceStepA(other));
+    tmp.write("corpus 100%/essai.txt", "**** *a_1\r\ntexte\r\n");
+    EXPECT_FALSE(corpusChangedSinceStepA(other));
+}
+
+// A headless run leaves the viewer's hand-over to the window: what the
+// viewer opens stays the window's open plan.
+TEST_F(Preparer, ARunThatHandsNothingOverToTheViewerLeavesInitTxtAlone) {
+    tmp.write("base/Tvr/Prog/Init.txt", "the window's plan\r\n");
+    request.handOverToViewer = false;
+    const Preparation p = PreparerAnalyse(request);
+    EXPECT_TRUE(p.canStart);
+    EXPECT_TRUE(p.messages.empty());
+    EXPECT_EQ(tmp.read("base/Tvr/Prog/Init.txt"), "the window's plan\r\n");
+    EXPECT_EQ(tmp.read("base/Tvr/Prog/Tvr_np"), "$ess%d.pl\r\n");
+    unlockProgramFolder(programFolder(request.dossierBase));
+}
+
+// The key list that stage A uses lies in the corpus folder: one deleted
+// since the plan was made is copied again from the active set; one the
+// keys editor changed is the user's and stays.
+TEST_F(Preparer, WritesTheActiveKeyListIntoACorpusFolderThatLacksOne) {
+    tmp.write("base/Tvr/Prog/Tvr/Tvr_cle", "N 1 Nom\n$");
+    PreparerAnalyse(request);
+    unlockProgramFolder(programFolder(request.dossierBase));
+    EXPECT_EQ(tmp.read("corpus 100%/Tvr_cle"), "N 1 Nom\n$");
+    tmp.write("corpus 100%/Tvr_cle", "N 2 Nom\n$");
+    PreparerAnalyse(request);
+    unlockProgramFolder(programFolder(request.dossierBase));
+    EXPECT_EQ(tmp.read("corpus 100%/Tvr_cle"), "N 2 Nom\n$");
+    // A copy that cannot be made is told; the run may go on (stage A says
+    // what it lacks).
+    std::filesystem::remove(tmp.path("corpus 100%/Tvr_cle"));
+    std::filesystem::permissions(tmp.path("corpus 100%"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    const Preparation p = PreparerAnalyse(request);
+    unlockProgramFolder(programFolder(request.dossierBase));
+    std::filesystem::permissions(tmp.path("corpus 100%"), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(p.canStart);
+        EXPECT_EQ(p.messages, std::vector<std::string>{"Problème lors de la copie du fichier Tvr_cle"});
+    }
+}
+
+TEST_F(Preparer, StatusSeedReplacesAStopLeftByTheLastRun) {
+    tmp.write("base/Tvr/Prog/TVR_verif", "### ARRET DU PROGRAMME ###\r\n### B2: x\r\n");
+    PreparerAnalyse(request);
+    EXPECT_EQ(tmp.read("base/Tvr/Prog/TVR_verif"), "noproblem$\r\n");
+    EXPECT_FALSE(tmp.exists("base/Tvr/Prog/Tvr_verif"));
+}
+
+TEST_F(Preparer, RefusesWithoutAStepButTheFilesStayWritten) {
+    request.plan.EtapeA = request.plan.EtapeB = request.plan.EtapeC = request.plan.EtapeD = 0;
+    const Preparation p = PreparerAnalyse(request);
+    EXPECT_FALSE(p.canStart);
+    ASSERT_EQ(p.messages.size(), 1u);
+    EXPECT_EQ(p.messages[0], "Pas d'analyse possible, aucune étape n'est cochée");
+    EXPECT_EQ(p.pasProgression, 4);
+    EXPECT_TRUE(tmp.exists("base/Tvr/Prog/Tvr_verif"));
+    EXPECT_TRUE(tmp.exists("base/Tvr/Prog/Tvr_np"));
+    EXPECT_TRUE(tmp.exists("base/Tvr/Prog/Init.txt"));
+    EXPECT_TRUE(tmp.exists("corpus 100%/&&_0/plan.txt"));
+}
+
+TEST_F(Preparer, RefusesWhenTheControlFilesCannotBeWritten) {
+    // A folder in the place of each file: none can be replaced.
+    for (const char* name : {"Tvr_verif", "Tvr_np", "Init.txt"})
+        tmp.mkdir(std::string("base/Tvr/Prog/") + name);
+    const Preparation p = PreparerAnalyse(request);
+    EXPECT_FALSE(p.canStart);
+    ASSERT_EQ(p.messages.size(), 3u);
+    // Each says the system's reason.
+    EXPECT_EQ(p.messages[0],
+              "Impossible d'écrire le fichier Tvr_verif dans le dossier des programmes (c'est un dossier) : "
+              "l'analyse ne peut pas être lancée.");
+    EXPECT_EQ(p.messages[1],
+              "Impossible d'écrire le fichier Tvr_np dans le dossier des programmes (c'est un dossier) : "
+              "l'analyse ne peut pas être lancée.");
+    EXPECT_EQ(p.messages[2], "Problème lors de la création du fichier init.txt");
+}
+
+TEST_F(Preparer, GoesOnWithoutTheAnalysisFolder) {
+    std::filesystem::remove_all(tmp.path("corpus 100%/&&_0"));
+    const Preparation p = PreparerAnalyse(request);
+    EXPECT_TRUE(p.canStart);
+    EXPECT_TRUE(p.messages.empty());
+}
+
+TEST_F(Preparer, RefusesHostileCorpusPathsWritingNothing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"b   x", "essai.txt"},        {"b&&_1", "essai.txt"},     {"corpus 100%", "mon   corpus.txt"},
+        {"corpus 100%", "x&&_0y.txt"}, {"corpus 100%", "Rapport"}, {"corpus 100%", "tvr_CLE"},
+        {"corpus 100%", "a0_stc"}};
+    for (const auto& [folder, name] : cases) {
+        tmp.mkdir(std::string(folder) + "/&&_0");
+        request.plan.DossierCorpus = tmp.folder(folder);
+        request.plan.FichierCorpus = name;
+        const Preparation p = PreparerAnalyse(request);
+        EXPECT_FALSE(p.canStart) << folder << name;
+        ASSERT_EQ(p.messages.size(), 1u);
+        EXPECT_EQ(p.messages[0], *ErreurCheminCorpus(tmp.folder(folder), name));
+        for (const char* f : {"base/Tvr/Prog/Tvr_verif", "base/Tvr/Prog/Tvr_np", "base/Tvr/Prog/Init.txt"})
+            EXPECT_FALSE(tmp.exists(f)) << f;
+        EXPECT_FALSE(tmp.exists(std::string(folder) + "/&&_0/plan.txt"));
+    }
+}
+
+// A plan opened under a name that Tvr_Fin refuses would run to its end and
+// be lost there: it never starts, and nothing is written.
+TEST_F(Preparer, RefusesAPlanNameTheStagesRefuseWritingNothing) {
+    for (const char* name : {"ab.pl", "-c.pl", "x.essai.pl"}) {
+        request.plan.FichierPlan = name;
+        request.plan.CheminPlan = tmp.path(std::string("base/Tvr/Prog/") + name);
+        const Preparation p = PreparerAnalyse(request);
+        EXPECT_FALSE(p.canStart) << name;
+        ASSERT_EQ(p.messages.size(), 1u) << name;
+        EXPECT_EQ(p.messages[0], *ErreurNomPlanEtapes(name));
+        for (const char* f : {"base/Tvr/Prog/Tvr_verif", "base/Tvr/Prog/Tvr_np", "base/Tvr/Prog/Init.txt"})
+            EXPECT_FALSE(tmp.exists(f)) << f;
+        EXPECT_FALSE(tmp.exists("corpus 100%/&&_0/plan.txt"));
+    }
+    // The lock was not taken: a plan the stages take starts.
+    request.plan.FichierPlan = "P_ab.pl";
+    EXPECT_TRUE(PreparerAnalyse(request).canStart);
+}
+
+// A plan may come from elsewhere than the forms (edited by hand, copied):
+// an identifier under which no window would offer the results never starts,
+// and nothing is written. Every identifier that names a treatment the viewer
+// lists starts.
+TEST_F(Preparer, RefusesAnIdentifierThatNamesNoTreatmentTheViewerShows) {
+    tmp.write("corpus 100%/&&_0/variables.txt", "$lieu_\r\n$age_\r\n");
+    tmp.write("corpus 100%/&&_0/formes.txt", "maison\r\n");
+    struct Case {
+        const char* c12;
+        void (*change)(PlanAnalyse&);
+        const char* cause;  // nullptr: it starts
+    };
+    const Case cases[] = {
+        {"121", nullptr, nullptr},
+        {"111", nullptr, nullptr},
+        {"122", nullptr, nullptr},
+        {"129", nullptr, nullptr},
+        {"131", [](PlanAnalyse& p) { p.B23 = 12; p.TablesCDH[2] = 1; }, nullptr},
+        {"*lieu_", nullptr, nullptr},
+        {"*age_", nullptr, nullptr},
+        {"$lieu_", nullptr, nullptr},  // the plan file writes "*lieu_" so
+        {"maison", nullptr, nullptr},
+        {"1234567890123", nullptr, "une classification s'identifie par trois chiffres"},
+        {"12", nullptr, "une classification s'identifie par trois chiffres"},
+        {"12a", nullptr, "une classification s'identifie par trois chiffres"},
+        {"120", nullptr, "le troisième chiffre va de 1 à 9"},
+        {"191", nullptr, "les tableaux de données sont numérotés de 1 à 8"},
+        {"211", nullptr, "le premier tableau précède le second (« 121 » et non « 211 »)"},
+        {"131", nullptr, "le plan ne calcule pas le tableau 3 (B23 vaut 0)"},
+        {"121", [](PlanAnalyse& p) { p.TablesCDH[1] = 0; }, "le plan ne classe pas le tableau 2"},
+        {"abc", nullptr, "ce n'est pas un tri-croisé préparé par la fenêtre du tri-croisé"},
+        {"*sexe_", nullptr, "ce n'est pas un tri-croisé préparé par la fenêtre du tri-croisé"},
+        {"", nullptr, "ce n'est pas un tri-croisé préparé par la fenêtre du tri-croisé"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.c12);
+        request.plan = standardPlan();
+        request.plan.DossierCorpus = tmp.folder("corpus 100%");
+        request.plan.FichierCorpus = "essai.txt";
+        request.plan.FichierPlan = "essai.pl";
+        request.plan.C12 = c.c12;
+        if (c.change) c.change(request.plan);
+        for (const char* f : {"base/Tvr/Prog/Tvr_verif", "base/Tvr/Prog/Tvr_np", "base/Tvr/Prog/Init.txt"})
+            std::filesystem::remove(tmp.path(f));
+        const Preparation p = PreparerAnalyse(request);
+        unlockProgramFolder(programFolder(request.dossierBase));
+        if (!c.cause) {
+            EXPECT_TRUE(p.canStart);
+            EXPECT_TRUE(p.messages.empty()) << p.messages[0];
+            continue;
+        }
+        EXPECT_FALSE(p.canStart);
+        ASSERT_EQ(p.messages.size(), 1u);
+        const std::string& said = p.messages[0];
+        EXPECT_EQ(said.find("L'analyse n'est pas lancée. L'identificateur « " + std::string(c.c12) + " »"), 0u)
+            << said;
+        EXPECT_NE(said.find(c.cause), std::string::npos) << said;
+        // What an identifier is, and where to change it.
+        EXPECT_NE(said.find(kWhatAnIdentifierIs), std::string::npos) << said;
+        EXPECT_NE(said.find("Changez l'identificateur dans « Analyse » → « Paramétrage »."), std::string::npos);
+        for (const char* f : {"base/Tvr/Prog/Tvr_verif", "base/Tvr/Prog/Tvr_np", "base/Tvr/Prog/Init.txt"})
+            EXPECT_FALSE(tmp.exists(f)) << f;
+    }
+}
+
+TEST_F(Preparer, RefusesWhileAnotherRunHoldsTheProgramFolder) {
+    // Another run: a lock taken through another open of the program folder.
+    const int other = ::open(tmp.path("base/Tvr/Prog").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    const Preparation p = PreparerAnalyse(request);
+    EXPECT_FALSE(p.canStart);
+    EXPECT_EQ(p.messages,
+              std::vector<std::string>{"Une analyse est déjà en cours dans ce dossier de programmes"});
+    EXPECT_FALSE(tmp.exists("base/Tvr/Prog/Tvr_verif"));
+    ::close(other);  // that run has ended
+    EXPECT_TRUE(PreparerAnalyse(request).canStart);
+    EXPECT_TRUE(holdsProgramFolder(programFolder(request.dossierBase)));
+    unlockProgramFolder(programFolder(request.dossierBase));
+}
+
+// The lock is the program folder itself: no file of it can be deleted to
+// let a second run in beside the first.
+TEST_F(Preparer, TheLockOfARunCannotBeDeletedFromUnderIt) {
+    const std::string prog = programFolder(request.dossierBase);
+    std::vector<std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(prog)) before.push_back(e.path().string());
+    ASSERT_FALSE(lockProgramFolder(prog));
+    std::vector<std::string> after;
+    for (const auto& e : std::filesystem::directory_iterator(prog)) after.push_back(e.path().string());
+    EXPECT_EQ(after, before);  // nothing made that could be removed
+    // Another run, in another process, with every file of the folder
+    // removed under the first run: still refused with today's message.
+    for (const std::string& f : after)
+        if (std::filesystem::is_regular_file(f)) std::filesystem::remove(f);
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A process of its own: the copy of the first run's descriptor goes
+        // (the lock stays with the first run's).
+        unlockProgramFolder(prog);
+        const auto refused = lockProgramFolder(prog);
+        const std::string said = refused ? *refused : "";
+        [[maybe_unused]] const auto n = ::write(pipe[1], said.data(), said.size());
+        ::_exit(0);
+    }
+    ::close(pipe[1]);
+    std::string said;
+    char block[256];
+    for (ssize_t n; (n = ::read(pipe[0], block, sizeof block)) > 0;) said.append(block, static_cast<std::size_t>(n));
+    ::close(pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_EQ(said, "Une analyse est déjà en cours dans ce dossier de programmes");
+    unlockProgramFolder(prog);
+}
+
 TEST(EffacerMarqueurs, DeletesSuccessMarkersOnlyIgnoringCase) {
     tvr::testing::TempFolder tmp;
     const char* const deleted[] = {"lancement$", "A1$", "A21$", "Index$", "D5$", "FIN$"};
