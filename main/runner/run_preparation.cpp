@@ -13,6 +13,7 @@
 
 #include "analysis_folder.h"
 #include "other_corpus.h"
+#include "handed_values_check.h"
 #include "platform/files.h"
 #include "run_lock.h"
 #include "step_a_counts_check.h"
@@ -126,6 +127,13 @@ Preparation PreparerAnalyse(const RunRequest& request) {
         p.stepAInputChanged = true;
         return p;
     }
+    // A value handed by an earlier step whose record is not there would be
+    // read as 0 by the stage that needs it.
+    if (auto missing = handedRecordMissing(plan)) {
+        p.messages.push_back(missing->message);
+        p.runAgainFrom = missing->step;
+        return p;
+    }
     // A key list cut short stops step A once the stages before Tvr_A3 have
     // written their results again: the run does not start. Steps that do
     // not read it run, and the list is named (below).
@@ -175,6 +183,7 @@ Preparation PreparerAnalyse(const RunRequest& request) {
     if (const std::optional<std::string> edited = corpusChangedSinceStepA(plan)) p.messages.push_back(*edited);
     if (const std::optional<std::string> unknown = stepACountsUnknown(plan)) p.messages.push_back(*unknown);
     if (keysCut) p.messages.push_back(*keysCut);
+    for (const std::string& damaged : stepAInputRecordDamaged(request.dossierBase, plan)) p.messages.push_back(damaged);
     p.pasProgression = PasProgression(plan);
     if (!anyStepSelected(plan)) {
         p.messages.push_back("Pas d'analyse possible, aucune étape n'est cochée");

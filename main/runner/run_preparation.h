@@ -40,6 +40,9 @@ struct Preparation {
     // The bytes of "Init.txt" that it wrote for the viewer; empty when it
     // wrote none.
     std::string init;
+    // Refused because a record that the run's stages read is missing
+    // (handedRecordMissing, the message): the step whose run writes it.
+    char runAgainFrom = 0;
     int pasProgression = 0;
     // Messages for the user, in the order they arise (French, UTF-8).
     std::vector<std::string> messages;
@@ -61,7 +64,9 @@ std::optional<std::string> corpusChangedSinceStepA(const PlanAnalyse& plan);
 // the run at its end), an identifier that names no treatment the viewer
 // can show (identifierFault), a plan without step A when the dictionary set
 // or the keys changed since its analysis's last step A (stepAInputChanged),
-// a plan that runs Tvr_A3 on a key list cut short (keyListCut; a plan that
+// a plan whose stages read a value handed by an earlier step from a record
+// that is not there and that the run does not write first
+// (handedRecordMissing), a plan that runs Tvr_A3 on a key list cut short (keyListCut; a plan that
 // does not is told and starts) and a program folder where another run
 // holds the lock; else
 // takes the lock of the program folder (released at the end of the run, or

@@ -40,6 +40,22 @@ std::string damagedRecord(const PlanAnalyse& plan, std::string_view name, const 
            "faits. Relancez l'analyse à partir de l'étape A, qui le réécrit.";
 }
 
+// The stages of step A that the plan runs read the dictionary set: those
+// that do not read it again (Tvr_A21 does) would mix their results with
+// those of a set that nothing tells.
+bool runsAStageOfStepA(const PlanAnalyse& plan) {
+    return plan.EtapeA == 1 && (plan.OperationA1 == 1 || plan.OperationA2 == 1 || plan.OperationA3 == 1);
+}
+
+// A record damaged that the plan's stages do not need: said, and the run goes on.
+std::string damagedRecordNotRead(const PlanAnalyse& plan, std::string_view name, const char* what) {
+    return "Le fichier « " + fsx::file_name(analysisFolderOfPlan(plan)) + "/" + std::string(name) +
+           " » de cette analyse, qui note " + what +
+           " que sa dernière étape A a lus, est endommagé : rien ne dit avec quoi les résultats de l'étape A ont "
+           "été faits. Les étapes que cette analyse lance ne le lisent pas ; la prochaine analyse à partir de "
+           "l'étape A le réécrit.";
+}
+
 // Whether a key list has the line beginning with "$" that ends it, which
 // Tvr_A3 stops without: a list cut short lost its last keys with it.
 bool keyListEnded(std::string_view bytes) {
@@ -140,8 +156,11 @@ std::optional<std::string> dictionarySetChangedSinceStepA(const std::string& bas
     // A record of the earlier form names a set that this installation has,
     // or it is damaged: a name it never had cannot be chosen again.
     const bool known = !record.earlierForm || made == now || fsx::is_directory(fsx::join(fsx::join(base, "Tvr"), "Tvr_" + cp1252::to_utf8(made)));
+    // Only the stages of step A read the set: steps B to D run on step A's
+    // results as they lie (a record damaged is said, stepAInputRecordDamaged).
     if (record.state == inputs::Record::Damaged || made.empty() || !known)
-        return damagedRecord(plan, inputs::kDictionaries, "les dictionnaires");
+        return runsAStageOfStepA(plan) ? std::optional<std::string>(damagedRecord(plan, inputs::kDictionaries, "les dictionnaires"))
+                                       : std::nullopt;
     if (now.empty() || made == now) return std::nullopt;
     return "Les dictionnaires actifs sont les dictionnaires " + cp1252::to_utf8(now) +
            ", et la dernière étape A de cette analyse a lu les dictionnaires " + cp1252::to_utf8(made) +
@@ -154,7 +173,9 @@ std::optional<std::string> keysChangedSinceStepA(const PlanAnalyse& plan) {
     if (readsAgain(plan, "A3")) return std::nullopt;
     const inputs::Record record = inputs::read(analysisFolderOfPlan(plan), inputs::kKeys);
     if (record.state == inputs::Record::Absent) return std::nullopt;
-    if (record.state == inputs::Record::Damaged) return damagedRecord(plan, inputs::kKeys, "les clés catégorielles");
+    // No stage but Tvr_A3, which reads the keys again, applies them: a
+    // record damaged holds no step back (stepAInputRecordDamaged says it).
+    if (record.state == inputs::Record::Damaged) return std::nullopt;
     // A key list that cannot be read now, or cut short, is told by the
     // stage that reads it (keyListCut): these steps do not.
     const fsx::FileRead now = fsx::read_file(keyListPath(plan));
@@ -187,6 +208,23 @@ std::optional<std::string> keyListCut(const PlanAnalyse& plan) {
                                                                    "l'étape A s'arrêterait sur elle.") +
            " Refaites-la dans « Analyse » → « " + std::string(kKeysEditor) + " » : « Initialiser » puis « Ok » "
            "y remettent les clés des dictionnaires actifs.";
+}
+
+std::vector<std::string> stepAInputRecordDamaged(const std::string& base, const PlanAnalyse& plan) {
+    std::vector<std::string> said;
+    if (!readsAgain(plan, "A2") && !runsAStageOfStepA(plan)) {
+        const inputs::Record record = inputs::read(analysisFolderOfPlan(plan), inputs::kDictionaries);
+        const std::string made = record.content.substr(0, record.content.find_first_of("\r\n"));
+        const bool known = !record.earlierForm || made == activeDictionarySet(base) ||
+                           fsx::is_directory(fsx::join(fsx::join(base, "Tvr"), "Tvr_" + cp1252::to_utf8(made)));
+        if (record.state == inputs::Record::Damaged ||
+            (record.state == inputs::Record::Whole && (made.empty() || !known)))
+            said.push_back(damagedRecordNotRead(plan, inputs::kDictionaries, "les dictionnaires"));
+    }
+    if (!readsAgain(plan, "A3") &&
+        inputs::read(analysisFolderOfPlan(plan), inputs::kKeys).state == inputs::Record::Damaged)
+        said.push_back(damagedRecordNotRead(plan, inputs::kKeys, "les clés catégorielles"));
+    return said;
 }
 
 std::optional<std::string> stepAInputChanged(const std::string& base, const PlanAnalyse& plan) {

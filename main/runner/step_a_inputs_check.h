@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "plan/plan.h"
 #include "stages/common/step_a_inputs.h"
@@ -46,14 +47,16 @@ void noteStepAInputs(const std::string& base, const PlanAnalyse& plan, std::stri
 // For a plan that does not run step A: the set active now is not the one
 // that its analysis's last step A read, so that steps B to D would mix the
 // two (French, UTF-8, naming both); else nothing. An analysis whose step A
-// left no record tells nothing; a damaged record is told, with what mends it.
+// left no record tells nothing; a damaged record is told, with what mends
+// it, to a plan that runs a stage of step A other than Tvr_A21 (they read
+// the set); steps B to D do not read it and go on.
 std::optional<std::string> dictionarySetChangedSinceStepA(const std::string& base, const PlanAnalyse& plan);
 
 // For a plan that does not run Tvr_A3: the categorical keys of the corpus
 // folder give a category another value than the keys that the last step A
 // applied, which the later steps keep (French, UTF-8, naming each change);
-// else nothing. As for the dictionary set, no record tells nothing and a
-// damaged one is told.
+// else nothing. As for the dictionary set, no record tells nothing; a
+// damaged one holds nothing back (only Tvr_A3 applies the keys).
 std::optional<std::string> keysChangedSinceStepA(const PlanAnalyse& plan);
 
 // The menu item of the keys editor, which makes a key list whole again.
@@ -63,6 +66,11 @@ inline constexpr std::string_view kKeysEditor = "Modification des clés catégor
 // "$"): what makes it whole, and whether the plan's step A would stop on it
 // (French, UTF-8); else nothing. Steps that do not read it go on.
 std::optional<std::string> keyListCut(const PlanAnalyse& plan);
+
+// Each record of step A's inputs that is damaged and that the plan's
+// stages do not read (French, UTF-8): said before a run that goes on, with
+// the step whose run writes it again.
+std::vector<std::string> stepAInputRecordDamaged(const std::string& base, const PlanAnalyse& plan);
 
 // The first of the two above: what the run must not go on without step A.
 std::optional<std::string> stepAInputChanged(const std::string& base, const PlanAnalyse& plan);

@@ -78,45 +78,22 @@ std::optional<std::vector<int>> values4(const std::vector<std::string_view>& lin
     return values;
 }
 
-// What the plan's trace records of its last run of step B.
-struct TraceOfStepB {
-    std::optional<int> mean;  // "$B17"
-    bool tables = false;      // it records the tables of a run of Tvr_B2
-    std::array<std::optional<std::pair<int, int>>, kTables> table;  // length, u.c.
-    bool classifiedAfter = true;  // a run of Tvr_B3 follows that of Tvr_B2
+// What the analysis records of its last run of Tvr_B1 ("B1_val" of its
+// folder, whichever plan ran it): the values it handed on.
+struct StepBRecord {
+    std::optional<int> mean;      // "$B17": the mean of forms per u.c.e.
     std::optional<int> selected;  // "$B19": the u.c.e. that Tvr_B1 selected
-    std::optional<int> dicbLines;  // "$B14": the lines of "B1_DICB"
 };
 
-TraceOfStepB readTrace(const std::string& programFolder, const PlanAnalyse& plan) {
-    TraceOfStepB trace;
-    const std::string name = plan.FichierPlan.substr(0, plan.FichierPlan.find(' '));
-    const fsx::FileRead read = fsx::read_file(fsx::join(programFolder, std::string(tvr::protocol::kTracePrefix) + name));
-    if (!read.ok()) return trace;
-    // Tvr_Debut keeps in the trace only the last run of each operation
-    // before its first; a trace left otherwise (a run cut short before
-    // Tvr_Debut ended) is read the same way: each value is the last run's.
-    bool b2Run = false;
+StepBRecord readStepBRecord(const std::string& analysis) {
+    StepBRecord record;
+    const fsx::FileRead read = fsx::read_file(fsx::join(analysis, std::string(tvr::protocol::results::kHandedB)));
+    if (!read.ok()) return record;
     for (const std::string_view line : linesOf(read.bytes)) {
-        if (line.rfind("$B17", 0) == 0) trace.mean = field(line, 24, 5);
-        if (line.rfind("$B19", 0) == 0) trace.selected = field(line, 24, 5);
-        if (line.rfind("$B14", 0) == 0) trace.dicbLines = field(line, 32, 5);
-        if (line.rfind("$B2 -", 0) == 0) {
-            // A run of Tvr_B2: the tables are its own, not an earlier one's.
-            b2Run = true;
-            trace.classifiedAfter = false;
-            trace.tables = false;
-            trace.table = {};
-        }
-        if (line.rfind("$B3 -", 0) == 0 && b2Run) trace.classifiedAfter = true;
-        if (line.size() > 4 && line.rfind("$B2", 0) == 0 && line[3] >= '1' && line[3] <= '9') {
-            auto& t = trace.table[static_cast<std::size_t>(line[3] - '1')];
-            const std::optional<int> length = field(line, 11, 5), units = field(line, 16, 5);
-            trace.tables = true;
-            if (length && units) t = std::make_pair(*length, *units);
-        }
+        if (line.rfind("$B17", 0) == 0) record.mean = field(line, 24, 5);
+        if (line.rfind("$B19", 0) == 0) record.selected = field(line, 24, 5);
     }
-    return trace;
+    return record;
 }
 
 // Why a result file may not be read as this analysis's, as the stages say
@@ -135,6 +112,14 @@ std::optional<SealFault> sealFault(const std::string& path) {
     const std::size_t advice = f.text.rfind(" ; relancez l'analyse");
     if (advice != std::string::npos) f.text.erase(advice);
     return f;
+}
+
+// The record of the last Tvr_B1 as its stage wrote it for this analysis;
+// nothing of one damaged (the stages that read it name it).
+StepBRecord stepBRecordOf(const std::string& analysis) {
+    const std::string path = fsx::join(analysis, std::string(tvr::protocol::results::kHandedB));
+    if (fsx::exists(path) && sealFault(path)) return {};
+    return readStepBRecord(analysis);
 }
 
 // A run from step B reads the results of step A as they lie: one of them
@@ -339,12 +324,18 @@ std::string settingValues(const OperationSettings& op, const PlanAnalyse& plan) 
 // original, and results that another run made since are unknown. The line
 // "corpus" holds the print of the corpus that step A read.
 //
-// A record of the version before ("Tvr_reglages_AB" without the heading)
-// held, per operation, the settings that its last run prepared ("pending")
-// and those of the results made before it ("made"), told apart by file
-// times: both equal, or made before the record (the first run), they stand;
-// two that differ tell nothing.
-constexpr std::string_view kRecordHeading = "reglages 2";
+// Its last line, "controle", holds the print of the bytes before it: a
+// record cut or with a byte changed is told as damaged, never read as
+// settings. A record of the version before ("reglages 2") has no check; one
+// of the version before it ("Tvr_reglages_AB" without heading) held, per
+// operation, the settings that its last run prepared ("pending") and those
+// of the results made before it ("made"), told apart by file times: both
+// equal, or made before the record (the first run), they stand; two that
+// differ tell nothing. Either is read line by line: a line that is none of
+// theirs tells damage.
+constexpr std::string_view kRecordHeading = "reglages 3";
+constexpr std::string_view kPreviousHeading = "reglages 2";
+constexpr std::string_view kCheckLine = "controle";
 constexpr std::string_view kCorpusLine = tvr::protocol::results::kCorpusPrintLine;
 
 struct SettingsEntry {
@@ -354,23 +345,65 @@ struct SettingsEntry {
     std::string pending;   // older record: the settings its last run prepared
 };
 struct SettingsRecord {
-    bool found = false;
+    enum State { Absent, Whole, Damaged } state = Absent;
+    bool checked = false;  // of this version's form, with its check
     std::map<std::string, SettingsEntry> entries;
     std::string corpusPrint;  // "size:hash" of the corpus step A read, when known
     std::string corpusName;   // its file's name, when known (after the print)
 };
 
+// The print of the record's bytes that its line "controle" holds.
+std::string recordCheck(std::string_view bytes) {
+    io::seal::StreamHash hash;
+    hash.update(bytes.data(), bytes.size());
+    return tvr::corpus_print::text(static_cast<std::int64_t>(bytes.size()), hash.digest());
+}
+
+bool isOperationCode(std::string_view code) {
+    for (const OperationSettings& op : operationSettings())
+        if (code == op.code) return true;
+    return false;
+}
+
+// Settings as a record writes them: figures and blanks.
+bool isSettingsText(std::string_view text) {
+    return text.find_first_not_of("0123456789- ") == std::string_view::npos;
+}
+
 SettingsRecord readSettings(const std::string& analysis) {
     SettingsRecord record;
     const fsx::FileRead read = fsx::read_file(fsx::join(analysis, std::string(kStepsABSettings)));
-    if (!read.ok()) return record;
-    record.found = true;
-    const std::vector<std::string_view> lines = linesOf(read.bytes);
-    const bool older = lines.empty() || lines[0] != kRecordHeading;
+    if (read.fault == fsx::ReadFault::Absent) return record;
+    const auto damaged = [&record] {
+        record.state = SettingsRecord::Damaged;
+        record.entries.clear();
+        record.corpusPrint.clear();
+        return record;
+    };
+    if (!read.ok()) return damaged();
+    std::string_view bytes = read.bytes;
+    const std::vector<std::string_view> all = linesOf(bytes);
+    if (all.empty()) return damaged();
+    record.checked = all[0] == kRecordHeading;
+    if (record.checked) {
+        // The check: the last line, over every byte before it.
+        const std::size_t last = bytes.rfind(std::string(kCheckLine) + "\t");
+        if (last == std::string_view::npos || (last > 0 && bytes[last - 1] != '\n')) return damaged();
+        std::string_view line = bytes.substr(last + kCheckLine.size() + 1);
+        if (line.size() < 2 || line.substr(line.size() - 2) != "\r\n") return damaged();
+        line.remove_suffix(2);
+        if (line != recordCheck(bytes.substr(0, last))) return damaged();
+        bytes = bytes.substr(0, last);
+    }
+    const std::vector<std::string_view> lines = linesOf(bytes);
+    const bool older = !record.checked && lines[0] != kPreviousHeading;
     for (std::size_t l = older ? 0 : 1; l < lines.size(); ++l) {
         const std::string_view line = lines[l];
         const std::size_t tab1 = line.find('\t');
-        if (tab1 == std::string_view::npos) continue;
+        if (tab1 == std::string_view::npos) {
+            if (line.empty() && l + 1 == lines.size()) continue;
+            return damaged();
+        }
         const std::string_view code = line.substr(0, tab1);
         const std::size_t tab2 = line.find('\t', tab1 + 1);
         const std::string_view second =
@@ -381,7 +414,9 @@ SettingsRecord readSettings(const std::string& analysis) {
             record.corpusName = std::string(third.substr(0, third.find('\t')));
             continue;
         }
-        if (tab2 == std::string_view::npos) continue;
+        if (tab2 == std::string_view::npos || !isOperationCode(code) || !isSettingsText(second) ||
+            (older && !isSettingsText(third)))
+            return damaged();
         SettingsEntry& e = record.entries[std::string(code)];
         e.older = older;
         if (older) {
@@ -392,6 +427,7 @@ SettingsRecord readSettings(const std::string& analysis) {
             e.seals = std::string(third);
         }
     }
+    record.state = SettingsRecord::Whole;
     return record;
 }
 
@@ -483,24 +519,70 @@ std::string settingCodes(const OperationSettings& op) {
            op.settings.back().name;
 }
 
+// Why nothing tells the settings of an operation's results: the record is
+// not there (deleted, or the analysis made before it), damaged, older than
+// the results (an earlier copy put back, or results made since by a run
+// that did not note them), or the operation's run noted nothing.
+enum class Untold { Absent, AbsentEarlierVersion, Damaged, Older, NotNoted };
+
+Untold untoldCause(const SettingsRecord& record, const OperationSettings& op, const std::string& analysis) {
+    if (record.state == SettingsRecord::Absent)
+        // Every version that leaves "B1_val" notes its settings too: without
+        // it, the analysis may have been made before the record.
+        return fsx::exists(fsx::join(analysis, std::string(tvr::protocol::results::kHandedB)))
+                   ? Untold::Absent
+                   : Untold::AbsentEarlierVersion;
+    if (record.state == SettingsRecord::Damaged) return Untold::Damaged;
+    const auto entry = record.entries.find(op.code);
+    if (entry != record.entries.end() && !entry->second.older) return Untold::Older;
+    return Untold::NotNoted;
+}
+
+std::string untoldText(Untold cause, const std::string& analysis) {
+    const std::string record = fsx::file_name(analysis) + "/" + std::string(kStepsABSettings);
+    switch (cause) {
+        case Untold::Absent:
+            return "le fichier " + record + ", où l'étape B note les réglages avec lesquels elle fait ses "
+                   "résultats, n'est pas dans le dossier : rien ne dit avec lesquels la dernière étape B a fait "
+                   "les siens";
+        case Untold::AbsentEarlierVersion:
+            return "la dernière étape B ne les a pas notés (version antérieure de Tavelor), rien ne dit avec "
+                   "lesquels elle a fait ses résultats";
+        case Untold::Damaged:
+            return "le fichier " + record + ", où l'étape B note les réglages avec lesquels elle fait ses "
+                   "résultats, est endommagé : rien ne dit avec lesquels la dernière étape B a fait les siens";
+        case Untold::Older:
+            return "le fichier " + record + " est plus ancien que les résultats de l'étape B du dossier (une "
+                   "copie antérieure remise, ou des résultats refaits depuis sans qu'il les note) : rien ne dit "
+                   "avec quels réglages ils ont été faits";
+        case Untold::NotNoted:
+            break;
+    }
+    return "la dernière étape B ne les a pas notés, rien ne dit avec lesquels elle a fait ses résultats";
+}
+
 // Each setting of steps A and B that differs from the one with which the
 // results there were made, and the earliest step that a run again from
-// makes them with the plan's. The settings of a classification of step B
-// that lies there but whose run noted none (an analysis made before the
-// record, or a run stopped before it wrote them) are unknown: the tables
-// may be of other settings, and only a run of step B tells.
-// Returns how many of the causes are settings unknown (one at most).
+// makes them with the plan's. The settings of an operation of step B whose
+// results lie there but that nothing tells (untoldCause) are unknown: the
+// tables may be of other settings, and only a run of step B, which writes
+// the record again, tells. A record of step A's settings that tells
+// nothing holds no step after A back: those settings were checked when
+// step B read step A's results.
+// Returns how many of the causes are settings unknown.
 std::size_t settingsOutOfStep(const std::string& corpus, const std::string& analysis, const PlanAnalyse& plan,
                               bool crossSort, std::vector<std::string>& causes, char& earliest) {
-    std::string unknown;  // the operations whose settings nothing tells
+    std::map<Untold, std::string> unknown;  // per cause, the operations whose settings nothing tells
     const SettingsRecord record = readSettings(analysis);
     const std::optional<io::seal::Table> seals = sealTable(corpus);
     for (const OperationSettings& op : operationSettings()) {
         if (crossSort && !op.crossSortReads) continue;
         const std::vector<int> made = numbers(madeWith(record, op, corpus, analysis, seals));
         if (made.size() != op.settings.size()) {
-            if (op.step == 'B' && hasResults(op, corpus, analysis, seals))
-                unknown += (unknown.empty() ? "" : " et ") + settingCodes(op) + " (opération " + op.code + ")";
+            if (op.step == 'B' && hasResults(op, corpus, analysis, seals)) {
+                std::string& ops = unknown[untoldCause(record, op, analysis)];
+                ops += (ops.empty() ? "" : " et ") + settingCodes(op) + " (opération " + op.code + ")";
+            }
             continue;
         }
         for (std::size_t i = 0; i < made.size(); ++i) {
@@ -520,11 +602,9 @@ std::size_t settingsOutOfStep(const std::string& corpus, const std::string& anal
                              ", " + (now ? "cochée" : "décochée") + " dans le plan");
         }
     }
-    if (unknown.empty()) return 0;
-    causes.push_back(unknown + " : la dernière étape B ne les a pas notés (version antérieure de Tavelor), rien ne "
-                               "dit avec lesquels elle a fait ses résultats");
-    earliest = std::min(earliest, 'B');
-    return 1;
+    for (const auto& [cause, ops] : unknown) causes.push_back(ops + " : " + untoldText(cause, analysis));
+    if (!unknown.empty()) earliest = std::min(earliest, 'B');
+    return unknown.size();
 }
 
 // The first line of the message: the tables are not the plan's, or, when
@@ -550,7 +630,7 @@ SettingsEntry madeEntry(std::string settings, std::string seals) {
 }
 
 // The record's text: the heading, the line of the corpus, one line per
-// operation whose settings are known.
+// operation whose settings are known, the check of the bytes before it.
 std::string recordText(const SettingsRecord& record) {
     std::string text = std::string(kRecordHeading) + "\r\n";
     if (!record.corpusPrint.empty() || !record.corpusName.empty())
@@ -561,7 +641,7 @@ std::string recordText(const SettingsRecord& record) {
         if (e == record.entries.end() || e->second.settings.empty()) continue;
         text += std::string(op.code) + "\t" + e->second.settings + "\t" + e->second.seals + "\r\n";
     }
-    return text;
+    return text + std::string(kCheckLine) + "\t" + recordCheck(text) + "\r\n";
 }
 
 // The record as it now reads: an older one's settings that still tell
@@ -668,11 +748,10 @@ std::optional<bool> corpusReadByStepA(const std::string& corpus, const PlanAnaly
 namespace {
 
 // A cross-sort crosses the selection of Tvr_B1 ("B1_dim", "B1_donn.0",
-// "B1_DICB"): each must be this analysis's, and, when the plan's trace
-// records a run of Tvr_B1, that run's (its counts of selected u.c.e. and of
-// dictionary lines).
+// "B1_DICB"): each must be this analysis's, and "B1_dim" of the run whose
+// values the analysis records.
 std::optional<StepBOutOfStep> crossSortOutOfStep(const std::string& corpus, const std::string& analysis,
-                                                 const std::string& programFolder, const PlanAnalyse& plan) {
+                                                 const PlanAnalyse& plan) {
     std::vector<std::string> causes;
     char earliest = 'B';
     const std::size_t unknown = settingsOutOfStep(corpus, analysis, plan, true, causes, earliest);
@@ -686,25 +765,19 @@ std::optional<StepBOutOfStep> crossSortOutOfStep(const std::string& corpus, cons
             sealed = false;
         }
     }
-    const TraceOfStepB trace = readTrace(programFolder, plan);
-    if (sealed && trace.selected) {
+    // Both files of the selection's last run: "B1_dim" of another run than
+    // the record of its values (one put back from a backup) is no selection
+    // of this analysis's last step B.
+    const StepBRecord record = stepBRecordOf(analysis);
+    if (sealed && record.selected) {
         const fsx::FileRead dim = fsx::read_file(fsx::join(analysis, "B1_dim"));
         const std::vector<std::string_view> lines = dim.ok() ? linesOf(dim.bytes) : std::vector<std::string_view>{};
         const std::optional<int> selected = lines.empty() ? std::nullopt : field(lines[0], 30, 6);
-        if (selected && *selected != *trace.selected)
+        if (selected && *selected != *record.selected)
             causes.push_back("B1_dim : " + std::to_string(*selected) + " u.c.e. sélectionnées dans le dossier, " +
-                             std::to_string(*trace.selected) +
-                             " à la dernière étape B de ce plan : la sélection vient d'une autre analyse");
-    }
-    if (sealed && trace.dicbLines) {
-        const fsx::FileRead dicb = fsx::read_file(fsx::join(analysis, "B1_DICB"));
-        if (dicb.ok()) {
-            const int lines = static_cast<int>(std::count(dicb.bytes.begin(), dicb.bytes.end(), '\n'));
-            if (lines != *trace.dicbLines)
-                causes.push_back("B1_DICB : " + std::to_string(lines) + " lignes dans le dossier, " +
-                                 std::to_string(*trace.dicbLines) +
-                                 " à la dernière étape B de ce plan : il vient d'une autre analyse");
-        }
+                             std::to_string(*record.selected) + " à la dernière étape B de cette analyse (" +
+                             std::string(tvr::protocol::results::kHandedB) +
+                             ") : ils ne viennent pas de la même étape B");
     }
     if (causes.empty()) return std::nullopt;
     if (earliest == 'B') stepAFaults(corpus, causes, earliest);
@@ -725,11 +798,11 @@ std::optional<StepBOutOfStep> crossSortOutOfStep(const std::string& corpus, cons
 
 }  // namespace
 
-std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const std::string& programFolder,
+std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const std::string& /*programFolder*/,
                                              const PlanAnalyse& plan) {
     const std::string& c12 = plan.C12;
     if (c12.empty()) return std::nullopt;
-    if (!isTableDigit(c12[0])) return crossSortOutOfStep(corpus, analysisFolderOf(corpus, plan), programFolder, plan);
+    if (!isTableDigit(c12[0])) return crossSortOutOfStep(corpus, analysisFolderOf(corpus, plan), plan);
     std::string crossed(1, c12[0]);
     if (c12.size() > 1 && isTableDigit(c12[1]) && c12[1] != c12[0]) crossed += c12[1];
 
@@ -737,8 +810,9 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
     const std::string analysis = analysisFolderOf(corpus, plan);
     const std::array<int, kTables> fields = {plan.B21, plan.B22, plan.B23, plan.B24, plan.B25,
                                              plan.B26, plan.B27, plan.B28, 0};
-    const TraceOfStepB trace = readTrace(programFolder, plan);
-    const std::array<int, kTables> asked = tvr::unit_lengths(fields, trace.mean.value_or(0));
+    const StepBRecord record = stepBRecordOf(analysis);
+    const std::array<int, kTables> asked = tvr::unit_lengths(fields, record.mean.value_or(0));
+    const std::optional<io::seal::Table> seals = sealTable(corpus);
 
     std::vector<std::string> causes;
     char earliest = 'B';  // the step that a run again from mends every cause
@@ -775,10 +849,11 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
         const FolderTable t = readTable(analysis, k);
         const bool ranItsWriter =
             plan.EtapeB == 1 && (t.absentName.rfind("B3_", 0) == 0 ? plan.OperationB3 : plan.OperationB2) == 1;
-        if (t.absent && trace.tables && !trace.table[i] && !ranItsWriter) {
+        if (t.absent && !ranItsWriter && seals &&
+            !seals->find(fsx::file_name(analysis) + "/" + t.absentName)) {
             // The table named once when the missing file is the table itself.
             causes.push_back(table + " : " + (t.absentName == table ? std::string() : t.absentName + " ") +
-                             "n'est pas dans le dossier, la dernière étape B de ce plan ne l'a pas calculé");
+                             "n'est pas dans le dossier, la dernière étape B de cette analyse ne l'a pas calculé");
             continue;
         }
         if (t.absent) continue;
@@ -788,22 +863,12 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
             continue;
         }
         // An automatic length can be told only from the mean of the run that
-        // computed it; a table of very many u.c. may have been lengthened.
-        const bool known = fields[i] != 2 || trace.mean;
+        // computed it, as the analysis records it; a table of very many u.c.
+        // may have been lengthened.
+        const bool known = fields[i] != 2 || record.mean;
         if (known && t.length != asked[i] && !(t.length > asked[i] && t.units >= kLengthened))
             causes.push_back(table + " : " + words(t.length) + " par u.c., le plan en demande " +
                              std::to_string(asked[i]));
-        if (trace.tables) {
-            const auto& made = trace.table[i];
-            if (!made)
-                causes.push_back(table + " : la dernière étape B de ce plan ne l'a pas calculé, il vient "
-                                         "d'une autre analyse");
-            else if (made->first != t.length || made->second != t.units)
-                causes.push_back(table + " : " + words(t.length) + " par u.c. et " +
-                                 std::to_string(t.units) + " u.c. dans le dossier, " +
-                                 words(made->first) + " et " + std::to_string(made->second) +
-                                 " u.c. à la dernière étape B de ce plan : il vient d'une autre analyse");
-        }
         if (selected && *selected != t.uce)
             causes.push_back(table + " : il porte sur " + std::to_string(t.uce) +
                              " u.c.e., l'étape B en a sélectionné " + std::to_string(*selected));
@@ -811,8 +876,6 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
             causes.push_back(table + " : sa classification (B3_rcdh." + std::string(1, k) +
                              ") n'est pas celle de ce tableau");
     }
-    if (causes.empty() && trace.tables && !trace.classifiedAfter)
-        causes.push_back("les tableaux n'ont pas été classés (opération B3) depuis la dernière étape B de ce plan");
     if (causes.empty()) return std::nullopt;
     // The run that the message advises must not stop on step A's results.
     if (planMakesThem && earliest == 'B') stepAFaults(corpus, causes, earliest);
@@ -838,7 +901,7 @@ std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpus, const st
     return out;
 }
 
-StepsABChange resultsChangedByRun(const std::string& corpus, const std::string& programFolder,
+StepsABChange resultsChangedByRun(const std::string& corpus, const std::string& /*programFolder*/,
                                   const PlanAnalyse& plan) {
     StepsABChange change;
     if (!runsStepsAB(plan)) return change;
@@ -861,15 +924,16 @@ StepsABChange resultsChangedByRun(const std::string& corpus, const std::string& 
     const bool classifies = plan.EtapeB == 1 && plan.OperationB3 == 1;
     const std::array<int, kTables> fields = {plan.B21, plan.B22, plan.B23, plan.B24, plan.B25,
                                              plan.B26, plan.B27, plan.B28, 0};
-    const std::optional<int> mean = readTrace(programFolder, plan).mean;
+    const std::optional<int> mean = stepBRecordOf(analysis).mean;
     const std::array<int, kTables> asked = tvr::unit_lengths(fields, mean.value_or(0));
     for (std::size_t i = 0; i < kTables; ++i) {
         const char k = static_cast<char>('1' + i);
         bool anew = false;
         if (makesTables && fields[i] > 0) {
             // A computed length follows the mean of Tvr_B1's u.c.e., the same
-            // while its settings stand; without the plan's trace (a copied
-            // plan) it is taken for the one of the table there.
+            // while its settings stand; without the analysis's record of it
+            // (made by an earlier version) it is taken for the one of the
+            // table there.
             const FolderTable t = readTable(analysis, k);
             const bool lengthKnown = fields[i] != 2 || mean.has_value();
             anew = change.all || t.absent || !t.fault.empty() || (lengthKnown && t.length != asked[i]);

@@ -84,15 +84,16 @@ std::optional<bool> corpusReadByStepA(const std::string& corpusFolder, const Pla
 // digit) must be one that the plan makes (their unit length, their flag of
 // the line "B3"), and, when it lies in the analysis folder, be as its stage
 // wrote it for this analysis (its seal), be readable, have the length that
-// the plan asks for, cover the u.c.e. that step B selected ("B1_dim"), and,
-// when the plan's trace "TVR_t_" + plan records a run of step B, be the
-// tables of that run, classified after it. For a cross-sort: the selection
-// of step B that it crosses ("B1_dim", "B1_donn.0", "B1_DICB") must be this
-// analysis's and, when the trace records a run of Tvr_B1, that run's. A
-// table of the plan that is not there and that the plan's last run of
-// Tvr_B2 did not make is named, so that the run stops before Tvr_C1 would
-// on it; any other table that is not there mixes nothing (Tvr_C1 names it).
-// The trace is read as its last run of each operation wrote it.
+// the plan asks for (an automatic one from the mean that the analysis
+// recorded of its last Tvr_B1, "B1_val"), and cover the u.c.e. that step B
+// selected ("B1_dim"). For a cross-sort: the selection of step B that it
+// crosses ("B1_dim", "B1_donn.0", "B1_DICB") must be this analysis's, and
+// "B1_dim" of the run that "B1_val" records. A table of the plan that is
+// not there and that the analysis's last step B did not make (no seal of
+// it) is named, so that the run stops before Tvr_C1 would on it; any other
+// table that is not there mixes nothing (Tvr_C1 names it). Only the
+// analysis's own files and records are judged, whichever plan made them:
+// never the running plan's trace, which may be of another analysis.
 // In both cases every setting of steps A and B that the tables depend on
 // (A11 to B17, B31 and B32; the unit lengths above) must be the one with
 // which its operation made the results there (recordOperationMade).

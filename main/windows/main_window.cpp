@@ -905,8 +905,17 @@ void Tform1::PreparerAnalyse() {
     // The dictionary set and the keys are settings of step A: a run without
     // step A after a change is named before it runs, and step A is offered,
     // as a changed setting of step B is.
-    if (p.stepAInputChanged) {
+    if (p.stepAInputChanged || p.runAgainFrom == 'A') {
         offrirEtapeA(p.messages.front());
+        return;
+    }
+    // A record that the run's stages read and that only step B writes:
+    // step B offered as for tables out of step.
+    if (p.runAgainFrom == 'B') {
+        runner::RunOutcome refus;
+        refus.failureText = p.messages.front();
+        refus.stepBOutOfStep = refus.stepBAgain = true;
+        offrirEtapeB(refus, false);
         return;
     }
     session_.AnalyseOk = true;
@@ -981,7 +990,7 @@ void Tform1::finDeLAnalyse(const runner::RunOutcome& resultatDuLanceur) {
     if (session_.AnalyseOk && !resultat.menus.interrompue) RirazuzStart(session_.DossierBase, session_.InitVue);
 }
 
-void Tform1::offrirEtapeB(const runner::RunOutcome& resultat) {
+void Tform1::offrirEtapeB(const runner::RunOutcome& resultat, bool traitementDit) {
     const QString texte = u8(resultat.failureText);
     if (!resultat.stepBAgain) {
         dialogs().message(this, QMessageBox::Warning, u8(kTitreTavelor), texte, QMessageBox::Ok, QMessageBox::Ok);
@@ -994,6 +1003,7 @@ void Tform1::offrirEtapeB(const runner::RunOutcome& resultat) {
     const QString question = cause + u8("\n\nVoulez-vous relancer l'analyse à partir de l'étape B ?");
     if (dialogs().message(this, QMessageBox::Question, u8(kTitreTavelor), question,
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes) {
+        if (!traitementDit) return;
         // The viewer still offers the treatment of this identifier that the
         // earlier tables gave: the user is told what it was made with.
         const ::PlanAnalyse& p = session_.PlanAnalyse;
@@ -1014,8 +1024,8 @@ void Tform1::offrirEtapeB(const runner::RunOutcome& resultat) {
                                  " que propose le module de rirazuzation reste celui des résultats précédents de "
                                  "l'étape B, " +
                                  (resultat.stepBUnknown
-                                      ? std::string("dont rien ne dit qu'il est celui que demande maintenant le "
-                                                    "plan : cette étape B n'a pas noté ses réglages.")
+                                      ? "dont rien ne dit qu'il est celui que demande maintenant le plan" +
+                                            (causes.empty() ? std::string(".") : " (" + causes + ").")
                                       : "pas celui que demande maintenant le plan" +
                                             (causes.empty() ? std::string(".") : " (" + causes + ")."))),
                               QMessageBox::Ok, QMessageBox::Ok);

@@ -141,7 +141,9 @@ private:
     // A run stopped before Tvr_C1 on tables of step B that are not the
     // plan's: says why and, when the plan's step B makes them, offers to run
     // the analysis again from step B.
-    void offrirEtapeB(const runner::RunOutcome& resultat);
+    // `traitementDit`: after "Non", what the viewer's treatment was made
+    // with is said (a stop before Tvr_C1 on the tables of step B).
+    void offrirEtapeB(const runner::RunOutcome& resultat, bool traitementDit = true);
     // A run refused for a dictionary set switched since step A, or stopped
     // before step C on an incomplete step A: offers a run from step A
     // (`texte`: the refusal, its advice last).

@@ -183,6 +183,73 @@ TEST_F(DamagedRecords, AKeyListCutShortStopsOnlyTheStepThatReadsItAndIsNamedWith
     }
 }
 
+// The record of the settings of steps A and B deleted, cut or with a byte
+// changed: steps C and D and a cross-sort are refused, naming it and step
+// B, never as an analysis of an earlier version nor as other settings; the
+// run from step B that the message asks for mends it in one run, and every
+// treatment stays.
+TEST_F(DamagedRecords, TheSettingsRecordDamagedIsNamedWithStepB) {
+    const std::string record = tree.analysisFile("Tvr_reglages_AB");
+    const std::string whole = tree.read(record);
+    const std::vector<std::string> damaged = {
+        "", whole.substr(0, whole.size() / 4), whole.substr(0, whole.size() / 2), whole.substr(0, whole.size() - 1),
+        [&] {
+            std::string b = whole;
+            b[b.find("B1\t") + 5] ^= 1;  // a figure of the settings of step B
+            return b;
+        }()};
+    for (std::size_t i = 0; i <= damaged.size(); ++i) {
+        SCOPED_TRACE(i);
+        restore();
+        if (i == damaged.size()) fs::remove(tree.path(record));
+        else tree.write(record, damaged[i]);
+        for (const PlanAnalyse& p : {standard('C'), crossSort("*lieu_")}) {
+            const Told refused = run(p);
+            ASSERT_FALSE(refused.ok);
+            EXPECT_NE(refused.text.find("&&_0/Tvr_reglages_AB"), std::string::npos) << refused.text;
+            EXPECT_NE(refused.text.find(i == damaged.size() ? "n'est pas dans le dossier" : "est endommagé"),
+                      std::string::npos)
+                << refused.text;
+            EXPECT_EQ(refused.text.find("version antérieure"), std::string::npos) << refused.text;
+            EXPECT_EQ(refused.text.find("le plan en demande"), std::string::npos) << refused.text;
+            EXPECT_TRUE(refused.text.ends_with("Relancez l'analyse à partir de l'étape B.")) << refused.text;
+        }
+        const Told mended = run(standard('B'));
+        ASSERT_TRUE(mended.ok) << mended.text;
+        const Told steps = run(standard('C'));
+        EXPECT_TRUE(steps.ok) << steps.text;
+        EXPECT_EQ(offeredWhole(), kAll);
+    }
+}
+
+// The records of what step A read beside the corpus (the dictionary set,
+// the keys) cut or changed: no step after A reads them: steps C and D, a
+// cross-sort and a run from step B run, told that the record is damaged
+// and that a run from step A writes it again, which it does.
+TEST_F(DamagedRecords, StepAInputRecordsDamagedHoldBackNoStepThatDoesNotReadThem) {
+    for (const char* name : {"Tvr_cle_A", "Tvr_dictionnaires_A"}) {
+        const std::string path = tree.analysisFile(name);
+        const std::string whole = tree.read(path);
+        std::string changed = whole;
+        changed[changed.size() / 2] ^= 1;
+        for (const std::string& bytes : {whole.substr(0, whole.size() / 2), whole.substr(0, whole.size() - 1), changed}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(bytes.size()));
+            restore();
+            tree.write(path, bytes);
+            for (const PlanAnalyse& p : {standard('C'), crossSort("*lieu_"), standard('B')}) {
+                const Told told = run(p);
+                ASSERT_TRUE(told.ok) << told.text;
+                EXPECT_NE(told.text.find(std::string(name) + " » de cette analyse"), std::string::npos) << told.text;
+                EXPECT_NE(told.text.find("est endommagé"), std::string::npos) << told.text;
+            }
+            EXPECT_EQ(offeredWhole(), kAll);
+            const Told mended = run(standard('A'));
+            ASSERT_TRUE(mended.ok) << mended.text;
+            EXPECT_EQ(tree.read(path), whole);
+        }
+    }
+}
+
 // The list of cross-sorts deleted, cut or changed, or a cross-sort's
 // profiles deleted: the cross-sorts stay listed and can be run again (any
 // run gives the list its lines again); one whose profiles are gone names its

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "main/windows/rules/cross_sort.h"
 #include "stages/common/protocol.h"
 #include "stages/common/run_mark.h"
 #include "tests/support/install_tree.h"
@@ -77,6 +78,56 @@ TEST(SecondPlan, FromStepCOrBGivesTheFirstPlansFiles) {
         EXPECT_NE(report.find("Valeur reprise de A2_val : $A22"), std::string::npos);
         EXPECT_NE(report.find("Valeur reprise de B1_val : $B16"), std::string::npos);
     }
+}
+
+// Plan 2, a copy of plan 1, ran from step B; plan 1 then ran from step A on
+// a changed corpus. Plan 2's trace still records its step B of the earlier
+// text (another mean, other tables, another selection): from step C, and
+// its cross-sort from step C, it runs on the tables that plan 1 made, judged
+// by what the analysis recorded of its last step B, and gives plan 1's
+// files.
+TEST(SecondPlan, ItsTraceOfAnEarlierStepBHoldsNothingBack) {
+    e2e::InstallTree tree;
+    for (const tvr::StageInfo& stage : tvr::protocol::kStages) tree.installReal(std::string(stage.program));
+    ASSERT_TRUE(tree.exists("base/Tvr/Prog/Tvr/Tvr_mo")) << "the build has no dictionary set";
+    tree.writeCorpus("corpus.txt", e2e::InstallTree::sampleCorpus("corpus_fr.txt"));
+    const PlanAnalyse first = tree.writePlan("corpus.txt", "essai.pl");
+    runner::RunOutcome outcome = e2e::runSavedPlan(tree, first);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    PlanAnalyse second = tree.writePlan("corpus.txt", "autre.pl");
+    second.EtapeA = 0;
+    outcome = e2e::runSavedPlan(tree, second);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    const std::string trace = tree.read("base/Tvr/Prog/TVR_t_autre.pl");
+    const std::string earlierSelection = trace.substr(trace.find("$B19"), 29);
+
+    // The corpus changed: its first 60 texts alone.
+    const std::string whole = e2e::InstallTree::sampleCorpus("corpus_fr.txt");
+    std::size_t cut = 0;
+    for (int text = 0; text <= 60; ++text) cut = whole.find("\n****", cut + 1);
+    ASSERT_NE(cut, std::string::npos);
+    tree.writeCorpus("corpus.txt", whole.substr(0, cut + 1));
+    outcome = e2e::runSavedPlan(tree, first);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    const std::map<std::string, std::string> made = stepsBToD(tree);
+    const std::string record = tree.read(tree.analysisFile("B1_val"));
+    ASSERT_EQ(record.find(earlierSelection), std::string::npos) << "the corpus changed: another selection";
+
+    second.EtapeB = 0;
+    outcome = e2e::runSavedPlan(tree, second);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_FALSE(outcome.stepBOutOfStep);
+    EXPECT_EQ(differing(made, stepsBToD(tree)), "");
+    ASSERT_NE(tree.read("base/Tvr/Prog/TVR_t_autre.pl").find(earlierSelection), std::string::npos)
+        << "the trace keeps the earlier step B";
+
+    ASSERT_TRUE(AjouterCroisement(tree.corpusFolder() + "&&_0/variables.txt", "*doc_"));
+    PlanTriCroise(second, true, "*doc_");
+    second.CodeTraitement = "v";
+    outcome = e2e::runSavedPlan(tree, second);
+    ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
+    EXPECT_FALSE(outcome.stepBOutOfStep);
+    EXPECT_TRUE(tree.exists(tree.analysisFile("C2_PROFp.$doc_")));
 }
 
 }  // namespace

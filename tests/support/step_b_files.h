@@ -48,6 +48,17 @@ inline void writeB1Dim(const std::string& folder, int selected) {
     writeStepBFile(folder + "/B1_dim", line);
 }
 
+// "B1_val" as Tvr_B1 leaves it in the analysis folder `folder`: the mean
+// "$B17" (25: automatic lengths 23 and 26) and the u.c.e. selected "$B19".
+inline void writeB1Val(const std::string& folder, int mean, int selected) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "$B16 Nbre de s.t.c.    :%5d\r\n$B16 Nbre d'u.c.i.     :%5d\r\n$B17 Nbre fa / u.c.e.  :%5d\r\n"
+                  "$B18 Nbre d'u.c.e.     :%5d\r\n$B19 Nbre d'u.c.e. sel.:%5d\r\n$B1A Nbre de cples     :%7d\r\n",
+                  40, 2, mean, selected, selected, 300);
+    writeStepBFile(folder + "/B1_val", text);
+}
+
 // Trace lines: the operation records of Tvr_B2 and Tvr_B3, the mean "$B17"
 // (25: automatic lengths 23 and 26) and the record of one table.
 inline const std::string kTraceB2Run = "$B2 -------------------15/12/26 Heure: 10:00:00";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "main/runner/other_corpus.h"
+#include "main/runner/handed_values_check.h"
 #include "main/runner/run_lock.h"
 #include "main/runner/step_b_check.h"
 #include "main/runner/treatment_identifier.h"
@@ -188,19 +189,39 @@ TEST_F(Preparer, ADamagedDictionaryRecordIsToldAsDamaged) {
     };
     PlanAnalyse sansA = request.plan;
     sansA.EtapeA = sansA.EtapeB = 0;
+    // Tvr_A1 alone reads the set; Tvr_A21, which does too, writes the record again.
+    PlanAnalyse a1 = request.plan;
+    a1.OperationA2 = a1.OperationA3 = 0;
+    a1.EtapeB = a1.EtapeC = a1.EtapeD = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tmp.write("corpus 100%/&&_0/Tvr_dictionnaires_A", c.bytes);
-        const std::optional<std::string> said = dictionarySetChangedSinceStepA(request.dossierBase, sansA);
+        const std::optional<std::string> said = dictionarySetChangedSinceStepA(request.dossierBase, a1);
         ASSERT_EQ(said.has_value(), c.said != nullptr) << said.value_or("");
+        EXPECT_FALSE(dictionarySetChangedSinceStepA(request.dossierBase, request.plan));
         if (!said) continue;
         EXPECT_NE(said->find(c.said), std::string::npos) << *said;
-        if (std::string(c.said) == "endommagé") {
+        EXPECT_TRUE(PreparerAnalyse(RunRequest{request.dossierBase, a1}).stepAInputChanged);
+        const bool damaged = std::string(c.said) == "endommagé";
+        if (damaged) {
             EXPECT_EQ(said->find("a lu les dictionnaires"), std::string::npos) << *said;
             EXPECT_NE(said->find("Relancez l'analyse à partir de l'étape A"), std::string::npos) << *said;
         }
-        EXPECT_TRUE(PreparerAnalyse(RunRequest{request.dossierBase, sansA}).stepAInputChanged);
-        EXPECT_FALSE(dictionarySetChangedSinceStepA(request.dossierBase, request.plan));
+        // Steps B to D do not read the set: a damaged record is said and
+        // they run; a set changed since step A is refused.
+        EXPECT_EQ(dictionarySetChangedSinceStepA(request.dossierBase, sansA).has_value(), !damaged);
+        const Preparation p = PreparerAnalyse(RunRequest{request.dossierBase, sansA});
+        EXPECT_EQ(p.canStart, damaged);
+        EXPECT_EQ(p.stepAInputChanged, !damaged);
+        if (damaged) {
+            ASSERT_EQ(p.messages.size(), 1u);
+            EXPECT_NE(p.messages[0].find("Tvr_dictionnaires_A » de cette analyse, qui note les dictionnaires que sa "
+                                         "dernière étape A a lus, est endommagé"),
+                      std::string::npos)
+                << p.messages[0];
+            EXPECT_NE(p.messages[0].find("la prochaine analyse à partir de l'étape A le réécrit"), std::string::npos);
+        }
+        unlockProgramFolder(programFolder(request.dossierBase));
     }
 }
 
@@ -249,13 +270,121 @@ TEST_F(Preparer, KeysChangedSinceStepAAreToldBeforeARunWithoutIt) {
         }
         unlockProgramFolder(programFolder(request.dossierBase));
     }
-    // A damaged record is told as such.
-    tmp.write("corpus 100%/&&_0/Tvr_cle_A", keys.substr(0, 10));
-    const std::optional<std::string> damaged = keysChangedSinceStepA(sansA);
-    ASSERT_TRUE(damaged);
-    EXPECT_NE(damaged->find("Tvr_cle_A » de cette analyse, qui note les clés catégorielles"), std::string::npos)
-        << *damaged;
-    EXPECT_NE(damaged->find("est endommagé"), std::string::npos) << *damaged;
+    // A damaged record, cut or with a byte changed, is told as such; no
+    // stage but Tvr_A3, which reads the keys again, applies them: the run
+    // goes on.
+    std::string changed = tmp.read("corpus 100%/&&_0/Tvr_cle_A");
+    changed[2] ^= 1;
+    for (const std::string& bytes : {keys.substr(0, 10), std::string(), changed}) {
+        SCOPED_TRACE(bytes);
+        tmp.write("corpus 100%/&&_0/Tvr_cle_A", bytes);
+        EXPECT_FALSE(keysChangedSinceStepA(sansA));
+        const Preparation p = PreparerAnalyse(RunRequest{request.dossierBase, sansA});
+        EXPECT_TRUE(p.canStart);
+        ASSERT_EQ(p.messages.size(), 1u);
+        EXPECT_NE(p.messages[0].find("Tvr_cle_A » de cette analyse, qui note les clés catégorielles"),
+                  std::string::npos)
+            << p.messages[0];
+        EXPECT_NE(p.messages[0].find("est endommagé"), std::string::npos) << p.messages[0];
+        unlockProgramFolder(programFolder(request.dossierBase));
+        EXPECT_TRUE(stepAInputRecordDamaged(request.dossierBase, request.plan).empty());
+    }
+}
+
+// A value that an earlier step hands on, whose record is not there (an
+// analysis made before the records, or the record deleted): the run whose
+// stages read it is refused, naming the record and the step that writes
+// it; a run that reads none of them, or writes it first, goes on.
+TEST_F(Preparer, AValueHandedOnWithoutItsRecordIsNeverReadAs0) {
+    tmp.write("corpus 100%/A2_Mot", "x");
+    tmp.write("corpus 100%/&&_0/B1_dim", "x");
+    tmp.write("corpus 100%/&&_0/variables.txt", "$lieu_\r\n");
+    struct Case {
+        const char* what;
+        void (*change)(PlanAnalyse&);
+        const char* saidA;  // A2_val missing: what is said (nullptr: it starts)
+        const char* saidB;  // the same, B1_val missing
+    };
+    const auto fromC = [](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; };
+    const Case cases[] = {
+        {"from step A", nullptr, nullptr, nullptr},
+        {"from step B", [](PlanAnalyse& p) { p.EtapeA = 0; }, "l'opération D2 (D21 automatique) y lit la valeur $A22",
+         nullptr},
+        {"steps C and D", fromC, "l'opération D2 (D21 automatique) y lit la valeur $A22",
+         "l'opération D1 (D11 automatique) y lit la valeur $B16"},
+        {"steps C and D, D11 and D21 given",
+         [](PlanAnalyse& p) {
+             p.EtapeA = p.EtapeB = 0;
+             p.D11 = "5";
+             p.D21 = 3;
+         },
+         nullptr, "l'opération D2 (nombre de couples) y lit la valeur $B1A"},
+        {"steps C and D without D1 and D2",
+         [](PlanAnalyse& p) {
+             p.EtapeA = p.EtapeB = 0;
+             p.OperationD1 = p.OperationD2 = 0;
+         },
+         nullptr, nullptr},
+        {"step C alone", [](PlanAnalyse& p) { p.EtapeA = p.EtapeB = p.EtapeD = 0; }, nullptr, nullptr},
+        {"a cross-sort",
+         [](PlanAnalyse& p) {
+             p.EtapeA = p.EtapeB = p.EtapeD = 0;
+             p.C12 = "*lieu_";
+             p.CodeTraitement = "v";
+         },
+         nullptr, nullptr},
+        {"B2 alone",
+         [](PlanAnalyse& p) {
+             p.EtapeA = p.EtapeC = p.EtapeD = 0;
+             p.OperationB1 = p.OperationB3 = 0;
+         },
+         nullptr, "l'opération B2 (longueur des u.c.) y lit la valeur $B17"},
+        {"A3 with a maximum by class",
+         [](PlanAnalyse& p) {
+             p.OperationA1 = p.OperationA2 = 0;
+             p.A33 = 3;
+         },
+         "l'opération A3 (A33, fréquence maximale par classe) y lit la valeur $A24", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* record : {"A2_val", "&&_0/B1_val"}) {
+            SCOPED_TRACE(record);
+            // Each record missing in turn, the other there.
+            tmp.write("corpus 100%/A2_val", "$A22     4 Fr\xe9quence moyenne par mot\r\n");
+            tmp.write("corpus 100%/&&_0/B1_val", "$B17 Nbre fa / u.c.e.  :   25\r\n");
+            std::filesystem::remove(tmp.path(std::string("corpus 100%/") + record));
+            const char* expected = record[0] == 'A' ? c.saidA : c.saidB;
+            RunRequest r = request;
+            if (c.change) c.change(r.plan);
+            const std::optional<HandedRecordMissing> missing = handedRecordMissing(r.plan);
+            const std::optional<std::string> said =
+                missing ? std::optional<std::string>(missing->message) : std::nullopt;
+            ASSERT_EQ(said.has_value(), expected != nullptr) << said.value_or("");
+            const Preparation p = PreparerAnalyse(r);
+            unlockProgramFolder(programFolder(request.dossierBase));
+            EXPECT_EQ(p.canStart, expected == nullptr) << (p.messages.empty() ? "" : p.messages[0]);
+            if (!said) continue;
+            const std::string step = record[0] == 'A' ? "A" : "B";
+            EXPECT_NE(said->find("le fichier " + std::string(record) + ", où l'étape " + step), std::string::npos)
+                << *said;
+            EXPECT_NE(said->find(expected), std::string::npos) << *said;
+            EXPECT_TRUE(said->ends_with("Seule l'étape " + step + " l'écrit.\nRelancez l'analyse à partir de l'étape " +
+                                        step + "."))
+                << *said;
+            EXPECT_EQ(missing->step, step[0]);
+            EXPECT_EQ(p.runAgainFrom, step[0]);
+            EXPECT_EQ(p.messages, std::vector<std::string>{*said});
+        }
+    }
+    // A folder whose earlier steps made nothing yet: the stages say it.
+    std::filesystem::remove(tmp.path("corpus 100%/A2_Mot"));
+    std::filesystem::remove(tmp.path("corpus 100%/A2_val"));
+    std::filesystem::remove(tmp.path("corpus 100%/&&_0/B1_dim"));
+    std::filesystem::remove(tmp.path("corpus 100%/&&_0/B1_val"));
+    PlanAnalyse cd = request.plan;
+    cd.EtapeA = cd.EtapeB = 0;
+    EXPECT_FALSE(handedRecordMissing(cd));
 }
 
 // A key list cut short (without its line "$") is no change of the keys:

@@ -55,6 +55,25 @@ public:
     }
     void table(const Table& t) { tvr::testing::writeStepBTable(tmp.path("c/&&_0"), t.digit, t.length, t.units, t.uce); }
     void trace(const std::vector<std::string>& lines) { tmp.write_lines("prog/TVR_t_essai.pl", lines); }
+    // What the analysis records of its last Tvr_B1: its mean of forms per u.c.e.
+    void record(int mean, int selected = 12) { tvr::testing::writeB1Val(tmp.path("c/&&_0"), mean, selected); }
+    // Every file of the folder sealed as its stage would (Tvr_sceaux).
+    void seal() {
+        io::seal::Table table;
+        table.analysis = "analyse";
+        for (const auto& e : std::filesystem::recursive_directory_iterator(tmp.path("c"))) {
+            if (!e.is_regular_file()) continue;
+            const std::string name = std::filesystem::relative(e.path(), tmp.path("c")).generic_string();
+            if (!io::seal::is_sealed_name(name) || name.find("Tvr_") != std::string::npos) continue;
+            io::seal::Entry entry;
+            entry.analysis = table.analysis;
+            entry.name = name;
+            entry.writer = name.find("B3_") != std::string::npos ? "B3" : name.find("B2_") != std::string::npos ? "B2" : "B1";
+            EXPECT_TRUE(io::seal::hash_file(e.path().string(), entry.size, entry.hash));
+            table.entries.push_back(entry);
+        }
+        tmp.write("c/Tvr_sceaux", io::seal::table_text(table));
+    }
     std::optional<StepBOutOfStep> check() {
         if (recorded_) madeBy(made_);
         recorded_ = false;
@@ -69,65 +88,38 @@ private:
     PlanAnalyse made_;
 };
 
-TEST(StepBOutOfStep, NamesEveryTableThatIsNotThePlansOwn) {
+TEST(StepBOutOfStep, NamesEveryTableThatIsNotTheAnalysissOwn) {
     struct Case {
         const char* what;
         std::vector<Table> tables;
-        std::vector<std::string> trace;
+        int mean;  // "$B17" of the analysis's record; 0: no record (an earlier version)
         void (*change)(PlanAnalyse&);
         std::vector<const char*> said;  // empty: in step
         bool runStepBAgain;
     };
-    const std::vector<std::string> whole = {kTraceMean, kTraceB2Run, traceTable('1', 23, 6), traceTable('2', 26, 5), kTraceB3Run};
     const Case cases[] = {
-        {"the tables of the plan's last step B", {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, whole, nullptr, {}, true},
-        {"a cross-sort crosses no table", {}, {}, [](PlanAnalyse& p) { p.C12 = "*lieu_"; }, {}, true},
-        {"a simple classification crosses its one table", {{'1', 23, 6, 12}}, whole,
+        {"the tables of the analysis's last step B", {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, 25, nullptr, {}, true},
+        {"a cross-sort crosses no table", {}, 0, [](PlanAnalyse& p) { p.C12 = "*lieu_"; }, {}, true},
+        {"a simple classification crosses its one table", {{'1', 23, 6, 12}}, 25,
          [](PlanAnalyse& p) { p.C12 = "111"; }, {}, true},
         // A simple classification on the u.c.i. rewrote the first table.
-        {"one table of another run, another length",
-         {{'1', 3000, 6, 12}, {'2', 26, 5, 12}},
-         {kTraceMean, kTraceB2Run, traceTable('1', 3000, 6), kTraceB3Run},
-         nullptr,
-         {"B2_donn.1 : 3000 mots par u.c., le plan en demande 23", "B2_donn.2 : la derni\xC3\xA8re \xC3\xA9tape B de ce plan ne l'a pas calcul\xC3\xA9"},
-         true},
-        {"a table of one word per u.c.", {{'1', 1, 6, 12}, {'2', 26, 5, 12}},
-         {kTraceMean, kTraceB2Run, traceTable('1', 1, 6), traceTable('2', 26, 5), kTraceB3Run}, nullptr,
+        {"one table of another length", {{'1', 3000, 6, 12}, {'2', 26, 5, 12}}, 25, nullptr,
+         {"B2_donn.1 : 3000 mots par u.c., le plan en demande 23"}, true},
+        {"a table of one word per u.c.", {{'1', 1, 6, 12}, {'2', 26, 5, 12}}, 25, nullptr,
          {"B2_donn.1 : 1 mot par u.c., le plan en demande 23"}, true},
-        // A table missing that the plan's last step B made is left to
-        // Tvr_C1, which names it; one that it did not make is said before.
-        {"a table missing", {{'1', 23, 6, 12}}, whole, [](PlanAnalyse& p) { p.EtapeB = 0; }, {}, true},
-        {"a table missing that the run's own step B was to write", {{'1', 23, 6, 12}},
-         {kTraceMean, kTraceB2Run, traceTable('1', 23, 6), kTraceB3Run}, nullptr, {}, true},
-        {"a table the plan's last step B did not make", {{'1', 23, 6, 12}},
-         {kTraceMean, kTraceB2Run, traceTable('1', 23, 6), kTraceB3Run}, [](PlanAnalyse& p) { p.EtapeB = 0; },
-         {"B2_donn.2 : n'est pas dans le dossier, la derni\xC3\xA8re \xC3\xA9tape B de ce plan ne l'a pas "
-          "calcul\xC3\xA9"},
+        // A table missing is left to Tvr_C1, which names it, unless the
+        // seals say that the analysis's step B never made it (below).
+        {"a table missing", {{'1', 23, 6, 12}}, 25, [](PlanAnalyse& p) { p.EtapeB = 0; }, {}, true},
+        {"a table missing that the run's own step B was to write", {{'1', 23, 6, 12}}, 25, nullptr, {}, true},
+        // The automatic lengths follow the mean that the analysis recorded.
+        {"tables of another mean", {{'1', 14, 9, 12}, {'2', 14, 9, 12}}, 25, nullptr,
+         {"B2_donn.1 : 14 mots par u.c., le plan en demande 23", "B2_donn.2 : 14 mots par u.c., le plan en demande 26"},
          true},
-        // A trace that holds two runs of step B is read by its last.
-        {"the last of two runs of step B", {{'1', 23, 6, 12}, {'2', 26, 5, 12}},
-         {kTraceMean, kTraceB2Run, traceTable('1', 14, 9), traceTable('2', 14, 9), kTraceB3Run, kTraceMean,
-          kTraceB2Run, traceTable('1', 23, 6), traceTable('2', 26, 5), kTraceB3Run},
-         nullptr, {}, true},
-        {"the first of two runs of step B", {{'1', 14, 9, 12}, {'2', 14, 9, 12}},
-         {kTraceMean, kTraceB2Run, traceTable('1', 14, 9), traceTable('2', 14, 9), kTraceB3Run, kTraceMean,
-          kTraceB2Run, traceTable('1', 23, 6), traceTable('2', 26, 5), kTraceB3Run},
-         [](PlanAnalyse& p) { p.B21 = p.B22 = 14; },
-         {"B2_donn.1 : 14 mots par u.c. et ", "dans le dossier, 23 mots et 6 u.c. \xC3\xA0 la derni\xC3\xA8re \xC3\xA9tape B"},
-         true},
-        {"lengths the plan no longer asks for", {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, whole,
-         [](PlanAnalyse& p) { p.B21 = 30; },
-         {"B2_donn.1 : 23 mots par u.c., le plan en demande 30"}, true},
-        {"a table of another analysis of the same lengths", {{'1', 23, 6, 12}, {'2', 26, 5, 12}},
-         {kTraceMean, kTraceB2Run, traceTable('1', 23, 6), traceTable('2', 26, 7), kTraceB3Run}, nullptr,
-         {"B2_donn.2 : 26 mots par u.c. et 5 u.c. dans le dossier, 26 mots et 7 u.c."}, true},
-        {"tables of other u.c.e.", {{'1', 23, 6, 14}, {'2', 26, 5, 12}}, whole, nullptr,
+        {"lengths the plan no longer asks for", {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, 25,
+         [](PlanAnalyse& p) { p.B21 = 30; }, {"B2_donn.1 : 23 mots par u.c., le plan en demande 30"}, true},
+        {"tables of other u.c.e.", {{'1', 23, 6, 14}, {'2', 26, 5, 12}}, 25, nullptr,
          {"B2_donn.1 : il porte sur 14 u.c.e., l'\xC3\xA9tape B en a s\xC3\xA9lectionn\xC3\xA9 12"}, true},
-        {"tables not classified since", {{'1', 23, 6, 12}, {'2', 26, 5, 12}},
-         {kTraceMean, kTraceB2Run, traceTable('1', 23, 6), traceTable('2', 26, 5)}, nullptr,
-         {"les tableaux n'ont pas \xC3\xA9t\xC3\xA9 class\xC3\xA9s (op\xC3\xA9ration B3)"}, true},
-        {"the plan makes no second table", {{'1', 3000, 6, 12}, {'2', 26, 5, 12}},
-         {kTraceMean, kTraceB2Run, traceTable('1', 3000, 6), kTraceB3Run},
+        {"the plan makes no second table", {{'1', 3000, 6, 12}, {'2', 26, 5, 12}}, 25,
          [](PlanAnalyse& p) {
              p.B21 = 3000;
              p.B22 = 0;
@@ -139,24 +131,24 @@ TEST(StepBOutOfStep, NamesEveryTableThatIsNotThePlansOwn) {
         // An identifier naming a table that the plan does not compute is
         // refused whether or not a file of that table lies there.
         {"an identifier naming a table the plan does not compute, no file of it",
-         {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, whole, [](PlanAnalyse& p) { p.C12 = "131"; },
+         {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, 25, [](PlanAnalyse& p) { p.C12 = "131"; },
          {"B2_donn.3 : le plan ne calcule pas ce tableau", "Changez l'identificateur",
           "puis relancez l'analyse \xC3\xA0 partir de l'\xC3\xA9tape C."},
          false},
         {"an identifier naming a table the plan does not classify, no file of it",
-         {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, whole, [](PlanAnalyse& p) { p.TablesCDH[1] = 0; },
+         {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, 25, [](PlanAnalyse& p) { p.TablesCDH[1] = 0; },
          {"B2_donn.2 : le plan ne classe pas ce tableau"}, false},
-        // A plan that never ran step B: its explicit lengths are checked,
-        // its automatic ones cannot be.
-        {"no trace, automatic lengths", {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, {}, nullptr, {}, true},
-        {"no trace, an explicit length", {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, {},
+        // An analysis made before the record of the mean: its explicit
+        // lengths are checked, its automatic ones cannot be.
+        {"no record of the mean, automatic lengths", {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, 0, nullptr, {}, true},
+        {"no record of the mean, an explicit length", {{'1', 23, 6, 12}, {'2', 26, 5, 12}}, 0,
          [](PlanAnalyse& p) { p.B22 = 40; }, {"B2_donn.2 : 26 mots par u.c., le plan en demande 40"}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Folder f;
         for (const Table& t : c.tables) f.table(t);
-        if (!c.trace.empty()) f.trace(c.trace);
+        if (c.mean) f.record(c.mean);
         if (c.change) c.change(f.plan);
         const std::optional<StepBOutOfStep> out = f.check();
         if (c.said.empty()) {
@@ -167,6 +159,80 @@ TEST(StepBOutOfStep, NamesEveryTableThatIsNotThePlansOwn) {
         for (const char* said : c.said) EXPECT_NE(out->message.find(said), std::string::npos) << said << "\n" << out->message;
         EXPECT_EQ(out->runStepBAgain, c.runStepBAgain);
         EXPECT_EQ(out->message.find("### L'\xC3\xA9tape C n'a pas \xC3\xA9t\xC3\xA9 lanc\xC3\xA9" "e"), 0u) << out->message;
+        EXPECT_EQ(out->message.find("autre analyse"), std::string::npos) << out->message;
+    }
+}
+
+// The running plan's trace is never read: one left by the plan's own run of
+// step B on an earlier state of the analysis (another plan, or this one
+// from step A, ran since), or by a run of another corpus, says nothing of
+// the tables; the analysis's own record does.
+TEST(StepBOutOfStep, ThePlansTraceSaysNothingOfTheTables) {
+    const std::vector<std::vector<std::string>> traces = {
+        {kTraceMean, kTraceB2Run, traceTable('1', 14, 9), traceTable('2', 14, 9), kTraceB3Run},
+        {"$B17 Nbre fa / u.c.e.  :   15", "$B19 Nbre d'u.c.e. sel.:   30", "$B14 Nbre de lignes de B1_DICB :  999",
+         kTraceB2Run, traceTable('1', 14, 9)},
+        {kTraceMean, kTraceB2Run, traceTable('1', 23, 6), traceTable('2', 26, 5)},  // not classified since
+    };
+    for (const char* c12 : {"121", "111", "*lieu_"}) {
+        for (const std::vector<std::string>& trace : traces) {
+            SCOPED_TRACE(std::string(c12) + " " + trace[0]);
+            Folder f;
+            f.table({'1', 23, 6, 12});
+            f.table({'2', 26, 5, 12});
+            f.tmp.write("c/&&_0/B1_DICB", "   1 forme\r\n   2 autre\r\n");
+            f.record(25);
+            f.seal();
+            f.trace(trace);
+            f.plan.C12 = c12;
+            f.plan.EtapeA = f.plan.EtapeB = 0;
+            const std::optional<StepBOutOfStep> out = f.check();
+            EXPECT_FALSE(out) << out->message;
+        }
+    }
+}
+
+// With the seals of the folder: a table of the plan that the analysis's
+// last step B did not make (no seal of it) is named before the run; one it
+// made and that is gone since is left to Tvr_C1, which names it. A
+// selection of another run than the values the analysis recorded is named
+// for a cross-sort.
+TEST(StepBOutOfStep, WhatTheAnalysisRecordsOfItsLastStepB) {
+    {
+        Folder f;
+        f.table({'1', 23, 6, 12});
+        f.record(25);
+        f.seal();
+        f.plan.EtapeB = 0;
+        const std::optional<StepBOutOfStep> out = f.check();
+        ASSERT_TRUE(out);
+        EXPECT_NE(out->message.find("B2_donn.2 : n'est pas dans le dossier, la derni\xC3\xA8re \xC3\xA9tape B de "
+                                    "cette analyse ne l'a pas calcul\xC3\xA9"),
+                  std::string::npos)
+            << out->message;
+        EXPECT_TRUE(out->runStepBAgain);
+    }
+    {
+        Folder f;
+        f.table({'1', 23, 6, 12});
+        f.table({'2', 26, 5, 12});
+        f.record(25);
+        f.seal();
+        std::filesystem::remove(f.tmp.path("c/&&_0/B2_donn.2"));
+        f.plan.EtapeB = 0;
+        EXPECT_FALSE(f.check());
+    }
+    {
+        Folder f;
+        f.record(25, 10);
+        f.plan.C12 = "*lieu_";
+        const std::optional<StepBOutOfStep> out = f.check();
+        ASSERT_TRUE(out);
+        EXPECT_NE(out->message.find("B1_dim : 12 u.c.e. s\xC3\xA9lectionn\xC3\xA9" "es dans le dossier, 10 \xC3\xA0 la "
+                                    "derni\xC3\xA8re \xC3\xA9tape B de cette analyse (B1_val)"),
+                  std::string::npos)
+            << out->message;
+        EXPECT_TRUE(out->runStepBAgain);
     }
 }
 
@@ -222,7 +288,7 @@ TEST(StepBOutOfStep, EverySettingThatTheTablesDependOnIsChecked) {
         Folder f;
         f.table({'1', 23, 6, 12});
         f.table({'2', 26, 5, 12});
-        f.trace({kTraceMean, kTraceB2Run, traceTable('1', 23, 6), traceTable('2', 26, 5), kTraceB3Run});
+        f.record(25);
         // The run of steps A and B that made the results.
         for (const char* name : {"c/A1_STC", "c/A2_DICO", "c/A3_is"}) f.tmp.write(name, "x");
         if (c.change) c.change(f.plan);
@@ -302,12 +368,12 @@ TEST(StepBOutOfStep, TheSettingsOfARunThatDidNotReachAnOperationAreNotItsResults
     EXPECT_TRUE(f.check());
     EXPECT_EQ(f.tmp.read("c/&&_0/Tvr_reglages_AB"), record);
     // Tvr_B3 classified the tables again and nothing noted it: nothing
-    // tells its settings.
+    // tells its settings, the record is older than its results.
     f.tmp.write("c/&&_0/B3_rcdh.2", f.tmp.read("c/&&_0/B3_rcdh.2") + " ");
     out = f.check();
     ASSERT_TRUE(out);
-    EXPECT_NE(out->message.find("\n- B31, B32 (op\xC3\xA9ration B3) : la derni\xC3\xA8re \xC3\xA9tape B ne les a pas "
-                                "not\xC3\xA9s"),
+    EXPECT_NE(out->message.find("\n- B31, B32 (op\xC3\xA9ration B3) : le fichier &&_0/Tvr_reglages_AB est plus "
+                                "ancien que les r\xC3\xA9sultats de l'\xC3\xA9tape B du dossier"),
               std::string::npos)
         << out->message;
 }
@@ -391,7 +457,7 @@ TEST(StepBOutOfStep, AnOlderRecordTellsWhatItsColumnsAgreeOn) {
         PlanAnalyse a = f.plan;
         a.EtapeB = a.EtapeC = a.EtapeD = 0;
         ASSERT_TRUE(recordStepsABSettings(a.DossierCorpus, a));
-        EXPECT_EQ(f.tmp.read("c/&&_0/Tvr_reglages_AB").rfind("reglages 2\r\n", 0), 0u);
+        EXPECT_EQ(f.tmp.read("c/&&_0/Tvr_reglages_AB").rfind("reglages 3\r\n", 0), 0u);
         EXPECT_EQ(said(), first);
     }
 }
@@ -435,6 +501,103 @@ TEST(StepBOutOfStep, AnAnalysisMadeBeforeTheRecordIsToldApartFromOneOutOfStep) {
         EXPECT_EQ(out->settingsUnknown, c.settingsUnknown);
         EXPECT_TRUE(out->runStepBAgain);
         EXPECT_EQ(out->message.substr(out->message.rfind('\n') + 1), kRunStepBAgain);
+    }
+}
+
+// The record of the settings deleted, cut, changed or put back from an
+// older copy: named as such, with step B whose run writes it again, never
+// read as other settings nor taken for an analysis of an earlier version.
+TEST(StepBOutOfStep, TheSettingsRecordDamagedIsNamedWithTheStepThatWritesIt) {
+    const std::string deleted = "n'est pas dans le dossier";
+    const std::string damaged = "est endommag\xC3\xA9";
+    const std::string older = "est plus ancien que les r\xC3\xA9sultats";
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string&)> change;  // of the record's bytes; nullopt: deleted
+        bool remove;
+        std::string said;
+    };
+    std::vector<Case> cases = {
+        {"deleted", nullptr, true, deleted},
+        {"cut to nothing", [](const std::string&) { return std::string(); }, false, damaged},
+        {"cut in its heading", [](const std::string& r) { return r.substr(0, 5); }, false, damaged},
+        {"cut before its check", [](const std::string& r) { return r.substr(0, r.find("controle")); }, false, damaged},
+        {"cut in its check", [](const std::string& r) { return r.substr(0, r.size() - 7); }, false, damaged},
+        {"without its last line end", [](const std::string& r) { return r.substr(0, r.size() - 2); }, false, damaged},
+        {"the same with a line added", [](const std::string& r) { return r + "B1\t0 4 0 1 1 0 1\t\r\n"; }, false, damaged},
+    };
+    // One byte changed at each place: a setting (B12 of 4 read as 5), a
+    // seal, the heading, the check.
+    for (const char* at : {"\t0 ", "B1_dim:", "reglage", "controle\t"}) {
+        cases.push_back({at, [at](const std::string& r) {
+                             std::string c = r;
+                             const std::size_t i = c.find(at) + std::string(at).size();
+                             c[i] = c[i] == '4' ? '5' : static_cast<char>(c[i] ^ 1);
+                             return c;
+                         },
+                         false, damaged});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder f;
+        f.table({'1', 23, 6, 12});
+        f.table({'2', 26, 5, 12});
+        f.record(25);
+        f.seal();
+        ASSERT_FALSE(f.check());
+        const std::string path = f.tmp.path("c/&&_0/Tvr_reglages_AB");
+        if (c.remove) std::filesystem::remove(path);
+        else f.tmp.write("c/&&_0/Tvr_reglages_AB", c.change(f.tmp.read("c/&&_0/Tvr_reglages_AB")));
+        const std::optional<StepBOutOfStep> out = f.check();
+        ASSERT_TRUE(out);
+        EXPECT_NE(out->message.find("(op\xC3\xA9ration B1) et B31, B32 (op\xC3\xA9ration B3) : le fichier "
+                                    "&&_0/Tvr_reglages_AB, o\xC3\xB9 l'\xC3\xA9tape B note les r\xC3\xA9glages avec "
+                                    "lesquels elle fait ses r\xC3\xA9sultats, " + c.said),
+                  std::string::npos)
+            << out->message;
+        EXPECT_EQ(out->message.find("version ant\xC3\xA9rieure"), std::string::npos) << out->message;
+        EXPECT_EQ(out->message.find("le plan en demande"), std::string::npos) << out->message;
+        EXPECT_TRUE(out->settingsUnknown);
+        EXPECT_TRUE(out->runStepBAgain);
+        EXPECT_EQ(out->runAgainFrom, 'B');
+        // A run of step B writes it again.
+        ASSERT_TRUE(recordStepsABSettings(f.plan.DossierCorpus, f.plan));
+        madeBy(f.plan, {"B1", "B3"});
+        EXPECT_FALSE(f.check());
+    }
+    // An older copy put back after a run of step B made other tables.
+    {
+        Folder f;
+        f.table({'1', 23, 6, 12});
+        f.table({'2', 26, 5, 12});
+        f.record(25);
+        f.seal();
+        ASSERT_FALSE(f.check());
+        const std::string copy = f.tmp.read("c/&&_0/Tvr_reglages_AB");
+        f.tmp.write("c/&&_0/B3_rcdh.2", f.tmp.read("c/&&_0/B3_rcdh.2") + " ");
+        f.seal();
+        madeBy(f.plan, {"B1", "B3"});
+        ASSERT_FALSE(f.check());
+        f.tmp.write("c/&&_0/Tvr_reglages_AB", copy);
+        const std::optional<StepBOutOfStep> out = f.check();
+        ASSERT_TRUE(out);
+        EXPECT_NE(out->message.find("B31, B32 (op\xC3\xA9ration B3) : le fichier &&_0/Tvr_reglages_AB " + older),
+                  std::string::npos)
+            << out->message;
+        EXPECT_TRUE(out->runStepBAgain);
+    }
+    // Deleted from an analysis whose step B left no "B1_val": made by an
+    // earlier version, which did not write the record.
+    {
+        Folder f(false);
+        f.table({'1', 23, 6, 12});
+        f.table({'2', 26, 5, 12});
+        const std::optional<StepBOutOfStep> out = f.check();
+        ASSERT_TRUE(out);
+        EXPECT_NE(out->message.find("la derni\xC3\xA8re \xC3\xA9tape B ne les a pas not\xC3\xA9s (version "
+                                    "ant\xC3\xA9rieure de Tavelor)"),
+                  std::string::npos)
+            << out->message;
     }
 }
 

@@ -736,16 +736,20 @@ TEST_F(RunUi, AFailingStageEndsTheRunWithItsMessageShownOnce) {
 }
 
 TEST_F(RunUi, StepsCAndDOnAnotherRunsTablesStopBeforeC1AndOfferStepB) {
-    // The plan's last step B made the first table alone (a simple
-    // classification); the second lies there from an earlier run.
+    // The analysis's last step B made the first table alone (a simple
+    // classification on the u.c.e.); the second lies there from an earlier
+    // run, of another length than the mean that the analysis recorded asks.
     ouvrirPlan([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
     const std::string analyse = corpus("&&_0");
     tvr::testing::writeStepBTable(analyse, '1', 23, 6, 12);
-    tvr::testing::writeStepBTable(analyse, '2', 26, 5, 12);
+    tvr::testing::writeStepBTable(analyse, '2', 40, 5, 12);
     tvr::testing::writeB1Dim(analyse, 12);
+    tvr::testing::writeB1Val(analyse, 25, 12);
     noterReglagesAB();
-    const std::vector<std::string> trace = {tvr::testing::kTraceMean, tvr::testing::kTraceB2Run,
-                                            tvr::testing::traceTable('1', 23, 6), tvr::testing::kTraceB3Run};
+    // The plan's own trace of an earlier run says nothing.
+    const std::vector<std::string> trace = {"$B17 Nbre fa / u.c.e.  :   38", tvr::testing::kTraceB2Run,
+                                            tvr::testing::traceTable('1', 23, 6), tvr::testing::traceTable('2', 40, 5),
+                                            tvr::testing::kTraceB3Run};
     struct Cas {
         QMessageBox::StandardButton reponse;
         int etapeB;  // the plan after the answer
@@ -770,14 +774,14 @@ TEST_F(RunUi, StepsCAndDOnAnotherRunsTablesStopBeforeC1AndOfferStepB) {
         if (traitement) {
             EXPECT_EQ(texte(dialogues->messages()[1]),
                       "Le traitement 1.2.1 que propose le module de rirazuzation reste celui des résultats "
-                      "précédents de l'étape B, pas celui que demande maintenant le plan (B2_donn.2 : la dernière "
-                      "étape B de ce plan ne l'a pas calculé, il vient d'une autre analyse).");
+                      "précédents de l'étape B, pas celui que demande maintenant le plan (B2_donn.2 : 40 mots par "
+                      "u.c., le plan en demande 26).");
             EXPECT_EQ(dialogues->appels[1].icone, QMessageBox::Information);
             fs::remove(corpus("&&_0/C2_PROFp.121"));
         }
         const std::string dit = texte(dialogues->messages()[0]);
-        for (const char* mot : {"### L'étape C n'a pas été lancée", "B2_donn.2 : la dernière étape B de ce plan ne "
-                                "l'a pas calculé", "Voulez-vous relancer l'analyse à partir de l'étape B ?"})
+        for (const char* mot : {"### L'étape C n'a pas été lancée", "B2_donn.2 : 40 mots par u.c., le plan en "
+                                "demande 26", "Voulez-vous relancer l'analyse à partir de l'étape B ?"})
             EXPECT_NE(dit.find(mot), std::string::npos) << mot << "\n" << dit;
         EXPECT_EQ(dit.find("Relancez"), std::string::npos) << dit;  // the question says it
         EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Question);
@@ -806,6 +810,7 @@ TEST_F(RunUi, TablesOutOfStepThatOnlyStepAMendsOfferStepA) {
     tvr::testing::writeStepBTable(analyse, '1', 23, 6, 12);
     tvr::testing::writeStepBTable(analyse, '2', 26, 5, 12);
     tvr::testing::writeB1Dim(analyse, 12);
+    tvr::testing::writeB1Val(analyse, 25, 12);
     noterReglagesAB();
     PlanAnalyse autreA = plan;
     autreA.A11 = plan.A11 == 1 ? 0 : 1;
@@ -835,7 +840,9 @@ TEST_F(RunUi, TablesOutOfStepThatOnlyStepAMendsOfferStepA) {
 // nothing tells the settings of its tables. "Non" says that the viewer's
 // treatment is of those tables; "Oui" ticks step B, whose run records them.
 TEST_F(RunUi, StepsCAndDOnAnAnalysisMadeBeforeItsSettingsWereRecordedOfferStepB) {
-    ouvrirPlan([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
+    // Step D left out: it reads values of step B that such an analysis has
+    // no record of (below).
+    ouvrirPlan([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = p.EtapeD = 0; });
     const std::string analyse = corpus("&&_0");
     tvr::testing::writeStepBTable(analyse, '1', 23, 6, 12);
     tvr::testing::writeStepBTable(analyse, '2', 26, 5, 12);
@@ -867,13 +874,51 @@ TEST_F(RunUi, StepsCAndDOnAnAnalysisMadeBeforeItsSettingsWereRecordedOfferStepB)
         if (non) {
             EXPECT_EQ(texte(dialogues->messages()[1]),
                       "Le traitement 1.2.1 que propose le module de rirazuzation reste celui des résultats "
-                      "précédents de l'étape B, dont rien ne dit qu'il est celui que demande maintenant le plan : "
-                      "cette étape B n'a pas noté ses réglages.");
+                      "précédents de l'étape B, dont rien ne dit qu'il est celui que demande maintenant le plan "
+                      "(B11 à B17 (opération B1) et B31, B32 (opération B3) : la dernière étape B ne les a pas "
+                      "notés (version antérieure de Tavelor), rien ne dit avec lesquels elle a fait ses "
+                      "résultats).");
             EXPECT_FALSE(Form8->isVisible());
             EXPECT_EQ(session->PlanAnalyse.EtapeB, 0);
         } else {
             ASSERT_TRUE(Form8->isVisible());
             EXPECT_EQ(session->PlanAnalyse.EtapeB, 1);
+            EXPECT_NE(readFile(plan.CheminPlan).find("ET 0 1 1 0"), std::string::npos);
+            Form8->Button2Click();
+        }
+    }
+}
+
+// Steps C and D on an analysis whose step B left no record of the values it
+// hands on ("B1_val": an earlier version, or the file deleted): the run is
+// refused before it starts, naming the record and step B, which is offered
+// as for tables out of step; "Non" says nothing more.
+TEST_F(RunUi, AValueOfStepBWithoutItsRecordOffersStepB) {
+    ouvrirPlan([](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; });
+    const std::string analyse = corpus("&&_0");
+    tvr::testing::writeStepBTable(analyse, '1', 23, 6, 12);
+    tvr::testing::writeStepBTable(analyse, '2', 26, 5, 12);
+    tvr::testing::writeB1Dim(analyse, 12);
+    writeFile(corpus("&&_0/C2_PROFp.121"), "");
+    for (const QMessageBox::StandardButton reponse : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(reponse);
+        fs::remove(prog("fake_log.txt"));
+        dialogues->effacer();
+        dialogues->repondre(reponse);
+        EXPECT_FALSE(lancerEtAttendre()) << "no run starts";
+        ASSERT_EQ(dialogues->messages().size(), 1) << texte(dialogues->messages().join('|'));
+        const std::string dit = texte(dialogues->messages()[0]);
+        for (const char* mot : {"L'analyse n'est pas lancée : le fichier &&_0/B1_val, où l'étape B de cette analyse "
+                                "note les valeurs qu'elle transmet aux étapes suivantes, n'est pas dans le dossier",
+                                "l'opération D1 (D11 automatique) y lit la valeur $B16",
+                                "Seule l'étape B l'écrit.\n\nVoulez-vous relancer l'analyse à partir de l'étape B ?"})
+            EXPECT_NE(dit.find(mot), std::string::npos) << mot << "\n" << dit;
+        EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Question);
+        EXPECT_TRUE(tree->startedPrograms().empty());
+        const bool oui = reponse == QMessageBox::Yes;
+        EXPECT_EQ(session->PlanAnalyse.EtapeB, oui ? 1 : 0);
+        EXPECT_EQ(Form8->isVisible(), oui);
+        if (oui) {
             EXPECT_NE(readFile(plan.CheminPlan).find("ET 0 1 1 1"), std::string::npos);
             Form8->Button2Click();
         }
@@ -937,11 +982,13 @@ TEST_F(RunUi, TheOfferOfAStepKeepsWhatAnotherWindowSavedInThePlan) {
             // A run interrupted in Tvr_A21.
             ASSERT_TRUE(tvr::run_mark::write(tree->corpusFolder(), a21));
         } else {
-            // The plan's last step B made the first table alone.
+            // The analysis's last step B made the first table alone; the
+            // second is of another length.
             const std::string analyse = corpus("&&_0");
             tvr::testing::writeStepBTable(analyse, '1', 23, 6, 12);
-            tvr::testing::writeStepBTable(analyse, '2', 26, 5, 12);
+            tvr::testing::writeStepBTable(analyse, '2', 40, 5, 12);
             tvr::testing::writeB1Dim(analyse, 12);
+            tvr::testing::writeB1Val(analyse, 25, 12);
             noterReglagesAB();
             writeFile(prog("TVR_t_essai.pl"), tvr::testing::kTraceMean + "\r\n" + tvr::testing::kTraceB2Run +
                                                   "\r\n" + tvr::testing::traceTable('1', 23, 6) + "\r\n" +
@@ -990,6 +1037,7 @@ TEST_F(RunUi, ASettingOfStepBChangedSinceItsTablesStopsStepsCAndDAlone) {
     tvr::testing::writeStepBTable(analyse, '1', 23, 6, 12);
     tvr::testing::writeStepBTable(analyse, '2', 26, 5, 12);
     tvr::testing::writeB1Dim(analyse, 12);
+    tvr::testing::writeB1Val(analyse, 25, 12);
     writeFile(prog("TVR_t_essai.pl"), tvr::testing::kTraceMean + "\r\n" + tvr::testing::kTraceB2Run + "\r\n" +
                                           tvr::testing::traceTable('1', 23, 6) + "\r\n" +
                                           tvr::testing::traceTable('2', 26, 5) + "\r\n" +
@@ -2015,15 +2063,15 @@ TEST_F(TriCroise, ACrossSortThatStopsLeavesTheOtherTreatmentsOffered) {
     EXPECT_NE(readFile(corpus("Tvr_incomplet")).find("tri=$sexe_"), std::string::npos);
 }
 
-// A cross-sort set up on the selection of step B that another plan's run
-// left (the plan's trace records another count of selected u.c.e.): the
-// run stops before Tvr_C1 and offers the run again from step B, as a
-// classification's run does.
-TEST_F(TriCroise, ACrossSortOnAnotherPlansStepBIsOfferedStepBAgain) {
+// A cross-sort set up on a selection of step B of another run than the one
+// whose values the analysis recorded ("B1_val" counts other selected
+// u.c.e.): the run stops before Tvr_C1 and offers the run again from step
+// B, as a classification's run does.
+TEST_F(TriCroise, ACrossSortOnAnotherRunsSelectionIsOfferedStepBAgain) {
     writeFile(corpus("A2_DICO"), "");
     writeFile(corpus("A3_DICB"), "   1   7r   N chat\r\n");
     tvr::testing::writeB1Dim(corpus("&&_0"), 12);
-    writeFile(prog("TVR_t_essai.pl"), "$B1  \r\n$B19 Nbre d'u.c.e. sel.:   10\r\n");
+    tvr::testing::writeB1Val(corpus("&&_0"), 25, 10);
     form1->AnalyseTricrois1Click();
     QTableWidget* v = findControl<QTableWidget>(Form6, "Variables");
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, 0)).center());
@@ -2037,7 +2085,8 @@ TEST_F(TriCroise, ACrossSortOnAnotherPlansStepBIsOfferedStepBAgain) {
     ASSERT_EQ(dialogues->messages().size(), 1) << texte(dialogues->messages().join('|'));
     const std::string dit = texte(dialogues->messages()[0]);
     for (const char* mot : {"### L'étape C n'a pas été lancée", "tri-croisé « *sexe_ »",
-                            "B1_dim : 12 u.c.e. sélectionnées dans le dossier, 10 à la dernière étape B de ce plan",
+                            "B1_dim : 12 u.c.e. sélectionnées dans le dossier, 10 à la dernière étape B de cette "
+                            "analyse (B1_val)",
                             "Voulez-vous relancer l'analyse à partir de l'étape B ?"})
         EXPECT_NE(dit.find(mot), std::string::npos) << mot << "\n" << dit;
     EXPECT_EQ(dialogues->appels[0].icone, QMessageBox::Question);
