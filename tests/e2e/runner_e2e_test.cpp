@@ -586,6 +586,9 @@ TEST_F(RunInTree, SettingsOfStepAChangedUnderItStopTheRunAndAreNotNoted) {
          "a lues",
          true, false},
         {"Tvr_A3", nullptr, nullptr, true, true},
+        // A file of another name beside the set (an export's) is none of
+        // the set's: step A read the same dictionaries.
+        {"Tvr_A22", "put Tvr/notes.txt mes notes", nullptr, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + (c.action ? c.action : "nothing"));
