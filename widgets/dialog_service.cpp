@@ -422,8 +422,11 @@ QString ScriptedDialogService::fichierAEnregistrer(QWidget* parent, const QStrin
             const QString e = extensionDuFiltre(retenu);
             f += QLatin1Char('.') + (e.isEmpty() ? extensionLibre : e);
         }
-        // Refused as the real dialog refuses it, which stays open.
-        if (const QString refus = refusSortie(f); !refus.isEmpty()) {
+        // Refused as the real dialog refuses it, which stays open: by the
+        // name written, with the extension of the filter when it has none.
+        const QString e = extensionDuFiltre(retenu);
+        if (const QString refus = refusSortie(nomAvecExtension(f, e.isEmpty() ? extensionLibre : e));
+            !refus.isEmpty()) {
             appels.push_back({Appel::Message, QMessageBox::Warning, titre, refus, {}, parent, {}, {}});
             continue;
         }
