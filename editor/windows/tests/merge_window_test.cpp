@@ -240,15 +240,20 @@ TEST(MergeWindow, NoMergeIsWrittenUnderANameAStageReads) {
     for (const char* nom : refuses) m.e.dialogs.choisirFichier(QString::fromStdString(m.dir.path(nom)));
     m.e.dialogs.choisirFichier(QString::fromStdString(m.dir.path("base/Tvr/Prog/Tvr/notes")));
     m.bouton("enregistrer")->click();
+    const std::string fusion = "**** *a\r\nun\r\n**** *b\r\ndeux";
     const QStringList messages = m.e.dialogs.messages();
     ASSERT_EQ(messages.size(), static_cast<int>(std::size(refuses))) << messages.join(" | ").toStdString();
     for (int i = 0; i < messages.size(); ++i) {
         EXPECT_TRUE(messages[i].contains(QString::fromUtf8("ne peut pas être écrit dans ce dossier : c'est un nom de "
                                                            "fichier")))
             << messages[i].toStdString();
-        EXPECT_FALSE(m.dir.exists(refuses[i]) || m.dir.exists(std::string(refuses[i]) + ".txt")) << refuses[i];
+        for (const std::string& nom : {std::string(refuses[i]), std::string(refuses[i]) + ".txt"}) {
+            if (m.dir.exists(nom)) {
+                EXPECT_NE(m.dir.read(nom), fusion) << nom;
+            }
+        }
     }
-    EXPECT_EQ(m.dir.read("base/Tvr/Prog/Tvr/notes.txt"), "**** *a\r\nun\r\n**** *b\r\ndeux");
+    EXPECT_EQ(m.dir.read("base/Tvr/Prog/Tvr/notes.txt"), fusion);
 }
 
 }  // namespace

@@ -1263,7 +1263,7 @@ TEST_F(VuesClasses, ClassExportWritesNoNameAStageReads) {
     const std::string resultats = corpus + "&&_0/";
     auto* exporter = v->findChild<QAction*>(QStringLiteral("Exportationdeclasses1"));
     ASSERT_TRUE(exporter);
-    const char* const noms[] = {"C1_choix.121", "c1_choix.111", "C2_PROFp.999", "B2_donn.7", "D1_UCE_A.121"};
+    const char* const noms[] = {"C1_choix.121", "c1_choix.111", "C2_PROFp.999", "B2_donn.7", "D1_UCE_Z.121"};
     for (const char* nom : noms) ASSERT_FALSE(std::filesystem::exists(resultats + nom)) << nom;
     DialogService* scriptes = installerDialogs(nullptr);  // the real file dialog
     std::vector<QString> refus;
