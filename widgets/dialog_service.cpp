@@ -37,7 +37,14 @@ std::vector<std::string>& corpusProteges() {
 // The message of a refused name, over the dialog that stays open: it
 // names the file there, in its own spelling.
 QString messageRefus(const QString& nom, const QString& raison) {
-    const QString existant = QFile::decodeName(fsx::resolve(QFile::encodeName(nom).toStdString()).c_str());
+    const std::string chemin = fsx::resolve(QFile::encodeName(nom).toStdString());
+    const QString existant = QFile::decodeName(chemin.c_str());
+    // A name refused before its file is there: the output would put it in
+    // the place of one a stage reads or writes.
+    if (!fsx::exists(chemin))
+        return QStringLiteral("Le fichier « %1 » ne peut pas être écrit dans ce dossier : %2.\nChoisissez un autre "
+                              "nom.")
+            .arg(QFileInfo(existant).fileName(), raison);
     return QStringLiteral("Le fichier « %1 » ne peut pas être remplacé : %2.\nChoisissez un autre nom.")
         .arg(QFileInfo(existant).fileName(), raison);
 }
@@ -127,7 +134,9 @@ public:
             return;
         }
         if (ouvrirDossier(fichiers.constFirst())) return;
-        const QString nom = fichiers.constFirst();
+        // Judged as it will be written: a name given without extension
+        // takes the filter's, whether the dialog has added it yet or not.
+        const QString nom = nomAvecExtension(fichiers.constFirst(), defaultSuffix());
         if (const QString refus = refusSortie(nom); !refus.isEmpty()) {
             boiteDuDialogue(this, refus, QMessageBox::Ok, QMessageBox::Ok);
             return;
@@ -413,8 +422,11 @@ QString ScriptedDialogService::fichierAEnregistrer(QWidget* parent, const QStrin
             const QString e = extensionDuFiltre(retenu);
             f += QLatin1Char('.') + (e.isEmpty() ? extensionLibre : e);
         }
-        // Refused as the real dialog refuses it, which stays open.
-        if (const QString refus = refusSortie(f); !refus.isEmpty()) {
+        // Refused as the real dialog refuses it, which stays open: by the
+        // name written, with the extension of the filter when it has none.
+        const QString e = extensionDuFiltre(retenu);
+        if (const QString refus = refusSortie(nomAvecExtension(f, e.isEmpty() ? extensionLibre : e));
+            !refus.isEmpty()) {
             appels.push_back({Appel::Message, QMessageBox::Warning, titre, refus, {}, parent, {}, {}});
             continue;
         }

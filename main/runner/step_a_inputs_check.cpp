@@ -96,14 +96,12 @@ StepAInputRead stepAInputNow(const std::string& base, const PlanAnalyse& plan, s
         read.taken = true;
         const std::string language = activeDictionarySet(base);
         if (!language.empty()) read.content = language + "\r\n";
-        // Every file of the set, by name and bytes, in the order of the names.
-        std::vector<std::string> names;
-        std::error_code ec;
-        for (std::filesystem::directory_iterator it(fsx::resolve(set), ec), end; !ec && it != end; it.increment(ec))
-            if (std::error_code e; it->is_regular_file(e)) names.push_back(it->path().filename().string());
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names)
-            read.print += name + "=" + tvr::corpus_print::of(fsx::join(set, name)) + "\n";
+        // Each file of the set, by name and bytes: another file of its
+        // folder (notes, an export) is read by no stage and changes nothing.
+        for (std::string_view name : tvr::protocol::kDictionarySetFiles) {
+            const std::string path = fsx::join(set, std::string(name));
+            read.print += std::string(name) + "=" + tvr::corpus_print::of(path) + "\n";
+        }
     } else if (operation == "A3") {
         read.taken = true;
         if (const fsx::FileRead keys = fsx::read_file(keyListPath(plan)); keys.ok()) {

@@ -1,5 +1,7 @@
 #include "text_lines.h"
 
+#include "run_state.h"
+
 #include "result_names.h"
 #include "treatment.h"
 
@@ -77,6 +79,10 @@ std::string refusLu(const std::string& path, std::string_view bytes) {
     if (chemin.empty() || chemin.front() != '/') chemin = fsx::join(fsx::current_directory(), chemin);
     const std::optional<std::string> faute = fauteScellee(chemin);
     if (!faute) return {};
+    // A run of the corpus rewrites its results and their seals one after
+    // the other: a file that the seals refuse meanwhile is on its way, not
+    // another analysis's.
+    if (analyseEnCours(io::seal::place_of(chemin).root)) return raisonAnalyseEnCours();
     // The default tree that the viewer itself writes for a cross-sort
     // without one: no stage wrote it, and it holds no result.
     if (fsx::file_name(chemin).rfind(noms::kDendrogramme, 0) == 0 && bytes == texteDendroParDefaut()) return {};

@@ -70,12 +70,66 @@ bool isInstallationFolder(const std::string& folder) {
            isProgramFolder(fsx::join(above, kProgramFolder));
 }
 
+// A name that the stages or the runner read or write in the program folder
+// or a dictionary set, be the file there or not: the system's own names
+// (kSystemPrefix), the markers of the stages, the control files of other
+// names and the work files a stage leaves there when it is ended early.
+bool isInstallationName(std::string_view name) {
+    if (startsIgnoringCase(name, protocol::kSystemPrefix)) return true;
+    static constexpr std::string_view kControlFiles[] = {
+        protocol::kInit,         protocol::kBatchOutput, protocol::kTotalTime,   protocol::kEndOfAnalysis,
+        protocol::kStandardPlan, protocol::kBatchPlan,   protocol::kSharedFailure, protocol::results::kSummary};
+    for (std::string_view n : kControlFiles)
+        if (fsx::same_name_ignoring_case(name, n)) return true;
+    for (const StageInfo& stage : protocol::kStages) {
+        for (std::string_view n : {stage.program, stage.success, stage.failure})
+            if (fsx::same_name_ignoring_case(name, n)) return true;
+        for (std::string_view n : stage.deletes)
+            if (!n.empty() && fsx::same_name_ignoring_case(name, n)) return true;
+        for (std::string_view n : stage.temporaries)
+            if (!n.empty() && fsx::same_name_ignoring_case(name, n)) return true;
+    }
+    return false;
+}
+
+// A name that the stages or the windows read or write in a corpus folder
+// or an analysis folder ("&&_0", "&&_base"), be the file there or not: in
+// an analysis folder every name of a step's files ("B1_donn",
+// "C2_PROFp.121", "C1_choix.121", "B_dim"), and the result files of a
+// treatment ("D1_UCE_A.121").
+bool isAnalysisName(std::string_view name, bool inAnalysisFolder) {
+    return isSystemName(name) || fsx::same_name_ignoring_case(name, protocol::kInit) ||
+           !protocol::treatment_of_file(name).empty() || (inAnalysisFolder && run_mark::stepOfFile(name) != 0);
+}
+
+std::optional<std::string> newFileRefusal(const std::string& there) {
+    const std::string name = fsx::file_name(there);
+    const std::string parent = fsx::parent(there);
+    const std::string folder = parent.empty() ? fsx::current_directory() : parent;
+    if (!fsx::is_directory(folder)) return std::nullopt;  // the write says why
+    if (isInstallationFolder(folder))
+        return isInstallationName(name) ? std::optional<std::string>(
+                                              "c'est un nom de fichier du dossier des programmes, que les "
+                                              "programmes lisent ou écrivent")
+                                        : std::nullopt;
+    const bool inAnalysisFolder = isAnalysisFolderName(fsx::file_name(folder));
+    if (!inAnalysisFolder && !isCorpusFolder(folder)) return std::nullopt;
+    if (isAnalysisName(name, inAnalysisFolder))
+        return "c'est un nom de fichier de l'analyse de ce corpus, que ses programmes lisent ou écrivent";
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> outputRefusal(const std::string& path, const std::vector<std::string>& corpora) {
     const std::string there = fsx::resolve(path);
     struct stat st {};
-    if (::stat(there.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+    if (::stat(there.c_str(), &st) != 0) {
+        // A file that is not there yet is judged by its name: a stage
+        // would read it as its own, or replace it during the next run.
+        return newFileRefusal(there);
+    }
+    if (S_ISDIR(st.st_mode)) return std::nullopt;
     if (!S_ISREG(st.st_mode)) return "ce n'est pas un fichier ordinaire";
     const std::string name = fsx::file_name(there);
     const std::string folder = fsx::parent(there);
@@ -91,7 +145,7 @@ std::optional<std::string> outputRefusal(const std::string& path, const std::vec
     if (!inAnalysisFolder && !isCorpusFolder(folder)) return std::nullopt;
     // In an analysis folder every name of a step's files ("B1_donn",
     // "C2_PROFp.121", "B_dim") is a result of the analysis.
-    if (isSystemName(name) || (inAnalysisFolder && run_mark::stepOfFile(name) != 0))
+    if (isAnalysisName(name, inAnalysisFolder))
         return "c'est un fichier de l'analyse de ce corpus, que ses programmes lisent ou ont écrit";
     return std::nullopt;
 }

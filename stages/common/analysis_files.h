@@ -15,9 +15,13 @@
 
 namespace tvr::analysis_files {
 
-// Why an output may not replace the file `path` (UTF-8, "ce n'est pas un
-// fichier ordinaire"); nothing when it may (no such file, or a file of the
-// user's). A file lies in an analysis when its folder is an analysis folder
+// Why an output may not write the file `path` (UTF-8, "ce n'est pas un
+// fichier ordinaire"); nothing when it may (a file of the user's). A file
+// that is not there yet is refused by its name alone, when a stage reads or
+// writes that name in its folder: in the program folder and the sets the
+// protocol's names (those beginning with "Tvr", the markers, the control
+// files), in a corpus or analysis folder the names of the results, of what
+// the windows write for a stage ("C1_choix.121") and the records. A file lies in an analysis when its folder is an analysis folder
 // ("&&_0", "&&_base") or a corpus folder (one that holds an analysis
 // folder); a file lies in the installation when its folder is a program
 // folder (one that holds the stage program "Tvr_Debut" or the active set's

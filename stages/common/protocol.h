@@ -195,6 +195,22 @@ inline constexpr std::array<std::string_view, 35> kOtherCorpusFolderNames{{
 }};
 // clang-format on
 
+// The files of a dictionary set ("<base>/Tvr/Prog/Tvr/" for the active set,
+// "<base>/Tvr/Tvr_<Langue>/" for a stored one), which step A reads through
+// "TVR/" + name; any other file in a set's folder is none of its own.
+// clang-format off
+inline constexpr std::array<std::string_view, 13> kDictionarySetFiles{{
+    "Tvr_type", "Tvr_fo", "Tvr_fvi", "Tvr_cdb", "Tvr_cod", "Tvr_cle", "Tvr_loc",
+    "Tvr_sfx", "Tvr_vi", "Tvr_vr", "Tvr_su", "Tvr_svr", "Tvr_mo",
+}};
+// clang-format on
+
+// How the names of the system's own files in the program folder and the
+// sets begin (case ignored): the stage programs, the control and exchange
+// files ("TVR_PAR", "Tvr_np", "TVR=nvar", "TVR_resume"), the traces
+// ("TVR_t_" + plan), the dictionaries and the active set's folder itself.
+inline constexpr std::string_view kSystemPrefix = "Tvr";
+
 constexpr bool same_name_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {

@@ -586,6 +586,9 @@ TEST_F(RunInTree, SettingsOfStepAChangedUnderItStopTheRunAndAreNotNoted) {
          "a lues",
          true, false},
         {"Tvr_A3", nullptr, nullptr, true, true},
+        // A file of another name beside the set (an export's) is none of
+        // the set's: step A read the same dictionaries.
+        {"Tvr_A22", "put Tvr/notes.txt mes notes", nullptr, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + (c.action ? c.action : "nothing"));
@@ -639,16 +642,21 @@ TEST_F(RunInTree, ARunOnAProgramFolderLockedByAnotherRunStartsNoStage) {
 
 // While a run goes on it holds the corpus folder it analyses: the viewer
 // says that a run of that corpus goes on, and of no other corpus, although
-// the run holds the program folder that every corpus shares. Its end gives
-// the folder back.
+// the run holds the program folder that every corpus shares. It holds it
+// too between two stages, the one before ended and the next not started
+// (as a slow disk holds it). Its end gives the folder back.
 TEST_F(RunInTree, ARunHoldsItsCorpusFolderWhileItGoesOn) {
     struct Seen : Recorder {
         std::string corpus, other;
-        int stages = 0, held = 0, heldOther = 0;
+        int stages = 0, held = 0, heldOther = 0, between = 0, heldBetween = 0;
         void stageStarted(const runner::StageRow&) override {
             ++stages;
             held += tvr::run_mark::runGoingOn(corpus) ? 1 : 0;
             heldOther += tvr::run_mark::runGoingOn(other) ? 1 : 0;
+        }
+        void operationChanged(std::string_view) override {
+            ++between;
+            heldBetween += tvr::run_mark::runGoingOn(corpus) ? 1 : 0;
         }
     } seen;
     seen.corpus = tree.corpusFolder();
@@ -660,6 +668,8 @@ TEST_F(RunInTree, ARunHoldsItsCorpusFolderWhileItGoesOn) {
     EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
     EXPECT_GT(seen.stages, 1);
     EXPECT_EQ(seen.held, seen.stages);
+    EXPECT_EQ(seen.heldBetween, seen.between);
+    EXPECT_GE(seen.between, seen.stages);
     EXPECT_EQ(seen.heldOther, 0);
     EXPECT_FALSE(tvr::run_mark::runGoingOn(tree.corpusFolder()));
 }

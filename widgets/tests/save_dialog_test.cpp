@@ -518,6 +518,70 @@ TEST(SaveDialog, AFileOfTheProgramFolderIsRefusedAndTheDialogStaysOpen) {
     EXPECT_EQ(plan.readAll(), QByteArray("ancien"));
 }
 
+// A name that a stage reads or writes in the program folder, a set or an
+// analysis is refused before its file is there, as the program writes it
+// (with the filter's extension when typed without one), with the reason,
+// and the dialog stays open; the user's own names there are written.
+TEST(SaveDialog, ANewFileUnderANameAStageUsesIsRefusedAndTheDialogStaysOpen) {
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    for (const char* dossier : {"Tvr/Prog/Tvr", "Tvr/Tvr_Anglais", "corpus/&&_0", "corpus/&&_base"})
+        ASSERT_TRUE(QDir(base.path()).mkpath(QString::fromUtf8(dossier)));
+    for (const char* nom : {"Tvr/Prog/Tvr_Debut", "Tvr/Prog/Tvr/Tvr_type", "Tvr/Tvr_Anglais/Tvr_type", "corpus/corpus.txt"})
+        creerFichier(base.filePath(QString::fromUtf8(nom)));
+    const QString filtre = QStringLiteral("Fichier texte (*.txt);;Tous les fichiers (*)");
+    const struct {
+        const char* dossier;
+        const char* tape;
+        bool tous;          // typed under "Tous les fichiers (*)", which adds no extension
+        const char* ecrit;  // the name refused; nullptr: written
+    } cases[] = {
+        {"Tvr/Prog", "Tvr_cle", false, "Tvr_cle.txt"},
+        {"Tvr/Prog", "TVR_PAR", true, "TVR_PAR"},
+        {"Tvr/Prog", "TVR_PAR", false, "TVR_PAR.txt"},
+        {"Tvr/Prog", "lancement$", true, "lancement$"},
+        {"Tvr/Prog", "resume", true, "resume"},
+        {"Tvr/Prog/Tvr", "Tvr_cle", true, "Tvr_cle"},
+        {"Tvr/Prog/Tvr", "Tvr_type", false, "Tvr_type.txt"},
+        {"Tvr/Tvr_Anglais", "Tvr_mo", true, "Tvr_mo"},
+        {"Tvr/Tvr_Anglais", "Tvr_cle", false, "Tvr_cle.txt"},
+        {"corpus/&&_0", "C1_choix.121", false, "C1_choix.121"},
+        {"corpus/&&_0", "D1_UCE.121", true, "D1_UCE.121"},
+        {"corpus/&&_0", "formes", false, "formes.txt"},
+        {"corpus/&&_base", "B_uce", true, "B_uce"},
+        {"corpus", "RAPPORT", true, "RAPPORT"},
+        {"corpus", "Tvr_cle", true, "Tvr_cle"},
+        {"Tvr/Prog", "notes", false, nullptr},
+        {"Tvr/Prog/Tvr", "notes", false, nullptr},
+        {"corpus/&&_0", "classe 1", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dossier) + "/" + c.tape);
+        const QString ici = base.filePath(QString::fromUtf8(c.dossier));
+        QString message;
+        bool resteOuvert = false;
+        const QString f = enregistrer(ici, filtre, c.tous ? QStringLiteral("Tous les fichiers (*)") : QString(),
+                                      [&](QFileDialog* d) {
+                                          taperDansDialogueFichier(d, QString::fromUtf8(c.tape), [&] {
+                                              if (c.ecrit) repondreALaQuestion(QMessageBox::Ok, &message);
+                                          });
+                                          resteOuvert = d->isVisible();
+                                          if (resteOuvert) taperDansDialogueFichier(d, QStringLiteral("autre.txt"));
+                                      });
+        if (c.ecrit) {
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Le fichier « %1 » ne peut pas être écrit dans ce dossier : "
+                                                          "c'est un nom de fichier ")
+                                               .arg(QString::fromUtf8(c.ecrit))))
+                << message.toStdString();
+            EXPECT_TRUE(resteOuvert);
+            EXPECT_EQ(f, QDir(ici).filePath(QStringLiteral("autre.txt")));
+        } else {
+            EXPECT_FALSE(resteOuvert);
+            EXPECT_EQ(f, QDir(ici).filePath(QString::fromUtf8(c.tape) + QStringLiteral(".txt")));
+        }
+    }
+}
+
 // A name that cannot be written says why, while the dialog is open, and the
 // dialog stays open for another: a folder that takes no new file, a name
 // longer than the file system takes, a full disk. Any name that the file

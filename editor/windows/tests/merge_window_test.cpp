@@ -222,4 +222,38 @@ TEST(MergeWindow, AnInputIsNeverTheOutputAndAnOtherFileIsReplacedOnlyOnConsent) 
               QString::fromUtf8("Création d'un fichier de fusion"));
 }
 
+// The merged file is never written under a name that a stage reads, in the
+// program folder, a dictionary set or an analysis, be the file there or
+// not: the name is refused as the dialog would write it (".txt" added), and
+// the dialog asks again; the next name is written.
+TEST(MergeWindow, NoMergeIsWrittenUnderANameAStageReads) {
+    Fusion m;
+    m.dir.write("base/Tvr/Prog/Tvr_Debut", "");
+    m.dir.write("base/Tvr/Prog/Tvr/Tvr_type", "Anglais\r\n");
+    std::filesystem::create_directories(m.dir.path("base/Tvr/Tvr_Anglais"));
+    m.dir.write("base/Tvr/Tvr_Anglais/Tvr_type", "Anglais\r\n");
+    std::filesystem::create_directories(m.dir.path("corpus/&&_0"));
+    m.doubleClic(m.a);
+    m.doubleClic(m.b);
+    const char* const refuses[] = {"base/Tvr/Prog/Tvr/Tvr_cle", "base/Tvr/Tvr_Anglais/Tvr_type", "base/Tvr/Prog/TVR_PAR",
+                                   "corpus/&&_0/formes", "corpus/&&_0/C1_choix.121"};
+    for (const char* nom : refuses) m.e.dialogs.choisirFichier(QString::fromStdString(m.dir.path(nom)));
+    m.e.dialogs.choisirFichier(QString::fromStdString(m.dir.path("base/Tvr/Prog/Tvr/notes")));
+    m.bouton("enregistrer")->click();
+    const std::string fusion = "**** *a\r\nun\r\n**** *b\r\ndeux";
+    const QStringList messages = m.e.dialogs.messages();
+    ASSERT_EQ(messages.size(), static_cast<int>(std::size(refuses))) << messages.join(" | ").toStdString();
+    for (int i = 0; i < messages.size(); ++i) {
+        EXPECT_TRUE(messages[i].contains(QString::fromUtf8("ne peut pas être écrit dans ce dossier : c'est un nom de "
+                                                           "fichier")))
+            << messages[i].toStdString();
+        for (const std::string& nom : {std::string(refuses[i]), std::string(refuses[i]) + ".txt"}) {
+            if (m.dir.exists(nom)) {
+                EXPECT_NE(m.dir.read(nom), fusion) << nom;
+            }
+        }
+    }
+    EXPECT_EQ(m.dir.read("base/Tvr/Prog/Tvr/notes.txt"), fusion);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "about_box.h"
 #include "file_messages.h"
 #include "stages/common/run_mark.h"
+#include "rirazuz/core/run_state.h"
 #include "class_colours.h"
 #include "widgets/dialog_service.h"
 #include "rirazuz/windows/output/export_notice.h"
@@ -308,6 +309,10 @@ void TForm1::creerPage() {
     Desc->setFrame(false);
     Desc->setFont(policeVue(14, true));
     Desc->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: red; }"));
+    AvisAnalyse = etiquette(Panel2, "AvisAnalyse", QString(), QRect(520, 1, largeur - 530, 30));
+    AvisAnalyse->setWordWrap(true);
+    AvisAnalyse->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
+    AvisAnalyse->hide();
 
     // The left column: descending tree, classes, factor map, ascending trees.
     int y = 32;
@@ -661,27 +666,55 @@ void TForm1::suivreAnalyseEnCours() {
     if (!suiviAnalyse_) {
         suiviAnalyse_ = new QTimer(this);
         suiviAnalyse_->setInterval(1000);
-        connect(suiviAnalyse_, &QTimer::timeout, this, [this] {
-            const std::shared_ptr<const TraitementOuvert> t = session_.traitement;
-            if (t && session_.ouvert && tvr::run_mark::runGoingOn(t->dossierAnalyse)) return;
-            suiviAnalyse_->stop();
-            if (!t || !session_.ouvert) return;
-            // The run's new files are offered; the first command that reads
-            // them opens the treatment again, saying why, unless the user
-            // was told that it opens again now.
-            session_.etatVues = rirazuz::ActiverVues(*t);
-            appliquerEtatVues();
-            if (rouvrirALaFin_) {
-                rouvrirALaFin_ = false;
-                rouvrirSiModifie(Commande::Synthese);
-            }
-        });
+        connect(suiviAnalyse_, &QTimer::timeout, this, &TForm1::verifierAnalyseEnCours);
     }
     const std::shared_ptr<const TraitementOuvert> t = session_.traitement;
-    if (t && tvr::run_mark::runGoingOn(t->dossierAnalyse))
+    analyseEnCours_ = t && rirazuz::analyseEnCours(t->dossierAnalyse);
+    montrerAvisAnalyse(analyseEnCours_ ? rirazuz::avisAnalyseEnCours() : std::string());
+    if (t)
         suiviAnalyse_->start();
     else
         suiviAnalyse_->stop();
+}
+
+void TForm1::montrerAvisAnalyse(const std::string& avis) {
+    AvisAnalyse->setText(u8(avis));
+    AvisAnalyse->setToolTip(u8(avis));
+    AvisAnalyse->setVisible(!avis.empty());
+}
+
+void TForm1::verifierAnalyseEnCours() {
+    const std::shared_ptr<const TraitementOuvert> t = session_.traitement;
+    if (!t || !session_.ouvert) {
+        suiviAnalyse_->stop();
+        montrerAvisAnalyse({});
+        return;
+    }
+    // The runner holds the corpus folder from before its first stage to its
+    // end: the page says so whatever stage runs or waits to start.
+    if (rirazuz::analyseEnCours(t->dossierAnalyse)) {
+        if (!analyseEnCours_) montrerAvisAnalyse(rirazuz::avisAnalyseEnCours());
+        analyseEnCours_ = true;
+        return;
+    }
+    if (!analyseEnCours_) return;
+    analyseEnCours_ = false;
+    montrerAvisAnalyse({});
+    // The run's new files are offered; the first command that reads them
+    // opens the treatment again, saying why, unless the user was told that
+    // it opens again now.
+    session_.etatVues = rirazuz::ActiverVues(*t);
+    appliquerEtatVues();
+    if (rouvrirALaFin_) {
+        rouvrirALaFin_ = false;
+        rouvrirSiModifie(Commande::Synthese);
+        return;
+    }
+    using Genre = rirazuz::ChangementResultats::Genre;
+    const Genre genre = rirazuz::changementResultats(empreinte_, rirazuz::empreinteTraitement(*t)).genre;
+    if (genre == Genre::Refaits || genre == Genre::Changes)
+        montrerAvisAnalyse("L'analyse de ce corpus est finie : les résultats de ce traitement ont changé depuis son "
+                           "ouverture. La prochaine commande l'ouvrira de nouveau.");
 }
 
 void TForm1::appliquerEtatVues() {
@@ -1038,7 +1071,7 @@ bool TForm1::rouvrir(Commande vue, QWidget* fenetre) {
     // their way, and its mark names the stage under way, not an
     // interruption. The page stays as it was, no view opens on files of
     // two runs, and the treatment opens again once the run has ended.
-    if (tvr::run_mark::runGoingOn(ancien->dossierAnalyse)) {
+    if (rirazuz::analyseEnCours(ancien->dossierAnalyse)) {
         FermerVues();
         rouvrirALaFin_ = true;
         suivreAnalyseEnCours();

@@ -161,10 +161,13 @@ private:
     // The look without a treatment; the menus and buttons of the open one.
     void etatSansTraitement();
     void appliquerEtatVues();
-    // While a run of the open treatment's analysis goes on, its end is
-    // watched for: the views it made possible are offered then, and the
-    // treatment is opened again when the viewer said it would be.
+    // While a treatment is open, the page says whether a run of its
+    // analysis goes on; at the run's end the views it made possible are
+    // offered, the treatment is opened again when the viewer said it would
+    // be, and else the page says when the run changed its results.
     void suivreAnalyseEnCours();
+    void verifierAnalyseEnCours();
+    void montrerAvisAnalyse(const std::string& avis);
     void AfficherEnteteCorpus(const TraitementOuvert& t);
     void afficherClasses(const TraitementOuvert& t);
     // One more class line under "Classif.ascendante".
@@ -197,6 +200,8 @@ private:
     QTimer* suiviAnalyse_ = nullptr;
     // The user was told that the treatment opens again at the run's end.
     bool rouvrirALaFin_ = false;
+    // A run of the open treatment's analysis went on at the last look.
+    bool analyseEnCours_ = false;
 
     // --- Windows ---
     QPointer<TForm10> Form10;
@@ -255,6 +260,7 @@ private:
     QWidget* page_ = nullptr;
     QWidget* Panel2 = nullptr;
     QLabel* Label4 = nullptr;
+    QLabel* AvisAnalyse = nullptr;  // a run goes on, or changed the results
     QLineEdit* Desc = nullptr;
     QWidget* Panel4 = nullptr;
     QLabel* graph = nullptr;

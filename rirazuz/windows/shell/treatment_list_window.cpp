@@ -2,6 +2,7 @@
 
 #include "widgets/dialog_service.h"
 #include "rirazuz/core/init_file.h"
+#include "rirazuz/core/run_state.h"
 #include "file_messages.h"
 #include "session.h"
 #include "widgets/window_text.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -31,6 +33,7 @@ constexpr int kHauteurMinimum = 152;
 constexpr int kHauteurLigne = 18;
 constexpr int kHauteurEntete = 21;
 constexpr int kLignesVisibles = 10;
+constexpr int kHauteurAvis = 36;
 const int kColonnes[] = {88, 91, 87, 130, 61, 0};
 const char* const kEntetes[] = {"Traitements", "Nb de classes", "u.c.e. classées", "Date", "Heure", ""};
 const char* const kBulles[] = {"",
@@ -53,6 +56,15 @@ TForm10::TForm10(Session& session, QWidget* parent) : QWidget(parent), session_(
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(policeVue(12, true));
     Label1->setAlignment(Qt::AlignCenter);
+
+    AvisEnCours = new QLabel(this);
+    AvisEnCours->setObjectName(QStringLiteral("AvisEnCours"));
+    AvisEnCours->setWordWrap(true);
+    AvisEnCours->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
+    AvisEnCours->hide();
+    suivi_ = new QTimer(this);
+    suivi_->setInterval(1000);
+    connect(suivi_, &QTimer::timeout, this, &TForm10::suivreAnalyse);
 
     Grille = new QTableWidget(this);
     Grille->setObjectName(QStringLiteral("Grille"));
@@ -166,48 +178,44 @@ void TForm10::FormShow() {
         return;
     }
     // After an interrupted run only a whole classification is offered; the
-    // views of the steps it may have mixed say so.
-    etat_.interruption = rirazuz::interruptionAnalyse(etat_.dossierAnalyse);
-    if (!rirazuz::classificationEntiere(etat_.interruption)) {
+    // views of the steps it may have mixed say so. While a run goes on the
+    // mark names the stage under way: what it withholds is on its way.
+    const rirazuz::EtatAnalyse analyse = rirazuz::etatAnalyse(etat_.dossierAnalyse);
+    etat_.interruption = analyse.marque;
+    std::size_t retenus = 0;
+    if (rirazuz::classificationEntiere(etat_.interruption)) {
+        lignes_ = rirazuz::ScannerTraitements(etat_.dossierResultats, genre_, etat_.identifiantInitial);
+        retenus = std::erase_if(lignes_, [this](const rirazuz::LigneTraitement& l) {
+            return !rirazuz::traitementEntier(etat_.interruption, l.identifiant);
+        });
+    }
+    const rirazuz::ReponseListe reponse = rirazuz::reponseListe(analyse, lignes_.size(), retenus);
+    enCours_ = reponse == rirazuz::ReponseListe::ListeEnCours || reponse == rirazuz::ReponseListe::BoiteEnCours;
+    AvisEnCours->setText(u8(rirazuz::avisAnalyseEnCoursListe()));
+    AvisEnCours->setVisible(reponse == rirazuz::ReponseListe::ListeEnCours);
+    if (reponse != rirazuz::ReponseListe::Liste && reponse != rirazuz::ReponseListe::ListeEnCours) {
+        lignes_.clear();
         aucunTraitement_ = true;
         resize(1, 1);
-        // The mark of a run still going on names the stage under way: the
-        // results are on their way, not broken.
-        if (tvr::run_mark::runGoingOn(etat_.dossierAnalyse))
+        if (reponse == rirazuz::ReponseListe::BoiteEnCours)
             dialogs().message(parentMessage(), QMessageBox::Information, u8("Analyse en cours"),
                               u8(rirazuz::messageAnalyseEnCours()), QMessageBox::Ok, QMessageBox::Ok);
         else
+            // A treatment that the last run left unfinished was made: the
+            // list says how it stopped, not that none was.
             dialogs().message(parentMessage(), QMessageBox::Critical, u8("Erreur traitement "),
-                              u8(rirazuz::messageAnalyseInterrompue(
-                                  *etat_.interruption,
-                                  tvr::run_mark::smallCorpusFactsOf(etat_.dossierAnalyse, etat_.fichierPlan))),
-                              QMessageBox::Ok,
-                              QMessageBox::Ok);
+                              u8(reponse == rirazuz::ReponseListe::BoiteInterrompue
+                                     ? rirazuz::messageAnalyseInterrompue(
+                                           *etat_.interruption,
+                                           tvr::run_mark::smallCorpusFactsOf(etat_.dossierAnalyse, etat_.fichierPlan))
+                                     : std::string("Aucun traitement de ce type n'a été effectué")),
+                              QMessageBox::Ok, QMessageBox::Ok);
         remplirGrille();
         return;
     }
-    lignes_ = rirazuz::ScannerTraitements(etat_.dossierResultats, genre_, etat_.identifiantInitial);
-    const std::size_t retenus = std::erase_if(lignes_, [this](const rirazuz::LigneTraitement& l) {
-        return !rirazuz::traitementEntier(etat_.interruption, l.identifiant);
-    });
     if (lignes_.size() == 1) lignes_[0].cocheeAvance = true;
     for (std::size_t i = 0; i < lignes_.size(); ++i) ordre_.push_back(i);
-
-    if (lignes_.empty()) {
-        aucunTraitement_ = true;
-        resize(1, 1);
-        // A treatment that the last run left unfinished was made: the list
-        // says how it stopped, not that none was.
-        const std::string texte =
-            retenus > 0 ? rirazuz::messageAnalyseInterrompue(
-                              *etat_.interruption,
-                              tvr::run_mark::smallCorpusFactsOf(etat_.dossierAnalyse, etat_.fichierPlan))
-                        : std::string("Aucun traitement de ce type n'a été effectué");
-        dialogs().message(parentMessage(), QMessageBox::Critical, u8("Erreur traitement "), u8(texte),
-                          QMessageBox::Ok, QMessageBox::Ok);
-        remplirGrille();
-        return;
-    }
+    suivi_->start();
 
     // At start-up only the treatment just analysed shows, current, so that
     // "&Ok" opens it; when none is named, the whole list shows.
@@ -249,17 +257,38 @@ void TForm10::ajusterHauteur() {
     const int largeur = tous ? kLargeurTous : kLargeur;
     const int lignes = std::clamp(static_cast<int>(ordre_.size()), 1, kLignesVisibles);
     const int hauteurGrille = kHauteurEntete + lignes * kHauteurLigne + 4;
-    const int hauteur = std::max(kHauteurMinimum, 30 + hauteurGrille + 50);
+    const int avis = AvisEnCours->isHidden() ? 0 : kHauteurAvis;
+    const int hauteur = std::max(kHauteurMinimum, 30 + hauteurGrille + 50) + avis;
     if (aucunTraitement_) return;
     setFixedSize(largeur, hauteur);
     Label1->setGeometry(12, 6, largeur - 24, 20);
     Grille->setGeometry(12, 30, largeur - 25, hauteurGrille);
+    AvisEnCours->setGeometry(12, 30 + hauteurGrille + 2, largeur - 24, kHauteurAvis - 4);
     const int y = hauteur - 38;
     const bool trois = !Button3->isHidden();
     const int gauche = largeur / 2 - (trois ? 135 : 87);
     Button1->setGeometry(gauche, y, 80, 28);
     Button2->setGeometry(gauche + 95, y, 80, 28);
     Button3->setGeometry(gauche + 190, y, 80, 28);
+}
+
+void TForm10::suivreAnalyse() {
+    if (!isVisible() || aucunTraitement_) {
+        suivi_->stop();
+        return;
+    }
+    const bool enCours = rirazuz::analyseEnCours(etat_.dossierAnalyse);
+    if (enCours == enCours_) return;
+    // A run that has begun says so; one that has ended left other results,
+    // or its mark: the list is read again.
+    if (enCours) {
+        enCours_ = true;
+        AvisEnCours->setVisible(true);
+        ajusterHauteur();
+        return;
+    }
+    suivi_->stop();
+    FormShow();
 }
 
 void TForm10::Button1Click() {

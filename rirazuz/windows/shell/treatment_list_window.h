@@ -20,6 +20,7 @@
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QTimer;
 class Session;
 
 class TForm10 : public QWidget {
@@ -75,6 +76,9 @@ private:
     void remplirGrille();
     void trier(int colonne);
     void ajusterHauteur();
+    // Says, while the list is open, whether a run of its corpus goes on;
+    // at the run's end the list is read again.
+    void suivreAnalyse();
 
     Session& session_;
     rirazuz::Genre genre_ = rirazuz::Genre::Double;
@@ -84,8 +88,11 @@ private:
     std::vector<rirazuz::LigneTraitement> lignes_;
     std::vector<std::size_t> ordre_;  // grid row r shows lignes_[ordre_[r - 1]]
     int etatsTri_[5] = {0, 0, 0, 0, 0};
+    bool enCours_ = false;  // the list shows that a run goes on
+    QTimer* suivi_ = nullptr;
 
     QLabel* Label1 = nullptr;
+    QLabel* AvisEnCours = nullptr;
     QTableWidget* Grille = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;

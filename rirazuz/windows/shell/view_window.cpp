@@ -3,7 +3,7 @@
 #include "file_messages.h"
 #include "widgets/dialog_service.h"
 #include "widgets/window_text.h"
-#include "stages/common/run_mark.h"
+#include "rirazuz/core/run_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,8 +39,22 @@ TVue::TVue(Session& session, const DemandeVue& demande, QWidget* parent)
 void TVue::montrerAvis() {
     // The runner holds the corpus folder from before its first stage to
     // its end: its files are on their way, whatever the mark says yet.
-    const std::string avis = tvr::run_mark::runGoingOn(traitement_->dossierAnalyse) ? rirazuz::avisAnalyseEnCours()
-                                                                                    : avisInterruption_;
+    const bool enCours = rirazuz::analyseEnCours(traitement_->dossierAnalyse);
+    if (analyseEnCours_ && !enCours) {
+        using Genre = rirazuz::ChangementResultats::Genre;
+        const Genre genre =
+            rirazuz::changementResultats(empreinte_, rirazuz::empreinteTraitement(*traitement_, demande_.vue)).genre;
+        changeeParAnalyse_ = genre == Genre::Refaits || genre == Genre::Changes;
+        // The mark the run leaves is its end's, not the stage it was at
+        // when the view opened.
+        TraitementOuvert apres = *traitement_;
+        apres.interruption = rirazuz::interruptionAnalyse(traitement_->dossierAnalyse);
+        avisInterruption_ = rirazuz::avisInterruption(apres, demande_.vue);
+    }
+    analyseEnCours_ = enCours;
+    const std::string avis = enCours              ? rirazuz::avisAnalyseEnCours()
+                             : changeeParAnalyse_ ? rirazuz::avisAnalyseFinie()
+                                                  : avisInterruption_;
     auto* texte = findChild<QLabel*>(QStringLiteral("AvisInterruption"));
     if (avis.empty()) {
         if (texte) texte->hide();

@@ -62,8 +62,13 @@ private:
     // What the view says of an interrupted run of its files, when no run
     // goes on.
     std::string avisInterruption_;
-    // Says, in the status bar, that a run of the corpus goes on, or how
-    // the last one was interrupted; nothing when neither.
+    // A run of the corpus went on at the last look; once it has ended, a
+    // view whose files it changed says so until its next command.
+    bool analyseEnCours_ = false;
+    bool changeeParAnalyse_ = false;
+    // Says, in the status bar, that a run of the corpus goes on, that one
+    // has changed the view's files, or how the last one was interrupted;
+    // nothing when none.
     void montrerAvis();
 };
 

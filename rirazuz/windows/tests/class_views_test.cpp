@@ -1252,6 +1252,46 @@ TEST_F(VuesClasses, ClassExportNeverReplacesAFileOfTheAnalysis) {
     std::filesystem::remove(resultats + "classe.txt");
 }
 
+// Nor does it write a new file under a name that a stage reads there: the
+// regrouping request "C1_choix.121" that the next run would read, a result
+// of another treatment or table. Each is refused in the real dialog before
+// its file exists, with the reason, and the dialog stays open; none is
+// written, and the name finally chosen is.
+TEST_F(VuesClasses, ClassExportWritesNoNameAStageReads) {
+    TForm9* v = ouvrirVue<TForm9>(&TForm1::UceCaractristiques1Click);
+    ASSERT_TRUE(v && v->isVisible());
+    const std::string resultats = corpus + "&&_0/";
+    auto* exporter = v->findChild<QAction*>(QStringLiteral("Exportationdeclasses1"));
+    ASSERT_TRUE(exporter);
+    const char* const noms[] = {"C1_choix.121", "c1_choix.111", "C2_PROFp.999", "B2_donn.7", "D1_UCE_Z.121"};
+    for (const char* nom : noms) ASSERT_FALSE(std::filesystem::exists(resultats + nom)) << nom;
+    DialogService* scriptes = installerDialogs(nullptr);  // the real file dialog
+    std::vector<QString> refus;
+    bool resteOuvert = true;
+    quandDialogueFichier([&](QFileDialog* d) {
+        for (const char* nom : noms) {
+            taperDansDialogueFichier(d, QString::fromUtf8(nom), [&] {
+                cliquerDansLaBoite(QMessageBox::Ok, [&refus](QMessageBox* boite) { refus.push_back(boite->text()); });
+            });
+            resteOuvert = resteOuvert && d->isVisible();
+        }
+        taperDansDialogueFichier(d, QStringLiteral("classe"));
+    });
+    exporter->trigger();
+    installerDialogs(scriptes);
+    EXPECT_TRUE(resteOuvert);
+    ASSERT_EQ(refus.size(), std::size(noms));
+    for (std::size_t i = 0; i < refus.size(); ++i) {
+        EXPECT_TRUE(refus[i].contains(u8("« %1 » ne peut pas être écrit dans ce dossier : c'est un nom de fichier de "
+                                         "l'analyse")
+                                          .arg(QString::fromUtf8(noms[i]))))
+            << refus[i].toStdString();
+        EXPECT_FALSE(std::filesystem::exists(resultats + noms[i])) << noms[i];
+    }
+    EXPECT_TRUE(std::filesystem::exists(resultats + "classe.txt"));
+    std::filesystem::remove(resultats + "classe.txt");
+}
+
 // The folder of the name that the dialog accepted is removed or made
 // read-only, or the disk fills, once the dialog has closed and just before
 // the class export writes: the message says the cause as the dialog says it
