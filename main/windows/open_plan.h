@@ -26,10 +26,10 @@ inline constexpr const char* kMessageLancementSansPlan =
 // write it again without a word.
 inline bool PlanSupprime(const PlanAnalyse& plan) { return PlanOuvert(plan) && !fsx::is_file(plan.CheminPlan); }
 
-// Asked when a form would save a plan deleted since it read it.
+// Asked when a form would save a plan deleted since it was opened.
 inline std::string QuestionPlanSupprimeFormulaire(const PlanAnalyse& plan) {
     return "Le plan d'analyse « " + plan.FichierPlan +
-           " » a été supprimé par une autre fenêtre ou un autre programme depuis que ce formulaire l'a lu.\n\n"
+           " » a été supprimé par une autre fenêtre ou un autre programme depuis son ouverture.\n\n"
            "Oui : l'enregistrer de nouveau, avec les valeurs de ce formulaire.\n"
            "Non : le laisser supprimé (les modifications du formulaire sont abandonnées).\n"
            "Annuler : revenir au formulaire sans rien enregistrer.";

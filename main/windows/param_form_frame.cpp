@@ -211,7 +211,7 @@ bool FormeParametrage::enregistrer(bool parOk) {
         information(runner::planUsedByRunMessage(plan_.CheminPlan, runner::PlanChange::Save));
         return false;
     }
-    // The plan deleted elsewhere since the form read it: written again only
+    // The plan deleted elsewhere since it was opened: written again only
     // when the user says so.
     if (PlanSupprime(plan_)) {
         const auto reponse = dialogs().message(this, QMessageBox::Question, u8(param::kTitreQuestion),

@@ -1518,8 +1518,8 @@ TEST_F(RunUi, AFormThatSavesAPlanDeletedElsewhereAsksFirst) {
         liste2->close();
     };
     const QString question = QString::fromUtf8(
-        "Le plan d'analyse « essai.pl » a été supprimé par une autre fenêtre ou un autre programme depuis que ce "
-        "formulaire l'a lu.\n\nOui : l'enregistrer de nouveau, avec les valeurs de ce formulaire.\nNon : le "
+        "Le plan d'analyse « essai.pl » a été supprimé par une autre fenêtre ou un autre programme depuis son "
+        "ouverture.\n\nOui : l'enregistrer de nouveau, avec les valeurs de ce formulaire.\nNon : le "
         "laisser supprimé (les modifications du formulaire sont abandonnées).\nAnnuler : revenir au formulaire "
         "sans rien enregistrer.");
 
@@ -1825,6 +1825,35 @@ TEST_F(TriCroise, OkIsRefusedWhileARunUsesThePlan) {
     EXPECT_EQ(readFile(corpus("&&_0/variables.txt")), "$sexe_\r\n");
     EXPECT_NE(readFile(plan.CheminPlan), avant);
     ::close(dossier);
+}
+
+// Another window deleted the plan since it was opened: "Ok" says so. "Non"
+// writes and runs nothing, the window staying open; "Oui" writes the plan
+// again and goes on to the run.
+TEST_F(TriCroise, OkOnAPlanDeletedElsewhereAsksFirst) {
+    fs::remove(plan.CheminPlan);
+    const QString question = QString::fromUtf8(
+        "Le plan d'analyse « essai.pl » a été supprimé par une autre fenêtre ou un autre programme depuis son "
+        "ouverture.\n\nL'enregistrer de nouveau et lancer l'analyse ?");
+    form1->AnalyseTricrois1Click();
+    cliquer(findControl<QTableWidget>(Form6, "Variables"), 1);
+    dialogues->effacer();
+    dialogues->repondre(QMessageBox::No);
+    QTest::mouseClick(findControl<QPushButton>(Form6, "Button1"), Qt::LeftButton);
+    EXPECT_EQ(dialogues->messages(), QStringList{question});
+    EXPECT_TRUE(Form6->isVisible());
+    EXPECT_FALSE(fs::exists(plan.CheminPlan));
+    EXPECT_FALSE(fs::exists(corpus("&&_0/variables.txt")) && !readFile(corpus("&&_0/variables.txt")).empty());
+
+    dialogues->effacer();
+    dialogues->repondre(QMessageBox::Yes);
+    QTest::mouseClick(findControl<QPushButton>(Form6, "Button1"), Qt::LeftButton);
+    ASSERT_FALSE(dialogues->messages().isEmpty());
+    EXPECT_EQ(dialogues->messages().front(), question);
+    EXPECT_FALSE(Form6->isVisible());
+    PlanAnalyse lu;
+    ASSERT_EQ(LirePlanFichier(plan.CheminPlan, lu).etat, EtatLecture::Ok);
+    EXPECT_EQ(readFile(corpus("&&_0/variables.txt")), "$sexe_\r\n");
 }
 
 // A setting chosen before a cross-sort (the concordances, D4) comes back
