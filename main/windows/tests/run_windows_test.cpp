@@ -19,6 +19,7 @@
 #include "tests/support/step_b_files.h"
 #include "main/windows/main_window.h"
 #include "main/windows/new_plan_dialog.h"
+#include "main/windows/open_plan.h"
 #include "main/windows/simple_form.h"
 #include "platform/files.h"
 #include "main/windows/progress_window.h"
@@ -2150,10 +2151,12 @@ TEST_F(TriCroise, APlanThatCannotBeWrittenIsReported) {
     form1->AnalyseTricrois1Click();
     session->PlanAnalyse.CheminPlan = tree->root() + "/absent/essai.pl";
     cliquer(findControl<QTableWidget>(Form6, "Variables"), 1);
+    // Its file is gone with its folder: asked whether to write it again.
+    dialogues->repondre(QMessageBox::Yes);
     Form6->Button1Click();
-    EXPECT_EQ(
-        dialogues->messages(),
-        QStringList{QString::fromUtf8("Problème rencontré lors de l'enregistrement du plan d'analyse")});
+    EXPECT_EQ(dialogues->messages(),
+              (QStringList{QString::fromStdString(QuestionPlanSupprimeAnalyse(session->PlanAnalyse)),
+                           QString::fromUtf8("Problème rencontré lors de l'enregistrement du plan d'analyse")}));
     EXPECT_FALSE(Form6->isVisible());
     EXPECT_FALSE(Form8->isVisible());
     // The choice is recorded and the plan held in memory is the cross-sort's.
