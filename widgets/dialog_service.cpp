@@ -3,6 +3,7 @@
 #include "platform/file_read.h"
 #include "platform/files.h"
 #include "stages/common/analysis_files.h"
+#include "stages/common/plan_in_use.h"
 
 #include <QApplication>
 #include <QDir>
@@ -292,6 +293,10 @@ bool ecrireSortie(QWidget* parent, const QString& titre, const QString& chemin, 
 }
 
 QString refusSortie(const QString& chemin) {
+    // A plan that a run uses is refused as every writer of a plan refuses it.
+    if (const auto refus = tvr::plan_in_use::refused(QFile::encodeName(chemin).toStdString(),
+                                                     tvr::plan_in_use::Change::Replace))
+        return QString::fromStdString(*refus);
     if (const QString refus = refusEcriture(chemin); !refus.isEmpty()) return messageRefus(chemin, refus);
     return messageEcritureImpossible(chemin);
 }

@@ -22,6 +22,7 @@
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "platform/rtf.h"
+#include "stages/common/plan_in_use.h"
 
 #include <algorithm>
 
@@ -929,6 +930,15 @@ bool TMainForm::ecrireFichier(const QString& nom, TextMode mode) {
     // The document's own file by its own bytes: a name that is not UTF-8
     // would come back from the name shown as another file.
     const std::string chemin = nom == session_.nomFichier ? session_.cheminFichier : pathBytes(nom);
+    // A plan that a run uses, in Tavelor or headless: its stages would put
+    // back the plan as the run read it over the text saved, which this
+    // window would still show.
+    if (const auto refus = tvr::plan_in_use::refused(
+            chemin, nom == session_.nomFichier ? tvr::plan_in_use::Change::Save : tvr::plan_in_use::Change::Replace)) {
+        dialogs().message(this, QMessageBox::Warning, u8(texts::kBoiteDeMessage),
+                          u8(*refus) + u8("\nLe texte n'est pas enregistré."), QMessageBox::Ok, QMessageBox::Ok);
+        return false;
+    }
     if (!ecritureDuDefautAccordee(nom)) return false;
     if (!fichierInchangeOuEcrase(nom, chemin)) return false;
     if (!sansCaracteresNuls()) return false;

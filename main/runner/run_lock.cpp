@@ -98,26 +98,10 @@ bool holdsProgramFolder(const std::string& prog) {
     return held().count(key(prog)) != 0;
 }
 
-bool planUsedByRun(const std::string& planFile) {
-    if (planFile.empty()) return false;
-    const std::string prog = fsx::parent(fsx::resolve(planFile));
-    if (!runHolds(prog)) return false;
-    // The run wrote "Tvr_np" once it held the lock; its stages read the
-    // plan's name there as the stages do: after "$", up to a blank.
-    const fsx::FileRead np = fsx::read_file(fsx::join(prog, tvr::protocol::kNp));
-    if (!np.ok()) return false;
-    std::string name = np.bytes.substr(0, np.bytes.find_first_of("\r\n"));
-    if (!name.empty() && name[0] == '$') name.erase(0, 1);
-    name = name.substr(0, name.find(' '));
-    return !name.empty() && fsx::same_name_ignoring_case(name, fsx::file_name(planFile));
-}
+bool planUsedByRun(const std::string& planFile) { return tvr::plan_in_use::usedByRun(planFile); }
 
 std::string planUsedByRunMessage(const std::string& planFile, PlanChange change) {
-    const std::string plan = "Une analyse en cours utilise le plan " + fsx::file_name(planFile);
-    if (change == PlanChange::Delete)
-        return plan + " : il ne peut pas être supprimé avant la fin de cette analyse.";
-    return plan + " : ses modifications ne peuvent pas être enregistrées avant la fin de cette analyse, qui les "
-                  "remplacerait par le plan tel qu'elle l'a lu. Enregistrez-les quand elle sera finie.";
+    return tvr::plan_in_use::refusal(planFile, change);
 }
 
 FolderHeldForAChange::FolderHeldForAChange(const std::string& folder) {

@@ -11,6 +11,8 @@
 // succeeds.
 #pragma once
 
+#include "stages/common/plan_in_use.h"
+
 #include <optional>
 #include <string>
 
@@ -36,15 +38,12 @@ void holdAnalysisFolder(const std::string& programFolder, const std::string& ana
 bool holdsProgramFolder(const std::string& programFolder);
 
 // Whether a run uses the plan file `planFile` now, whichever program or
-// window started it: the run of the program folder that holds the file
-// holds its lock and names the plan in "Tvr_np". Its stages copy the plan as
-// the run read it back over the file as each one ends, so that a plan saved
-// or deleted meanwhile would come back as it was: the windows refuse both
-// until the run has ended.
+// window started it (tvr::plan_in_use::usedByRun): the windows refuse to
+// save, replace or delete it until the run has ended.
 bool planUsedByRun(const std::string& planFile);
 
 // What is refused while a run uses a plan.
-enum class PlanChange { Save, Delete };
+using PlanChange = tvr::plan_in_use::Change;
 // The refusal (French, UTF-8), naming the plan.
 std::string planUsedByRunMessage(const std::string& planFile, PlanChange change);
 

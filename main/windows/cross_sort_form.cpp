@@ -5,6 +5,7 @@
 #include "main/params/plan_save.h"
 
 #include "messages.h"
+#include "open_plan.h"
 #include "main/runner/run_lock.h"
 #include "main/runner/run_request.h"
 #include "session.h"
@@ -284,6 +285,13 @@ void TForm6::Button1Click() {
         ShowMessage(u8(runner::planUsedByRunMessage(session_.PlanAnalyse.CheminPlan, runner::PlanChange::Save)));
         return;
     }
+    // A plan deleted elsewhere since it was opened is written again only
+    // when the user says so.
+    if (PlanSupprime(session_.PlanAnalyse) &&
+        dialogs().message(this, QMessageBox::Question, u8(kTitreTavelor),
+                          u8(QuestionPlanSupprimeAnalyse(session_.PlanAnalyse)), QMessageBox::Yes | QMessageBox::No,
+                          QMessageBox::No) != QMessageBox::Yes)
+        return;
     const bool variable = listeChoisie_ == Grille::Variables;
     // Refused before anything is written or run: Tvr_C1 would stop on it.
     if (auto erreur = variable ? ErreurVariable(listes_, elementChoisi_) : std::nullopt) {

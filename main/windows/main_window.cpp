@@ -34,6 +34,7 @@
 #include "main/runner/step_b_check.h"
 #include "main/runner/treatment_identifier.h"
 #include "main/runner/treatments.h"
+#include "stages/common/plan_in_use.h"
 #include "stages/common/run_mark.h"
 #include "simple_form.h"
 #include "widgets/window_style.h"
@@ -62,6 +63,15 @@ bool planUtiliseParUneAnalyse(const ::PlanAnalyse& plan) {
     if (!runner::planUsedByRun(plan.CheminPlan)) return false;
     ShowMessage(u8(runner::planUsedByRunMessage(plan.CheminPlan, runner::PlanChange::Save)));
     return true;
+}
+
+// A plan deleted elsewhere since it was opened is written again, to be
+// run, only when the user says so.
+bool planSupprimeLaisse(QWidget* fenetre, const ::PlanAnalyse& plan) {
+    return PlanSupprime(plan) && dialogs().message(fenetre, QMessageBox::Question, u8(kTitreTavelor),
+                                                   u8(QuestionPlanSupprimeAnalyse(plan)),
+                                                   QMessageBox::Yes | QMessageBox::No,
+                                                   QMessageBox::No) != QMessageBox::Yes;
 }
 
 // Every stage of step A reads the active dictionary set: it is not
@@ -519,6 +529,12 @@ void Tform1::ProposerNomPlan() {
 
 void Tform1::CreerPlan() {
     const std::string prog = session_.DossierProgrammes();
+    // A run may have started since the name was given.
+    if (const auto refus = tvr::plan_in_use::refused(prog + "/" + session_.NomPlanSaisi.toStdString() + ".pl",
+                                                     tvr::plan_in_use::Change::Replace)) {
+        ShowMessage(u8(*refus));
+        return;
+    }
     session_.PlanAnalyse.CheminPlan = prog + "/" + session_.NomPlanSaisi.toStdString() + ".pl";
     PlanStandard(session_.PlanAnalyse);
     const EcriturePlan ecrit = EnregistrerPlan(session_.PlanAnalyse.CheminPlan, session_.PlanAnalyse);
@@ -576,6 +592,13 @@ void Tform1::ChoisirPlan() {
             dialogs().information(this, u8("Erreur fichier"), QString::fromStdString(lu.message));
             return;
         }
+        // A run's stages would put back the plan of that name over the copy.
+        const auto refus = [&copie, this] {
+            const auto r = tvr::plan_in_use::refused(copie, tvr::plan_in_use::Change::Replace);
+            if (r) dialogs().information(Form12.get(), u8(kTitreTavelor), u8(*r));
+            return r.has_value();
+        };
+        if (refus()) return;
         if (fsx::exists(copie) &&
             !dialogs().okAnnuler(
                 Form12.get(), u8(kTitreTavelor),
@@ -583,6 +606,7 @@ void Tform1::ChoisirPlan() {
                     u8(" existe déjà dans le dossier des programmes, voulez-vous le remplacer ?"))) {
             return;
         }
+        if (refus()) return;
         const fsx::FileRead octets = fsx::read_file(plan);
         if (!octets.ok() || !fsx::replace_file(copie, octets.bytes)) {
             Form12->close();
@@ -937,7 +961,7 @@ void Tform1::offrirEtapeA(std::string texte) {
     if (dialogs().message(this, QMessageBox::Question, u8(kTitreTavelor), u8(texte),
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
         return;
-    if (planUtiliseParUneAnalyse(session_.PlanAnalyse)) return;
+    if (planUtiliseParUneAnalyse(session_.PlanAnalyse) || planSupprimeLaisse(this, session_.PlanAnalyse)) return;
     ::PlanAnalyse& plan = session_.PlanAnalyse;
     // The answer ticks steps to run and nothing else: what another window
     // or program saved in the plan file meanwhile stays saved.
@@ -1033,7 +1057,7 @@ void Tform1::offrirEtapeB(const runner::RunOutcome& resultat, bool traitementDit
     }
     // The plan's own step B makes the tables that its classification crosses;
     // the steps after it run as the plan has them.
-    if (planUtiliseParUneAnalyse(session_.PlanAnalyse)) return;
+    if (planUtiliseParUneAnalyse(session_.PlanAnalyse) || planSupprimeLaisse(this, session_.PlanAnalyse)) return;
     ::PlanAnalyse& plan = session_.PlanAnalyse;
     ReprendrePlanEnregistreAilleurs(plan);
     plan.EtapeB = 1;

@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "plan/plan.h"
 #include "platform/files.h"
+#include "stages/common/plan_in_use.h"
 #include "session.h"
 
 #include <QEvent>
@@ -85,9 +86,18 @@ void TForm7::Button1Click() {
         Memo1->selectAll();
         return;
     }
+    // A run's stages would put back the plan of that name over the new one,
+    // and the next run would take the other corpus's plan for this one's.
+    const std::string chemin = fsx::join(session_.DossierProgrammes(), fichier);
+    if (const auto refus = tvr::plan_in_use::refused(chemin, tvr::plan_in_use::Change::Replace)) {
+        dialogs().information(this, QString::fromUtf8(kTitreTavelor), QString::fromStdString(*refus));
+        Memo1->setFocus();
+        Memo1->selectAll();
+        return;
+    }
     // The plan of that name holds the parameters that the user set: it is
     // replaced by the standard plan only on a "yes".
-    if (fsx::exists(fsx::join(session_.DossierProgrammes(), fichier)) &&
+    if (fsx::exists(chemin) &&
         dialogs().message(this, QMessageBox::Question, QString::fromUtf8(kTitreTavelor),
                           QString::fromUtf8("Le plan d'analyse « ") + nom +
                               QString::fromUtf8(".pl » existe déjà.\nSes paramètres seront remplacés par ceux "

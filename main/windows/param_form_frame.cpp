@@ -211,6 +211,21 @@ bool FormeParametrage::enregistrer(bool parOk) {
         information(runner::planUsedByRunMessage(plan_.CheminPlan, runner::PlanChange::Save));
         return false;
     }
+    // The plan deleted elsewhere since it was opened: written again only
+    // when the user says so.
+    if (PlanSupprime(plan_)) {
+        const auto reponse = dialogs().message(this, QMessageBox::Question, u8(param::kTitreQuestion),
+                                               u8(QuestionPlanSupprimeFormulaire(plan_)),
+                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                               QMessageBox::Cancel);
+        if (reponse != QMessageBox::Yes && reponse != QMessageBox::No) return false;
+        if (reponse == QMessageBox::No) {
+            modifie_ = false;
+            if (initialise_) initialisationAbandonnee();
+            initialise_ = false;
+            return true;
+        }
+    }
     // The file saved elsewhere since the form read it: the user chooses
     // between the form's values, the file's, and going back to the form.
     if (const std::optional<PlanAnalyse> fichier = PlanEnregistre(plan_.CheminPlan);

@@ -17,7 +17,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -239,6 +242,59 @@ TEST(TextKept, ASaveRefusesAFileTheUserMayNotWrite) {
     EXPECT_EQ(st.st_mode & 0777, 0444u);
     EXPECT_TRUE(e.texte()->document()->isModified());
     EXPECT_EQ(e.texte()->toPlainText(), QStringLiteral("nouveau ancien\n"));
+}
+
+// The plan file of a run that goes on (its program folder held by the run,
+// "Tvr_np" naming the plan), opened in the editor: the run's stages would
+// put it back as the run read it. Ctrl+S is refused with the word that
+// every writer of a plan gives, the text kept and still modified, and so is
+// "Enregistrer sous" onto it from another document. Once the run has ended,
+// Ctrl+S saves.
+TEST(TextKept, ThePlanThatARunUsesIsNotSaved) {
+    tvr::testing::TempFolder dir;
+    const std::string plan = dir.write("Prog/enqx.pl", "ancien\r\n");
+    dir.write("Prog/Tvr_np", "$enqx.pl\r\n");
+    const int run = ::open(dir.path("Prog").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(run, 0);
+    ASSERT_EQ(::flock(run, LOCK_EX), 0);
+    Editeur e({plan});
+    e.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.window.get()));
+    e.focus();
+    taperAuDebut(e, QStringLiteral("nouveau "));
+    QTest::keyClick(e.texte(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(e.dialogs.messages(),
+              QStringList{QString::fromUtf8(
+                  "Une analyse en cours utilise le plan enqx.pl : ses modifications ne peuvent pas être enregistrées "
+                  "avant la fin de cette analyse, qui les remplacerait par le plan tel qu'elle l'a lu. "
+                  "Enregistrez-les quand elle sera finie.\nLe texte n'est pas enregistré.")});
+    EXPECT_EQ(dir.read("Prog/enqx.pl"), "ancien\r\n");
+    EXPECT_TRUE(e.texte()->document()->isModified());
+
+    const std::string autre = dir.write("autre.txt", "autre\r\n");
+    e.dialogs.repondre(QMessageBox::No);  // the edit is not saved
+    e.dialogs.choisirFichier(QString::fromStdString(autre));
+    e.declencher("FileOpen");
+    ASSERT_EQ(e.texte()->toPlainText(), QStringLiteral("autre\n"));
+    e.dialogs.effacer();
+    e.dialogs.choisirFichier(QString::fromStdString(dir.path("Prog/ENQX.pl")));
+    e.declencher("FileSaveAs");
+    EXPECT_EQ(e.dialogs.messages(),
+              QStringList{QString::fromUtf8(
+                  "Une analyse en cours utilise le plan ENQX.pl : il ne peut pas être remplacé avant la fin de cette "
+                  "analyse, qui le remettrait tel qu'elle l'a lu. Choisissez un autre nom, ou attendez qu'elle soit "
+                  "finie.")});
+    EXPECT_EQ(dir.read("Prog/enqx.pl"), "ancien\r\n");
+
+    // The run ends.
+    ::close(run);
+    e.dialogs.choisirFichier(QString::fromStdString(plan));
+    e.declencher("FileOpen");
+    e.dialogs.effacer();
+    taperAuDebut(e, QStringLiteral("nouveau "));
+    QTest::keyClick(e.texte(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(e.dialogs.messages().isEmpty()) << e.dialogs.messages().join(u'|').toStdString();
+    EXPECT_EQ(dir.read("Prog/enqx.pl"), "nouveau ancien\r\n");
 }
 
 // Cut, copied and pasted, a kept character is itself: on the clipboard for

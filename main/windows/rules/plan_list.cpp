@@ -8,6 +8,7 @@
 #include "stages/common/run_mark.h"
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -47,13 +48,39 @@ Inscription InscrirePlan(const std::string& cheminListe, const std::string& fich
                          const std::string& cheminCorpus) {
     const auto liste = LireListePlans(cheminListe);
     if (!liste) return Inscription::ListeIllisible;
-    if (PlanDansListe(*liste, fichierPlan, cheminCorpus)) return Inscription::DejaListee;
+    const QString plan = majuscules(fichierPlan);
+    const auto lignesDuPlan = std::count_if(liste->begin(), liste->end(), [&plan](const EntreeListePlans& e) {
+        return majuscules(e.fichierPlan) == plan;
+    });
+    if (lignesDuPlan == 1 && PlanDansListe(*liste, fichierPlan, cheminCorpus)) return Inscription::DejaListee;
     const std::string chemin = fsx::resolve(cheminListe);
-    // A last line without its line end must not swallow the new one.
     const fsx::FileRead lu = fsx::read_file(chemin);
-    const bool finSansLigne = lu.ok() && !lu.bytes.empty() && lu.bytes.back() != '\n';
-    const std::string ligne = std::string(finSansLigne ? "\r\n" : "") + fichierPlan + '\t' + cheminCorpus + "\r\n";
-    return fsx::append_file(chemin, ligne) ? Inscription::Ajoutee : Inscription::EcritureImpossible;
+    if (!lu.ok()) return Inscription::ListeIllisible;
+    const std::string nouvelle = fichierPlan + '\t' + cheminCorpus + "\r\n";
+    if (lignesDuPlan == 0) {
+        // A last line without its line end must not swallow the new one.
+        const bool finSansLigne = !lu.bytes.empty() && lu.bytes.back() != '\n';
+        return fsx::append_file(chemin, std::string(finSansLigne ? "\r\n" : "") + nouvelle)
+                   ? Inscription::Ajoutee
+                   : Inscription::EcritureImpossible;
+    }
+    // A plan file holds one plan, of one corpus: the plan made anew under
+    // that name takes the place of its earlier lines, and goes last as a
+    // plan just created does. The other lines stay as they are.
+    std::string texte;
+    std::size_t debut = 0;
+    while (debut < lu.bytes.size()) {
+        std::size_t fin = lu.bytes.find('\n', debut);
+        fin = fin == std::string::npos ? lu.bytes.size() : fin + 1;
+        std::string_view ligne(lu.bytes.data() + debut, fin - debut);
+        debut = fin;
+        const auto tab = ligne.find('\t');
+        if (tab != std::string_view::npos && majuscules(ligne.substr(0, tab)) == plan) continue;
+        texte += ligne;
+        if (texte.back() != '\n') texte += "\r\n";
+    }
+    texte += nouvelle;
+    return fsx::replace_file(chemin, texte) ? Inscription::Remplacee : Inscription::EcritureImpossible;
 }
 
 std::optional<QString> ErreurNomFichierPlan(std::string_view nom) {
@@ -152,8 +179,27 @@ bool PlanAResultats(const std::string& dossierCorpus) {
 
 std::vector<LigneListePlans> PlansListes(const std::string& dossierProgrammes,
                                          const std::vector<EntreeListePlans>& liste) {
+    // A plan listed on several lines (a list written before a plan made
+    // anew under its name took the place of its line) shows once: with the
+    // corpus that its file names, else with its last line's.
+    std::map<QString, std::size_t> retenue;
+    for (std::size_t i = 0; i < liste.size(); ++i) {
+        const QString nom = majuscules(liste[i].fichierPlan);
+        const auto deja = retenue.find(nom);
+        if (deja == retenue.end()) {
+            retenue.emplace(nom, i);
+            continue;
+        }
+        PlanAnalyse plan;
+        const bool duFichier = LirePlanFichier(fsx::join(dossierProgrammes, liste[i].fichierPlan), plan).etat ==
+                                   EtatLecture::Ok &&
+                               majuscules(liste[deja->second].cheminCorpus) == majuscules(plan.CheminCorpus);
+        if (!duFichier) deja->second = i;
+    }
     std::vector<LigneListePlans> lignes;
-    for (const auto& e : liste) {
+    for (std::size_t i = 0; i < liste.size(); ++i) {
+        const auto& e = liste[i];
+        if (retenue[majuscules(e.fichierPlan)] != i) continue;
         if (ErreurNomFichierPlan(e.fichierPlan)) continue;
         const std::string chemin = fsx::join(dossierProgrammes, e.fichierPlan);
         if (!fsx::is_file(chemin)) continue;

@@ -1,6 +1,7 @@
 // The list of plans "Analyses.txt" of the program folder: one line per plan
-// created, the plan file name, a tab and the corpus path. Lines are only
-// appended; a pair (plan, corpus) is listed once, ignoring case.
+// created, the plan file name, a tab and the corpus path. A plan is listed
+// once, ignoring case: a plan made anew under a listed name, for another
+// corpus, takes the place of its line.
 #pragma once
 
 #include <QDateTime>
@@ -26,10 +27,12 @@ std::optional<std::vector<EntreeListePlans>> LireListePlans(const std::string& c
 bool PlanDansListe(const std::vector<EntreeListePlans>& liste, std::string_view fichierPlan,
                    std::string_view cheminCorpus);
 
-enum class Inscription { Ajoutee, DejaListee, ListeIllisible, EcritureImpossible };
+enum class Inscription { Ajoutee, Remplacee, DejaListee, ListeIllisible, EcritureImpossible };
 
 // Appends "fichierPlan TAB cheminCorpus" to the list unless the pair is
-// listed already. A list that cannot be read is left alone.
+// listed already, alone. Lines of the plan with another corpus, or more
+// than one, are taken out and the plan's line goes last (Remplacee); the
+// other lines keep their bytes. A list that cannot be read is left alone.
 Inscription InscrirePlan(const std::string& cheminListe, const std::string& fichierPlan,
                          const std::string& cheminCorpus);
 
@@ -87,7 +90,10 @@ struct LigneListePlans {
 };
 
 // The plans of the list whose file exists in the program folder, in the
-// order of the list. Names that are not bare file names are passed over; a
+// order of the list, each plan once (ignoring case): a plan listed on
+// several lines shows with the corpus that its file names when a line has
+// it, else with its last line. Names that are not bare file names are
+// passed over; a
 // plan listed under a trace's name (made before such names were refused)
 // is shown, so that it can be opened or deleted.
 std::vector<LigneListePlans> PlansListes(const std::string& dossierProgrammes,

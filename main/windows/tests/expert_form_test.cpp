@@ -5,6 +5,7 @@
 #include "main/windows/expert_form.h"
 #include "main/windows/rules/cross_sort.h"
 #include "main/testing/param_form_testing.h"
+#include "main/windows/open_plan.h"
 #include "main/params/param_validation.h"
 
 #include <QApplication>
@@ -536,9 +537,12 @@ TEST_F(FormeExpert, SaveFailureKeepsTheFileAndSaysSo) {
     ouvrir();
     taper("B14", "7");
     dialogues->repondre(QMessageBox::Ok);
+    // Its file is gone with its folder: asked whether to write it again.
+    dialogues->repondre(QMessageBox::Yes);
     cliquer(findControl<QPushButton>(form, "Button1"));
     EXPECT_EQ(messages(),
-              (QStringList{kQuestionEnregistrerPlan, QString::fromUtf8(
+              (QStringList{kQuestionEnregistrerPlan, QString::fromStdString(QuestionPlanSupprimeFormulaire(plan)),
+                           QString::fromUtf8(
                                           "Problème rencontré lors de l'enregistrement du plan d'analyse")}));
     EXPECT_EQ(confirmations, 0);
     EXPECT_FALSE(form->isVisible());

@@ -346,6 +346,46 @@ TEST_F(Fenetres, CreatingAPlanWritesItsFiles) {
     EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"), "essai.pl\t" + c + "\r\n");
 }
 
+// A plan made anew under the name of a plan of another corpus takes its
+// place in the list of plans: one line, one row, the new corpus. A list
+// that holds a plan twice already shows it once.
+TEST_F(Fenetres, APlanMadeAnewUnderItsNameIsListedOnce) {
+    const std::string a = corpus("enqx", "enqx.txt");
+    const std::string b = corpus("enqy", "enqy.txt");
+    writeFile(fs::path(prog) / "Analyses.txt", "autre.pl\t/x/autre.txt\r\n");
+    nouveauPlan(a, "enqx");
+    QTest::keyClick(Form3->focusWidget() ? Form3->focusWidget() : Form3, Qt::Key_Escape);
+    action("Fermer1")->trigger();
+    dialogues->effacer();
+    dialogues->repondre(QMessageBox::Yes);  // "enqx.pl" existe déjà : le remplacer
+    dialogues->choisirFichier(QString::fromStdString(b));
+    action("Nouveau1")->trigger();
+    ASSERT_TRUE(Form7->isVisible());
+    findControl<QLineEdit>(Form7, "Memo1")->setText("enqx");
+    QTest::mouseClick(findControl<QPushButton>(Form7, "Button1"), Qt::LeftButton);
+    ASSERT_EQ(dialogues->messages().size(), 1);
+    EXPECT_TRUE(dialogues->messages().front().contains(QString::fromUtf8("existe déjà")));
+    EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"), "autre.pl\t/x/autre.txt\r\nenqx.pl\t" + b + "\r\n");
+    QTest::keyClick(Form3->focusWidget() ? Form3->focusWidget() : Form3, Qt::Key_Escape);
+    action("Fermer1")->trigger();
+
+    // A list written by an earlier version: the plan twice, then thrice.
+    const auto lignesEnqx = [this] {
+        action("Ouvrir1")->trigger();
+        QStringList corpus;
+        for (const auto& l : Form12->lignes())
+            if (l.nomPlan.compare(QStringLiteral("enqx.pl"), Qt::CaseInsensitive) == 0) corpus << l.nomCorpus;
+        Form12->close();
+        return corpus;
+    };
+    EXPECT_EQ(lignesEnqx(), QStringList{QStringLiteral("enqy.txt")});
+    writeFile(fs::path(prog) / "Analyses.txt", "enqx.pl\t" + b + "\r\nENQX.pl\t" + a + "\r\n");
+    // The plan file names "enqy.txt": the row is its.
+    EXPECT_EQ(lignesEnqx(), QStringList{QStringLiteral("enqy.txt")});
+    writeFile(fs::path(prog) / "Analyses.txt", "enqx.pl\t" + a + "\r\nenqx.pl\t/x/z.txt\r\n");
+    EXPECT_EQ(lignesEnqx(), QStringList{QStringLiteral("z.txt")});
+}
+
 // Every way out of the offer to check the corpus leads to the confirmation
 // of the run, with the window's open-plan look and menus.
 TEST_F(Fenetres, EveryAnswerToTheOfferToCheckTheCorpusLeadsOn) {

@@ -41,6 +41,7 @@ TEST(FenetresParametres, MainWindowShowsBothFormsOnItsPlan) {
         plan.CheminCorpus = plan.DossierCorpus + plan.FichierCorpus;
         plan.CheminPlan = (base / "Tvr" / "Prog" / "essai.pl").string();
         plan.B14 = 7;
+        ASSERT_TRUE(SauverPlanEntier(plan.CheminPlan, plan));
 
         form1.expert1Click();
         ASSERT_TRUE(Form4->isVisible());

@@ -18,6 +18,8 @@
 #include "main/params/plan_save.h"
 #include "tests/support/step_b_files.h"
 #include "main/windows/main_window.h"
+#include "main/windows/new_plan_dialog.h"
+#include "main/windows/open_plan.h"
 #include "main/windows/simple_form.h"
 #include "platform/files.h"
 #include "main/windows/progress_window.h"
@@ -1478,6 +1480,12 @@ const QString kRefusEnregistrement = QString::fromUtf8(
     "sera finie.");
 const QString kRefusSuppression = QString::fromUtf8(
     "Une analyse en cours utilise le plan essai.pl : il ne peut pas être supprimé avant la fin de cette analyse.");
+QString refusRemplacement(const char* plan) {
+    return QString::fromUtf8("Une analyse en cours utilise le plan %1 : il ne peut pas être remplacé avant la fin "
+                             "de cette analyse, qui le remettrait tel qu'elle l'a lu. Choisissez un autre nom, ou "
+                             "attendez qu'elle soit finie.")
+        .arg(QString::fromUtf8(plan));
+}
 
 }  // namespace
 
@@ -1552,6 +1560,173 @@ TEST_F(RunUi, APlanThatARunUsesIsNeitherSavedNorDeletedFromAnotherTavelor) {
     PlanAnalyse lu;
     ASSERT_EQ(LirePlanFichier(plan.CheminPlan, lu).etat, EtatLecture::Ok);
     EXPECT_EQ(lu.OperationD4, coche ? 0 : 1);
+}
+
+// A second Tavelor on the same base, while the first one runs the plan: no
+// way of writing a plan puts another one in its place, since the run's
+// stages would put it back and the next run would take one corpus's plan
+// for the other's. "Nouveau" under its name (in any case), "Ouvrir un plan
+// version 4.x" of a plan file of that name, an output onto it: each is
+// refused with the same word, and the plan and the list stay as they were.
+// Once the run has ended, "Nouveau" asks again whether to replace it.
+TEST_F(RunUi, APlanThatARunUsesIsReplacedByNoWriterFromAnotherTavelor) {
+    ouvrirPlan();
+    ASSERT_EQ(InscrirePlan(prog("Analyses.txt"), plan.FichierPlan, plan.CheminCorpus), Inscription::Ajoutee);
+    const std::string autre = tree->root() + "/enqy/enqy.txt";
+    writeFile(autre, kCorpus);
+    const std::string ailleurs = tree->root() + "/ailleurs/essai.pl";
+    writeFile(ailleurs, tvr::testing::standardPlanText(tree->root() + "/enqy/", "enqy.txt"));
+    tree->behave("Tvr_A1", "sleep 4000");
+    Form8->Button1Click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tree->startedPrograms() == Programmes{"Tvr_Debut", "Tvr_A1"}; }, 20000));
+    const std::string avant = readFile(plan.CheminPlan);
+    const std::string listeAvant = readFile(prog("Analyses.txt"));
+    TForm7* nom1 = findWindow<TForm7>("Form7");
+    TForm12* liste1 = findWindow<TForm12>("Form12");
+
+    fs::current_path(tree->base());
+    Session session2;
+    Tform1 tavelor2(session2);
+    tavelor2.show();
+    QApplication::processEvents();
+    TForm7* nom2 = fenetreDeLAutre<TForm7>("Form7", nom1);
+
+    // "Nouveau" → another corpus → the running plan's name → "Enregistrer".
+    for (const char* nom : {"essai", "ESSAI"}) {
+        dialogues->effacer();
+        dialogues->choisirFichier(QString::fromStdString(autre));
+        findControl<QAction>(&tavelor2, "Nouveau1")->trigger();
+        ASSERT_TRUE(nom2->isVisible());
+        findControl<QLineEdit>(nom2, "Memo1")->setText(QString::fromUtf8(nom));
+        QTest::mouseClick(findControl<QPushButton>(nom2, "Button1"), Qt::LeftButton);
+        EXPECT_EQ(dialogues->messages(), QStringList{refusRemplacement((std::string(nom) + ".pl").c_str())});
+        EXPECT_TRUE(nom2->isVisible()) << "the name can be changed";
+        QTest::mouseClick(findControl<QPushButton>(nom2, "Button2"), Qt::LeftButton);
+        EXPECT_TRUE(session2.PlanFerme);
+    }
+
+    // "Ouvrir" → "Ouvrir un plan version 4.x" → a plan file "essai.pl" of
+    // another folder.
+    dialogues->effacer();
+    findControl<QAction>(&tavelor2, "Ouvrir1")->trigger();
+    TForm12* liste2 = fenetreDeLAutre<TForm12>("Form12", liste1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(liste2));
+    dialogues->choisirFichier(QString::fromStdString(ailleurs));
+    findControl<QAction>(liste2, "Ouvrirunplandeversion4x1")->trigger();
+    EXPECT_EQ(dialogues->messages(), QStringList{refusRemplacement("essai.pl")});
+    EXPECT_TRUE(session2.PlanFerme);
+    liste2->close();
+
+    // An output of the viewer or the editor onto the plan file.
+    dialogues->effacer();
+    dialogues->choisirFichier(QString::fromStdString(prog("Essai.pl")));
+    EXPECT_TRUE(dialogs()
+                    .fichierAEnregistrer(&tavelor2, QStringLiteral("Enregistrer sous"),
+                                         QString::fromStdString(tree->prog()), QStringLiteral("Tous (*)"))
+                    .isEmpty());
+    EXPECT_EQ(dialogues->messages(), QStringList{refusRemplacement("Essai.pl")});
+    EXPECT_TRUE(fichierEcrit(&tavelor2, QString::fromStdString(plan.CheminPlan), QStringLiteral("pl")).isEmpty());
+
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
+    EXPECT_EQ(readFile(prog("Analyses.txt")), listeAvant);
+    EXPECT_TRUE(Form9->enCours()) << "all this while the run went on";
+
+    // The run ends: "Nouveau" under its name asks whether to replace it.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->enCours() && !Form9->isVisible(); }, 60000));
+    EXPECT_EQ(readFile(plan.CheminPlan), avant);
+    dialogues->effacer();
+    dialogues->choisirFichier(QString::fromStdString(autre));
+    dialogues->repondre(QMessageBox::No);
+    findControl<QAction>(&tavelor2, "Nouveau1")->trigger();
+    findControl<QLineEdit>(nom2, "Memo1")->setText(QStringLiteral("essai"));
+    QTest::mouseClick(findControl<QPushButton>(nom2, "Button1"), Qt::LeftButton);
+    ASSERT_EQ(dialogues->messages().size(), 1);
+    EXPECT_TRUE(dialogues->messages().front().contains(QString::fromUtf8("existe déjà")));
+    nom2->close();
+}
+
+// Another window deletes the plan ("Ouvrir" → "Supprimer") that this one
+// has open; a form of this one then saves it: the user is told and chooses.
+// "Annuler" goes back to the form, "Non" leaves the plan deleted and drops
+// the form's edits, "Oui" writes it again with them.
+TEST_F(RunUi, AFormThatSavesAPlanDeletedElsewhereAsksFirst) {
+    ouvrirPlan();
+    Form8->Button2Click();
+    ASSERT_EQ(InscrirePlan(prog("Analyses.txt"), plan.FichierPlan, plan.CheminCorpus), Inscription::Ajoutee);
+    TForm12* liste1 = findWindow<TForm12>("Form12");
+    TForm5* simple1 = findWindow<TForm5>("Form5");
+
+    fs::current_path(tree->base());
+    Session session2;
+    Tform1 tavelor2(session2);
+    tavelor2.show();
+    QApplication::processEvents();
+    TForm12* liste2 = fenetreDeLAutre<TForm12>("Form12", liste1);
+    const auto supprimerDansLAutre = [&] {
+        findControl<QAction>(&tavelor2, "Ouvrir1")->trigger();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(liste2));
+        ASSERT_EQ(liste2->lignes().size(), 1u);
+        findControl<QTableWidget>(liste2, "StringGrid1")->setCurrentCell(1, 0);
+        dialogues->repondre(QMessageBox::Ok);
+        QTest::mouseClick(findControl<QPushButton>(liste2, "Button3"), Qt::LeftButton);
+        ASSERT_FALSE(fs::exists(plan.CheminPlan));
+        liste2->close();
+    };
+    const QString question = QString::fromUtf8(
+        "Le plan d'analyse « essai.pl » a été supprimé par une autre fenêtre ou un autre programme depuis son "
+        "ouverture.\n\nOui : l'enregistrer de nouveau, avec les valeurs de ce formulaire.\nNon : le "
+        "laisser supprimé (les modifications du formulaire sont abandonnées).\nAnnuler : revenir au formulaire "
+        "sans rien enregistrer.");
+
+    struct Cas {
+        const char* menu;
+        const char* forme;
+        QMessageBox::StandardButton reponse;
+        bool formeOuverte;
+        bool reecrit;
+    };
+    const Cas cas[] = {
+        {"Paramtrage1", "Form5", QMessageBox::Cancel, true, false},
+        {"Paramtrage1", "Form5", QMessageBox::No, false, false},
+        {"Paramtrage1", "Form5", QMessageBox::Yes, false, true},
+        {"Paramtrageexpert1", "Form4", QMessageBox::Yes, false, true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.forme) + " " + std::to_string(c.reponse));
+        if (fs::exists(plan.CheminPlan)) supprimerDansLAutre();
+        dialogues->effacer();
+        action(c.menu)->trigger();
+        QWidget* forme = std::string(c.forme) == "Form5" ? static_cast<QWidget*>(simple1) : Form4;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(forme));
+        QCheckBox* concordances = findControl<QCheckBox>(forme, "CheckD4");
+        const bool coche = concordances->isChecked();
+        QTest::mouseClick(concordances, Qt::LeftButton, {}, QPoint(6, concordances->height() / 2));
+        ASSERT_NE(concordances->isChecked(), coche);
+        dialogues->repondre(QMessageBox::Ok);
+        dialogues->repondre(c.reponse);
+        QTest::mouseClick(findControl<QPushButton>(forme, "Button1"), Qt::LeftButton);
+        EXPECT_EQ(dialogues->messages(), (QStringList{kQuestionEnregistrerPlan, question}));
+        EXPECT_EQ(forme->isVisible(), c.formeOuverte);
+        EXPECT_EQ(fs::exists(plan.CheminPlan), c.reecrit);
+        if (c.reecrit) {
+            PlanAnalyse lu;
+            ASSERT_EQ(LirePlanFichier(plan.CheminPlan, lu).etat, EtatLecture::Ok);
+            EXPECT_EQ(lu.OperationD4, coche ? 0 : 1);
+            EXPECT_TRUE(Form8->isVisible()) << "\"Ok\" goes on to the run's confirmation";
+            Form8->Button2Click();
+            // The list shows it again, once.
+            findControl<QAction>(&tavelor2, "Ouvrir1")->trigger();
+            EXPECT_EQ(liste2->lignes().size(), 1u);
+            liste2->close();
+        }
+        if (forme->isVisible()) {
+            dialogues->repondre(QMessageBox::Cancel);
+            forme->close();
+            if (forme->isVisible()) findControl<QPushButton>(forme, "Button2")->click();
+        }
+        ASSERT_FALSE(forme->isVisible());
+    }
 }
 
 // ------------------------------------------------------------ corpus check and starts
@@ -1806,6 +1981,35 @@ TEST_F(TriCroise, OkIsRefusedWhileARunUsesThePlan) {
     EXPECT_EQ(readFile(corpus("&&_0/variables.txt")), "$sexe_\r\n");
     EXPECT_NE(readFile(plan.CheminPlan), avant);
     ::close(dossier);
+}
+
+// Another window deleted the plan since it was opened: "Ok" says so. "Non"
+// writes and runs nothing, the window staying open; "Oui" writes the plan
+// again and goes on to the run.
+TEST_F(TriCroise, OkOnAPlanDeletedElsewhereAsksFirst) {
+    fs::remove(plan.CheminPlan);
+    const QString question = QString::fromUtf8(
+        "Le plan d'analyse « essai.pl » a été supprimé par une autre fenêtre ou un autre programme depuis son "
+        "ouverture.\n\nL'enregistrer de nouveau et lancer l'analyse ?");
+    form1->AnalyseTricrois1Click();
+    cliquer(findControl<QTableWidget>(Form6, "Variables"), 1);
+    dialogues->effacer();
+    dialogues->repondre(QMessageBox::No);
+    QTest::mouseClick(findControl<QPushButton>(Form6, "Button1"), Qt::LeftButton);
+    EXPECT_EQ(dialogues->messages(), QStringList{question});
+    EXPECT_TRUE(Form6->isVisible());
+    EXPECT_FALSE(fs::exists(plan.CheminPlan));
+    EXPECT_FALSE(fs::exists(corpus("&&_0/variables.txt")) && !readFile(corpus("&&_0/variables.txt")).empty());
+
+    dialogues->effacer();
+    dialogues->repondre(QMessageBox::Yes);
+    QTest::mouseClick(findControl<QPushButton>(Form6, "Button1"), Qt::LeftButton);
+    ASSERT_FALSE(dialogues->messages().isEmpty());
+    EXPECT_EQ(dialogues->messages().front(), question);
+    EXPECT_FALSE(Form6->isVisible());
+    PlanAnalyse lu;
+    ASSERT_EQ(LirePlanFichier(plan.CheminPlan, lu).etat, EtatLecture::Ok);
+    EXPECT_EQ(readFile(corpus("&&_0/variables.txt")), "$sexe_\r\n");
 }
 
 // A setting chosen before a cross-sort (the concordances, D4) comes back
@@ -2103,10 +2307,12 @@ TEST_F(TriCroise, APlanThatCannotBeWrittenIsReported) {
     form1->AnalyseTricrois1Click();
     session->PlanAnalyse.CheminPlan = tree->root() + "/absent/essai.pl";
     cliquer(findControl<QTableWidget>(Form6, "Variables"), 1);
+    // Its file is gone with its folder: asked whether to write it again.
+    dialogues->repondre(QMessageBox::Yes);
     Form6->Button1Click();
-    EXPECT_EQ(
-        dialogues->messages(),
-        QStringList{QString::fromUtf8("Problème rencontré lors de l'enregistrement du plan d'analyse")});
+    EXPECT_EQ(dialogues->messages(),
+              (QStringList{QString::fromStdString(QuestionPlanSupprimeAnalyse(session->PlanAnalyse)),
+                           QString::fromUtf8("Problème rencontré lors de l'enregistrement du plan d'analyse")}));
     EXPECT_FALSE(Form6->isVisible());
     EXPECT_FALSE(Form8->isVisible());
     // The choice is recorded and the plan held in memory is the cross-sort's.

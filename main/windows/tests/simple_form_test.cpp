@@ -2,6 +2,7 @@
 // are answered by a script.
 
 #include "main/testing/param_form_testing.h"
+#include "main/windows/open_plan.h"
 #include "main/windows/expert_form.h"
 #include "main/windows/simple_form.h"
 #include "main/windows/rules/cross_sort.h"
@@ -230,9 +231,12 @@ TEST_F(FormeSimple, SaveFailureIsReported) {
     ouvrir();
     cliquer(findControl<QCheckBox>(form, "Lemme"));
     dialogues->repondre(QMessageBox::Ok);
+    // Its file is gone with its folder: asked whether to write it again.
+    dialogues->repondre(QMessageBox::Yes);
     cliquer(findControl<QPushButton>(form, "Button1"));
     EXPECT_EQ(messages(),
-              (QStringList{kQuestionEnregistrerPlan, QString::fromUtf8(
+              (QStringList{kQuestionEnregistrerPlan, QString::fromStdString(QuestionPlanSupprimeFormulaire(plan)),
+                           QString::fromUtf8(
                                           "Problème rencontré lors de l'enregistrement du plan d'analyse")}));
     EXPECT_EQ(confirmations, 0);
     EXPECT_FALSE(form->isVisible());

@@ -2,6 +2,8 @@
 #include "plan/plan.h"
 #include "platform/files.h"
 
+#include "tests/support/plan_text.h"
+
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +40,11 @@ TEST_F(ListePlans, RegistersAPlanOnceIgnoringCase) {
     const std::string liste = tmp.path("Analyses.txt");
     EXPECT_EQ(InscrirePlan(liste, "essai.pl", "/Corpus/été.txt"), Inscription::Ajoutee);
     EXPECT_EQ(InscrirePlan(liste, "ESSAI.PL", "/corpus/ÉTÉ.TXT"), Inscription::DejaListee);
-    EXPECT_EQ(InscrirePlan(liste, "essai.pl", "/autre/été.txt"), Inscription::Ajoutee);
-    EXPECT_EQ(readFile(tmp.root() / "Analyses.txt"),
-              "essai.pl\t/Corpus/été.txt\r\nessai.pl\t/autre/été.txt\r\n");
+    EXPECT_EQ(InscrirePlan(liste, "b.pl", "/c/b.txt"), Inscription::Ajoutee);
+    // The plan made anew under its name for another corpus: its line goes,
+    // the new one comes last.
+    EXPECT_EQ(InscrirePlan(liste, "Essai.pl", "/autre/été.txt"), Inscription::Remplacee);
+    EXPECT_EQ(readFile(tmp.root() / "Analyses.txt"), "b.pl\t/c/b.txt\r\nEssai.pl\t/autre/été.txt\r\n");
 
     // A last line without its line end gets one before the new line.
     writeFile(tmp.root() / "Analyses.txt", "a.pl\t/c/a.txt");
@@ -55,6 +59,41 @@ TEST_F(ListePlans, RegistersAPlanOnceIgnoringCase) {
     fsx::testing::fail_nth_replace(1);
     EXPECT_EQ(InscrirePlan(liste, "c.pl", "/c/c.txt"), Inscription::EcritureImpossible);
     EXPECT_EQ(readFile(tmp.root() / "Analyses.txt"), "a.pl\t/c/a.txt\r\nb.pl\t/c/b.txt\r\n");
+}
+
+// A list written before a plan made anew took the place of its line: the
+// next registration of the plan leaves it on one line, the other lines as
+// they were, byte for byte.
+TEST_F(ListePlans, ARegistrationLeavesAPlanListedTwiceOnOneLine) {
+    struct Case {
+        const char* avant;
+        const char* corpus;
+        Inscription inscription;
+        const char* apres;
+    };
+    const Case cases[] = {
+        // The same pair twice.
+        {"x.pl\t/c/x.txt\r\na.pl\t/c/a.txt\nx.pl\t/c/x.txt\r\n", "/c/x.txt", Inscription::Remplacee,
+         "a.pl\t/c/a.txt\nx.pl\t/c/x.txt\r\n"},
+        // Two corpora, the plan now of a third; a line without a tab and a
+        // last line without its end stay.
+        {"X.PL\t/c/x.txt\r\nsans tab\r\nx.pl\t/d/y.txt\r\na.pl\t/c/a.txt", "/e/z.txt", Inscription::Remplacee,
+         "sans tab\r\na.pl\t/c/a.txt\r\nx.pl\t/e/z.txt\r\n"},
+        // Listed once with its corpus: nothing changes.
+        {"x.pl\t/c/x.txt\r\na.pl\t/c/a.txt\r\n", "/C/X.TXT", Inscription::DejaListee,
+         "x.pl\t/c/x.txt\r\na.pl\t/c/a.txt\r\n"},
+    };
+    const std::string liste = tmp.path("Analyses.txt");
+    for (const auto& c : cases) {
+        writeFile(tmp.root() / "Analyses.txt", c.avant);
+        EXPECT_EQ(InscrirePlan(liste, "x.pl", c.corpus), c.inscription) << c.avant;
+        EXPECT_EQ(readFile(tmp.root() / "Analyses.txt"), c.apres) << c.avant;
+    }
+    // A list that cannot be rewritten keeps its lines.
+    writeFile(tmp.root() / "Analyses.txt", cases[1].avant);
+    fsx::testing::fail_nth_replace(1);
+    EXPECT_EQ(InscrirePlan(liste, "x.pl", "/e/z.txt"), Inscription::EcritureImpossible);
+    EXPECT_EQ(readFile(tmp.root() / "Analyses.txt"), cases[1].avant);
 }
 
 TEST(ErreurNomPlan, OnlyBareFileNames) {
@@ -126,18 +165,15 @@ TEST_F(ListePlans, ShowsExistingPlansWithCorpusDateAndResults) {
         {"absent.pl", tmp.path("corpus") + "/texte.txt"},  // its file is gone: not shown
         {"../b.pl", tmp.path("corpus") + "/texte.txt"},    // not a bare name: not shown
         {"b.pl", tmp.path("ailleurs") + "/autre.txt"},
-        {"a.pl", tmp.path("ailleurs") + "/autre.txt"},  // the same plan with another corpus
     };
     const auto lignes = PlansListes(prog, liste);
-    ASSERT_EQ(lignes.size(), 3u);
+    ASSERT_EQ(lignes.size(), 2u);
     EXPECT_EQ(lignes[0].nomPlan, "a.pl");
     EXPECT_EQ(lignes[0].nomCorpus, "texte.txt");
     EXPECT_EQ(lignes[0].analyseFaite, "Oui");
     EXPECT_EQ(lignes[1].nomPlan, "b.pl");
     EXPECT_EQ(lignes[1].analyseFaite, "Non");
-    EXPECT_EQ(lignes[2].nomCorpus, "autre.txt");
     EXPECT_TRUE(lignes[0].modification.isValid());
-    EXPECT_EQ(lignes[0].date, lignes[2].date);
     // A run interrupted in steps A to C may have left the classification
     // mixed; one interrupted in step D leaves it whole.
     const struct {
@@ -149,6 +185,29 @@ TEST_F(ListePlans, ShowsExistingPlansWithCorpusDateAndResults) {
         writeFile(tmp.root() / "corpus" / "Tvr_incomplet", m.marque);
         EXPECT_EQ(PlansListes(prog, liste)[0].analyseFaite, m.faite) << m.marque;
     }
+}
+
+// A plan listed on several lines (the same plan file, ignoring case) shows
+// once: with the corpus its file names, else with its last line.
+TEST_F(ListePlans, APlanListedTwiceShowsOnce) {
+    const std::string prog = tmp.path("Prog");
+    PlanAnalyse plan;
+    PlanStandard(plan);
+    plan.DossierCorpus = tmp.path("un") + "/";
+    plan.FichierCorpus = "un.txt";
+    plan.CheminCorpus = plan.DossierCorpus + plan.FichierCorpus;
+    writeFile(tmp.root() / "Prog" / "x.pl", tvr::testing::planText(plan));
+    writeFile(tmp.root() / "Prog" / "y.pl", "pas un plan");
+    const std::vector<EntreeListePlans> liste = {
+        {"x.pl", tmp.path("un") + "/un.txt"}, {"y.pl", "/c/premier.txt"}, {"X.PL", tmp.path("deux") + "/deux.txt"},
+        {"y.pl", "/c/dernier.txt"},            {"y.pl", "/c/y.txt"},       {"Y.pl", "/c/Y_dernier.txt"},
+    };
+    const auto lignes = PlansListes(prog, liste);
+    ASSERT_EQ(lignes.size(), 2u);
+    EXPECT_EQ(lignes[0].nomPlan, "x.pl");
+    EXPECT_EQ(lignes[0].nomCorpus, "un.txt");
+    EXPECT_EQ(lignes[1].nomPlan, "Y.pl");
+    EXPECT_EQ(lignes[1].nomCorpus, "Y_dernier.txt");
 }
 
 TEST(TrierPlans, StableOnEveryColumn) {
