@@ -143,7 +143,8 @@ TEST_F(TreatmentList, CrossSortsWithResultsStayListedWhateverTheirListHolds) {
         EXPECT_EQ(v[1].nombreClasses, 3);
         EXPECT_FALSE(profilsManquants(resultats(), v[1]));
         EXPECT_FALSE(v[0].nombreClasses);
-        EXPECT_EQ(cellulesLigne(v[0], false)[1], "  ? classes");
+        EXPECT_EQ(v[0].etapeProfilsAbsents, 'C');
+        EXPECT_EQ(cellulesLigne(v[0], false)[1], "à refaire (C)");
         EXPECT_EQ(profilsManquants(resultats(), v[0]),
                   "Le fichier « C2_PROFp.$age_ » du tri-croisé « *age_ » n'est plus dans le dossier d'analyse : ses "
                   "résultats ne sont pas entiers. Relancez ce tri-croisé pour les refaire ; les autres traitements "
