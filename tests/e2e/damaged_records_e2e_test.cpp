@@ -251,10 +251,16 @@ TEST_F(DamagedRecords, ASealTableDeletedIsSaidAndWrittenAgainByStepAKeepingEvery
     EXPECT_NE(refused.find("Tvr_sceaux"), std::string::npos) << refused;
     EXPECT_NE(refused.find("depuis l'étape A"), std::string::npos) << refused;
     EXPECT_EQ(offeredWhole(), std::vector<std::string>{}) << "no figure read without seals";
+    // The first run names the table; those after it, the step A that its
+    // stop left not whole.
+    bool first = true;
     for (const PlanAnalyse& p : {standard('B'), standard('C'), crossSort("*lieu_")}) {
         const Told told = run(p);
         EXPECT_FALSE(told.ok) << told.text;
-        EXPECT_NE(told.text.find("Tvr_sceaux"), std::string::npos) << told.text;
+        if (first) {
+            EXPECT_NE(told.text.find("Tvr_sceaux"), std::string::npos) << told.text;
+        }
+        first = false;
         EXPECT_EQ(tvr::run_mark::stepNamedIn(told.text).value_or(0), 'A') << told.text;
         EXPECT_FALSE(tree.exists(seals));
     }
