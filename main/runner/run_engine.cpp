@@ -185,7 +185,11 @@ void RunEngine::launch(std::size_t index) {
         stepsABBefore_ = stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus));
         const std::string seals = fsx::join(corpus_, std::string(tvr::protocol::results::kSeals));
         const fsx::FileRead table = fsx::read_file(seals);
-        sealsDamagedBefore_ = fsx::exists(seals) && !(table.ok() && io::seal::parse_table(table.bytes));
+        // A table gone since its analysis wrote it lost every seal, as a
+        // damaged one lost some: the treatments are judged by the bytes of
+        // what they read.
+        sealsDamagedBefore_ = fsx::exists(seals) ? !(table.ok() && io::seal::parse_table(table.bytes))
+                                                 : io::seal::table_missing(corpus_);
     }
     if (index == kLastStage && !analysisMade_ && !lostResults(corpus_, kept_)) {
         // Every stage that writes results has ended well: the analysis is
@@ -670,7 +674,7 @@ std::string RunEngine::lostBeforeTheStop(const std::string& stop) {
     return text + "Relancez l'analyse à partir de l'étape " + std::string(1, tvr::run_mark::stepOfStage(from)) + ".";
 }
 
-std::vector<std::string> RunEngine::stepAFilesGone() const {
+std::vector<std::string> RunEngine::stepAFilesNotWhole() const {
     // A run of step A writes them all: what it lost is told as lost.
     const auto& table = stageTable();
     for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i)
@@ -679,7 +683,7 @@ std::vector<std::string> RunEngine::stepAFilesGone() const {
     // C or D ends well without them, and nothing else would say that step
     // A is no longer whole. Only a file that the seals record for this
     // analysis was there to lose.
-    std::vector<std::string> gone;
+    std::vector<std::string> said;
     for (const tvr::protocol::StageKept& stage : tvr::protocol::kKeptFiles) {
         const tvr::StageInfo* info = tvr::protocol::find_stage(stage.code);
         if (!info || info->step != 'A') continue;
@@ -688,10 +692,28 @@ std::vector<std::string> RunEngine::stepAFilesGone() const {
                 file.ending != tvr::protocol::Ending::Exact)
                 continue;
             const std::string path = fsx::join(corpus_, std::string(file.name));
-            if (!fsx::exists(path) && io::seal::recorded_but_gone(path)) gone.emplace_back(file.name);
+            const std::string name(file.name);
+            if (!fsx::exists(path)) {
+                if (io::seal::recorded_but_gone(path))
+                    said.push_back("Le fichier " + name +
+                                   " des résultats de l'étape A n'est pas dans le dossier du corpus : l'étape A "
+                                   "l'écrit. Relancez l'analyse à partir de l'étape A pour le refaire.");
+                continue;
+            }
+            // Cut or changed since its stage wrote it: judged by its seal
+            // as every file a stage reads.
+            const std::optional<std::string> fault = io::seal::fault_of(path);
+            if (!fault) continue;
+            std::string why = cp1252::to_utf8(fault->substr(fault->rfind("### ", 0) == 0 ? 4 : 0));
+            const char step = tvr::run_mark::stepNamedIn(why).value_or('A');
+            if (const std::size_t advice = why.rfind(" ; relancez l'analyse"); advice != std::string::npos)
+                why.erase(advice);
+            said.push_back("Le fichier " + name + " des résultats de l'étape A n'est pas celui de l'analyse (" + why +
+                           ") : relancez l'analyse à partir de l'étape " + std::string(1, step) +
+                           " pour le refaire.");
         }
     }
-    return gone;
+    return said;
 }
 
 std::string RunEngine::analysisFolder() const {
@@ -981,6 +1003,14 @@ std::optional<tvr::run_mark::Interruption> RunEngine::stopOfAnotherTreatment(boo
         return std::nullopt;
     const bool another = !fsx::same_name_ignoring_case(markFound_->madeBy, summarySelector(request_.plan.C12));
     if (!another && !notReached) return std::nullopt;
+    // This run made step B again, which every treatment reads: the stop
+    // found the files of step B that its own run had made, which are no
+    // longer there. What is left of that treatment stands or falls by the
+    // seals of what it was made from, which name the step whose run makes
+    // it again; a mark kept would name a later one, whose run is refused.
+    if (another && std::any_of(rewritten_.begin(), rewritten_.end(),
+                               [](std::size_t stage) { return tvr::run_mark::stepOfStage(stage) == 'B'; }))
+        return std::nullopt;
     const std::vector<KeptResult> files = treatmentFilesNow();
     if (std::none_of(files.begin(), files.end(), [this](const KeptResult& k) {
             return fsx::same_name_ignoring_case(*treatmentOfFile(k.shown), markFound_->madeBy);
@@ -1070,10 +1100,8 @@ void RunEngine::closing() {
     if (settingsRecordFailed_)
         outcome_.notices.push_back(std::string(kSettingsRecordFailure));
     if (analyseOk_ && !cancelled_) {
-        for (const std::string& name : stepAFilesGone()) {
-            outcome_.notices.push_back("Le fichier " + name +
-                                       " des résultats de l'étape A n'est pas dans le dossier du corpus : l'étape A "
-                                       "l'écrit. Relancez l'analyse à partir de l'étape A pour le refaire.");
+        for (const std::string& notice : stepAFilesNotWhole()) {
+            outcome_.notices.push_back(notice);
             appendToLog("*** " + outcome_.notices.back());
         }
     }

@@ -161,9 +161,11 @@ private:
     std::optional<std::size_t> needsFrom_;
     // The analysis folder of the stages ("&&_" and the plan's B11).
     std::string analysisFolder() const;
-    // The results of step A that the seals record for this analysis and
-    // that are not in the corpus folder, after a run that did not run step A.
-    std::vector<std::string> stepAFilesGone() const;
+    // What is said of the results of step A that the seals record for this
+    // analysis and that are not in the corpus folder, or not as their seals
+    // say (cut, changed, another analysis's), after a run that did not run
+    // step A: one notice a file.
+    std::vector<std::string> stepAFilesNotWhole() const;
     // At the end of a run that changed the results of steps A or B: removes
     // the results of the treatments of the former analysis (a failure of
     // the run when one cannot be removed).

@@ -9,6 +9,7 @@
 #include "platform/cp1252.h"
 #include "platform/files.h"
 #include "stages/common/protocol.h"
+#include "stages/common/seal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,6 +98,18 @@ namespace {
 
 // A cross-sort's identifier is its word ("$lieu_", "travail"), a
 // classification's three digits.
+// The step whose run writes the class profiles of the treatment again: the
+// step of Tvr_C2, which writes them with its table of u.c.e. by class; an
+// earlier one when the seals of that table name it (the tables of step B
+// it was made from written otherwise since).
+char etapeQuiRefait(const std::string& dossierResultats, const std::string& identifiant) {
+    const std::string table = dossierResultats + std::string(noms::kTableUce) + identifiant;
+    if (!fsx::is_file(table)) return 'C';
+    const std::optional<std::string> faute = io::seal::fault_of(fsx::resolve(table));
+    const char etape = faute ? tvr::run_mark::stepNamedIn(cp1252::to_utf8(*faute)).value_or('C') : 'C';
+    return std::min(etape, 'C');
+}
+
 bool identifiantTriCroise(std::string_view id) {
     return !(id.size() == 3 && std::all_of(id.begin(), id.end(), [](char c) { return c >= '1' && c <= '9'; }));
 }
@@ -151,19 +164,23 @@ std::string textePourcentage(long long classees, long long total) {
 }
 
 std::optional<LigneTraitement> lireTraitement(const std::string& dossierResultats, Genre genre,
-                                              const std::string& identifiant, const DatesDesRuns* dates) {
+                                              const std::string& identifiant, const DatesDesRuns* dates,
+                                              const std::set<std::string>* dansLeDossier) {
     const std::string profils = dossierResultats + std::string(noms::kProfils) + identifiant;
     // A profile file there but unreadable (a FIFO, a link loop) still makes
-    // a row: its opening names it with its reason. A cross-sort whose
+    // a row: its opening names it with its reason. A treatment whose
     // profiles alone are gone makes one too, without figures: its opening
     // says what makes it whole (profilsManquants).
-    if (!fsx::exists(profils) &&
-        !(identifiantTriCroise(identifiant) && traitementsDuDossier(dossierResultats).count(identifiant) != 0))
-        return std::nullopt;
+    const bool absents = !fsx::exists(profils);
+    if (absents) {
+        const std::set<std::string> lus = dansLeDossier ? std::set<std::string>() : traitementsDuDossier(dossierResultats);
+        if ((dansLeDossier ? *dansLeDossier : lus).count(identifiant) == 0) return std::nullopt;
+    }
     LigneTraitement l;
     l.genre = genre;
     l.identifiant = identifiant;
     l.dateProfils = dateTraitement(dossierResultats, identifiant, dates);
+    if (absents) l.etapeProfilsAbsents = etapeQuiRefait(dossierResultats, identifiant);
 
     // The table of u.c.e. by class: the u.c.e. recorded are the second
     // 12-column field of its first line.
@@ -208,8 +225,16 @@ std::optional<LigneTraitement> lireTraitement(const std::string& dossierResultat
 
 std::optional<std::string> profilsManquants(const std::string& dossierResultats, const LigneTraitement& ligne) {
     const std::string profils = std::string(noms::kProfils) + ligne.identifiant;
-    if (ligne.estClassification() || fsx::exists(dossierResultats + profils)) return std::nullopt;
+    if (fsx::exists(dossierResultats + profils)) return std::nullopt;
     const std::string nom = cp1252::to_utf8(profils);
+    if (ligne.estClassification()) {
+        const char etape = ligne.etapeProfilsAbsents != 0 ? ligne.etapeProfilsAbsents
+                                                          : etapeQuiRefait(dossierResultats, ligne.identifiant);
+        return "Le fichier « " + nom + " » de la classification " + ligne.texteTraitement() +
+               " n'est plus dans le dossier d'analyse : ses résultats ne sont pas entiers. Relancez l'analyse à "
+               "partir de l'étape " + std::string(1, etape) +
+               " pour la refaire ; les autres traitements de ce corpus restent proposés.";
+    }
     std::string mot = ligne.identifiant;
     if (!mot.empty() && mot[0] == '$') mot[0] = '*';
     return "Le fichier « " + nom + " » du tri-croisé « " + cp1252::to_utf8(mot) +
@@ -273,7 +298,7 @@ std::vector<LigneTraitement> ScannerTraitements(const std::string& dossierResult
         }
         const std::string initial = suffixeResultats(identifiantInitial);
         for (const std::string& id : ids) {
-            std::optional<LigneTraitement> l = lireTraitement(dossierResultats, g, id, &dates);
+            std::optional<LigneTraitement> l = lireTraitement(dossierResultats, g, id, &dates, &dansLeDossier);
             if (!l) continue;
             l->cocheeAvance = id == identifiantInitial || id == initial;
             lignes.push_back(std::move(*l));
@@ -290,6 +315,8 @@ std::vector<LigneTraitement> ScannerTraitements(const std::string& dossierResult
 namespace {
 
 std::string texteClasses(const LigneTraitement& l) {
+    // Its classes are to be made again, not unknown.
+    if (l.etapeProfilsAbsents != 0) return std::string("à refaire (") + l.etapeProfilsAbsents + ")";
     if (!l.nombreClasses) return "  ? classes";
     char b[32];
     std::snprintf(b, sizeof b, "%2d classes", *l.nombreClasses);

@@ -1,7 +1,8 @@
 // The treatments of an analysis that have results: the rows of the
 // treatment list, read from the results folder "&&_0/" of the corpus folder.
-// A treatment exists when its class profile file "C2_PROFp." + identifier
-// lies there; a cross-sort, when any of its result files does.
+// A treatment exists when any of its result files lies there; one whose
+// class profile file "C2_PROFp." + identifier is gone is listed without
+// figures, with the step whose run makes it again.
 #pragma once
 
 #include "file_dates.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,10 @@ struct LigneTraitement {
     std::optional<long long> totalUce;     // "C2_TUCE." line 1, columns 13-24
     std::optional<long long> uceClassees;  // profile file, line 5
     std::string pourcentage;  // "85.50%", " 8.33%", "100.00%"; "     ?" when it cannot be computed
+    // Its class profiles are gone, its other results are there: the step
+    // whose run writes them again ('C', or an earlier one that the seals of
+    // its other results name); 0 when they are there.
+    char etapeProfilsAbsents = 0;
 
     bool estClassification() const { return estClassificationGenre(genre); }
     // "1.2.1", or the cross-sort identifier (UTF-8, for display).
@@ -85,17 +91,18 @@ std::string avisAnalyseEnCours();
 std::vector<LigneTraitement> ScannerTraitements(const std::string& dossierResultats, Genre genre,
                                                 const std::string& identifiantInitial);
 
-// One row of a treatment: reads its counts and date; nullopt when its
-// profile file does not exist (for a cross-sort: nor any other of its
-// result files).
+// One row of a treatment: reads its counts and date; nullopt when neither
+// its profile file nor any other of its result files exists.
 // It is dated by the run that made it (DatesDesRuns; read from the folder
-// when not given).
+// when not given). `dansLeDossier`, when given, holds the identifiers of
+// the treatments whose results lie in the folder (read when not given).
 std::optional<LigneTraitement> lireTraitement(const std::string& dossierResultats, Genre genre,
-                                              const std::string& identifiant, const DatesDesRuns* dates = nullptr);
+                                              const std::string& identifiant, const DatesDesRuns* dates = nullptr,
+                                              const std::set<std::string>* dansLeDossier = nullptr);
 
-// For a cross-sort's row whose profile file is not there (its other
-// results are): why it is not opened and what makes it whole (UTF-8);
-// nothing for a classification or when the file is there.
+// For a row whose profile file is not there (its other results are): why
+// it is not opened and what makes it whole (UTF-8); nothing when the file
+// is there.
 std::optional<std::string> profilsManquants(const std::string& dossierResultats, const LigneTraitement& ligne);
 
 // The percentage text of the classified u.c.e., with the two decimals of

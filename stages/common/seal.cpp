@@ -129,6 +129,7 @@ struct Root {
     bool program_folder = false;
     bool has_table = false;
     bool damaged = false;  // a table that cannot be read as one
+    bool missing = false;  // damaged for want of the table its analysis wrote
     std::string damage;
     std::string text;  // a damaged table's bytes
     Table table;
@@ -172,13 +173,31 @@ bool opens_with_format(std::string_view text) {
     return false;
 }
 
+// Whether the analysis in the folder was made by stages that seal their
+// files: the values that step A hands on are recorded only by them (and,
+// in an analysis folder, those of step B), so the table is theirs too.
+bool analysis_wrote_table(const std::string& root) {
+    if (fsx::is_file(root + std::string(tvr::protocol::results::kHandedA))) return true;
+    for (char k = '0'; k <= '9'; ++k)
+        if (fsx::is_file(root + std::string(tvr::protocol::kAnalysisMark) + k + "/" +
+                         std::string(tvr::protocol::results::kHandedB)))
+            return true;
+    return false;
+}
+
 // The table of a corpus folder as it is on disk now.
 Root read_root(const std::string& root) {
     Root r;
     r.program_folder = same_as_program_folder(root);
     if (r.program_folder) return r;
     const std::string path = root + std::string(tvr::protocol::results::kSeals);
-    if (!fsx::exists(path)) return r;
+    if (!fsx::exists(path)) {
+        // Gone from a folder whose analysis wrote it: its files can no
+        // longer be told from damaged ones, and none is read as whole.
+        if (!analysis_wrote_table(root)) return r;
+        r.has_table = r.damaged = r.missing = true;
+        return r;
+    }
     r.has_table = true;
     std::string text;
     std::FILE* f = std::fopen(fsx::resolve(path).c_str(), "rb");
@@ -227,6 +246,12 @@ std::optional<std::string> file_fault_in(const Root& r, const Place& place, cons
 char step_that_remakes(const Table& table, const Entry& entry);
 
 std::string table_damaged_message(const std::string& root, const Root& r) {
+    if (r.missing)
+        return msg("### Table des sceaux absente : ") +
+               fsx::resolve(root + std::string(tvr::protocol::results::kSeals)) +
+               msg(" (les étapes de l'analyse de ce dossier l'ont écrite ; sans elle, leurs fichiers ne peuvent "
+                   "plus être reconnus comme les leurs)") +
+               run_again_from('A');
     return msg("### Fichier endommagé : ") + fsx::resolve(root + std::string(tvr::protocol::results::kSeals)) +
            " (" + msg(r.damage) + ")" + run_again_from('A');
 }
@@ -263,13 +288,60 @@ std::string table_of_another_analysis(const std::string& root) {
            run_again_from('A');
 }
 
+// A table older than the files it speaks of (an earlier copy put back from
+// a backup after later runs, or files changed since it was written): more
+// than one file of the folder is no longer as it seals it. Each such file
+// is not called damaged for itself; the step named is the earliest of
+// theirs, whose one run writes them all again, and so the table with them.
+// A single file unlike its seal is damage of that file. Files this process
+// wrote and has yet to seal are left out, and so are the index's, which
+// carry their own record. nullopt when fewer than two files differ, or
+// when `path` is one of its files that is not among them.
+std::optional<std::string> table_older_than_files(const std::string& root, const Table& table,
+                                                  const std::string& path) {
+    const State& s = state();
+    std::vector<const Entry*> unlike;
+    bool path_unlike = false;
+    const Place read = place_of(path);
+    for (const Entry& e : table.entries) {
+        if (is_index_file(e.name)) continue;
+        const std::string file = root + e.name;
+        if (s.written.count(file) != 0) continue;
+        const std::optional<FileId> id = file_id(file);
+        if (!id) continue;
+        bool differs = id->size != e.size;
+        if (!differs) {
+            std::int64_t size = 0;
+            std::uint64_t hash = 0;
+            differs = !hash_file(file, size, hash) || size != e.size || hash != e.hash;
+        }
+        if (!differs) continue;
+        unlike.push_back(&e);
+        if (same_name_ignoring_case(e.name, read.name)) path_unlike = true;
+    }
+    if (unlike.size() < 2 || !path_unlike) return std::nullopt;
+    char step = 0;
+    for (const Entry* e : unlike) {
+        const char own = step_to_run_again(place_of(root + e->name), e);
+        if (step == 0 || own < step) step = own;
+    }
+    return msg("### Table des sceaux plus ancienne que les fichiers de l'analyse : ") +
+           fsx::resolve(root + std::string(tvr::protocol::results::kSeals)) + " (" + std::to_string(unlike.size()) +
+           msg(" fichiers, dont ") + path +
+           msg(", ne sont plus tels qu'elle les scelle : une copie antérieure de la table remise en place, ou des "
+               "fichiers changés depuis)") +
+           run_again_from(step);
+}
+
 // Why the file may not be read as this analysis's (the message a stage
 // stops with), or nullopt. `place.name` is a sealed name and the table is
 // there.
 std::optional<std::string> fault_in(const Root& r, const Place& place, const std::string& path) {
     if (r.damaged) return table_damaged_message(place.root, r);
     const std::optional<std::string> fault = file_fault_in(r, place, path);
-    if (fault && seals_no_file_here(place.root, r.table)) return table_of_another_analysis(place.root);
+    if (!fault) return fault;
+    if (seals_no_file_here(place.root, r.table)) return table_of_another_analysis(place.root);
+    if (std::optional<std::string> older = table_older_than_files(place.root, r.table, path)) return older;
     return fault;
 }
 
@@ -683,7 +755,7 @@ void begin_analysis(const std::string& corpus_folder) {
     // reads, and a treatment whose seal and basis were kept stands again
     // once the files it was made from come out as they were.
     if (r.damaged) r.table = salvaged(root, r.text);
-    r.damaged = false;
+    r.damaged = r.missing = false;
     r.has_table = true;
     Table& t = r.table;
     // The earlier analysis was the same as the one before it: their files
@@ -792,6 +864,12 @@ std::optional<std::string> fault_of(const std::string& path) {
     const Root r = read_root(place.root);
     if (r.program_folder || !r.has_table) return std::nullopt;
     return fault_in(r, place, path);
+}
+
+bool table_missing(const std::string& corpus_folder) {
+    std::string root = corpus_folder;
+    if (!root.empty() && root.back() != '/') root += '/';
+    return read_root(root).missing;
 }
 
 bool recorded_but_gone(const std::string& path) {

@@ -5,6 +5,9 @@
 // the file against that table, so that a file damaged, left by another
 // analysis, copied or linked from another corpus's analysis is named with
 // the step to run again, instead of being read into results that differ.
+// The table gone from a folder whose analysis wrote it is said as such;
+// a table older than the files it seals (more than one of them unlike their
+// seals) is named with the earliest step of those files.
 //
 // Each seal also records the seals of the files its stage read (its basis):
 // a file is of the analysis now in the folder while those files are, byte
@@ -12,11 +15,14 @@
 // treatment made on results of steps A and B that a later run writes again
 // identically stays, and one whose inputs came out otherwise is refused.
 // The analysis is an identity that Tvr_A1 makes as it starts, which judges
-// the files sealed before bases were. A corpus folder without the table (made before it existed, or whose step A
-// never ran) is read as before, unchecked. Files that people or the windows
-// write for a later stage (the dictionaries and their copies, "Tvr_cle",
-// "C1_choix.", "formes.txt", "variables.txt", "plan.txt") and files that
-// several runs append to (the report, "&rapconv.tvr") are inputs, not sealed.
+// the files sealed before bases were. A corpus folder without the table
+// (made before it existed, or whose step A never ran) is read as before,
+// unchecked, unless the records that only sealing versions of the stages
+// write ("A2_val", "B1_val") show that its table was lost.
+// Files that people or the windows write for a later stage (the
+// dictionaries and their copies, "Tvr_cle", "C1_choix.", "formes.txt",
+// "variables.txt", "plan.txt") and files that several runs append to (the
+// report, "&rapconv.tvr") are inputs, not sealed.
 // Files of the program folder are never sealed.
 //
 // The record I/O calls note_written() when it closes a file it wrote and
@@ -176,6 +182,11 @@ std::optional<bool> stands_on_its_inputs(const std::string& path);
 // read or written.
 bool seal_lost(const std::string& corpus_folder, const std::vector<std::string>& names,
                const std::vector<std::string>& inputs);
+
+// Whether the corpus folder lacks the table that its analysis's stages
+// wrote (deleted since): every sealed file is then refused, naming the
+// table and step A, whose run writes it again.
+bool table_missing(const std::string& corpus_folder);
 
 // Whether the table records the file as written for the current analysis
 // while it is not there: its absence is damage, never an empty input.

@@ -183,7 +183,7 @@ struct FixtureCopy {
         prog = tmp.root() / "base" / "Tvr" / "Prog";
         corpus = tmp.root() / "Analyses Tavelor" / "corpus";
         EXPECT_TRUE(fs::is_regular_file(corpus / "Tvr_sceaux"));
-        if (!sealed) fs::remove(corpus / "Tvr_sceaux");
+        if (!sealed) rirazuz::resultats::sansSceaux(corpus.string() + "/");
     }
 
     // A run of the standard plan from a step ("B") or an operation of it

@@ -18,6 +18,7 @@
 #include "rirazuz/core/text_lines.h"
 #include "rirazuz/core/treatment_list.h"
 #include "stages/common/protocol.h"
+#include "stages/common/run_mark.h"
 #include "tests/support/install_tree.h"
 #include "tests/support/plan_runs.h"
 
@@ -295,6 +296,128 @@ TEST_F(DamagedRecords, CrossSortsStayListedWithWhatMendsThem) {
     const Told crossed = run(crossSort("*lieu_"));
     ASSERT_TRUE(crossed.ok) << crossed.text;
     EXPECT_EQ(offeredWhole(), kAll);
+}
+
+// The seal table deleted: no result passes for whole (a class profile
+// with a digit changed among them), every run after step A says so, naming
+// the table and step A; the run from step A writes the table again, keeps
+// every treatment whose inputs come out byte for byte as they were, and
+// the cross-sort then runs.
+TEST_F(DamagedRecords, ASealTableDeletedIsSaidAndWrittenAgainByStepAKeepingEveryTreatment) {
+    const std::string seals = tree.corpusFile(std::string(tvr::protocol::results::kSeals));
+    const std::map<std::string, std::string> before = crossSortFiles();
+    const std::string profiles = tree.analysisFile("C2_PROFp.121");
+    const std::string whole = tree.read(profiles);
+    fs::remove(tree.path(seals));
+    std::string changed = whole;
+    const std::size_t digit = changed.find_first_of("123456789", changed.find(':'));
+    ASSERT_NE(digit, std::string::npos);
+    changed[digit] = changed[digit] == '9' ? '8' : static_cast<char>(changed[digit] + 1);
+    tree.write(profiles, changed);
+    const std::string refused = rirazuz::refusSceau(tree.path(profiles));
+    EXPECT_NE(refused.find("Tvr_sceaux"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("depuis l'étape A"), std::string::npos) << refused;
+    EXPECT_EQ(offeredWhole(), std::vector<std::string>{}) << "no figure read without seals";
+    // The first run names the table; those after it, the step A that its
+    // stop left not whole.
+    bool first = true;
+    for (const PlanAnalyse& p : {standard('B'), standard('C'), crossSort("*lieu_")}) {
+        const Told told = run(p);
+        EXPECT_FALSE(told.ok) << told.text;
+        if (first) {
+            EXPECT_NE(told.text.find("Tvr_sceaux"), std::string::npos) << told.text;
+        }
+        first = false;
+        EXPECT_EQ(tvr::run_mark::stepNamedIn(told.text).value_or(0), 'A') << told.text;
+        EXPECT_FALSE(tree.exists(seals));
+    }
+    tree.write(profiles, whole);
+    const Told mended = run(standard('A'));
+    ASSERT_TRUE(mended.ok) << mended.text;
+    EXPECT_EQ(mended.text.find("supprimé"), std::string::npos) << mended.text;
+    EXPECT_TRUE(tree.exists(seals));
+    EXPECT_EQ(offeredWhole(), kAll);
+    EXPECT_TRUE(crossSortFiles() == before) << "the cross-sorts' files as they were";
+    for (const char* id : {"$lieu_", "$age_"})
+        EXPECT_EQ(rirazuz::refusSceau(tree.path(tree.analysisFile(std::string("C2_PROFp.") + id))), "") << id;
+    const Told crossed = run(crossSort("*lieu_"));
+    EXPECT_TRUE(crossed.ok) << crossed.text;
+    EXPECT_EQ(offeredWhole(), kAll);
+}
+
+// A treatment's class profiles deleted: it stays listed, without figures,
+// with the step whose run makes it again, and its opening says so; that one
+// run mends it.
+TEST_F(DamagedRecords, ATreatmentWhoseProfilesAreDeletedIsListedWithTheStepThatMakesItAgain) {
+    for (const char* id : {"121", "$lieu_"}) {
+        SCOPED_TRACE(id);
+        restore();
+        fs::remove(tree.path(tree.analysisFile(std::string("C2_PROFp.") + id)));
+        const std::vector<rirazuz::LigneTraitement> rows =
+            rirazuz::ScannerTraitements(tree.corpusFolder() + "&&_0/", rirazuz::Genre::Tous, "");
+        const auto row =
+            std::find_if(rows.begin(), rows.end(), [&id](const auto& l) { return l.identifiant == id; });
+        ASSERT_NE(row, rows.end()) << "still listed";
+        EXPECT_FALSE(row->nombreClasses);
+        EXPECT_EQ(row->etapeProfilsAbsents, 'C');
+        EXPECT_EQ(rirazuz::cellulesLigne(*row, true)[1], "à refaire (C)");
+        const std::optional<std::string> said = rirazuz::profilsManquants(tree.corpusFolder() + "&&_0/", *row);
+        ASSERT_TRUE(said);
+        const bool classification = std::string(id) == "121";
+        EXPECT_NE(said->find(classification ? "Relancez l'analyse à partir de l'étape C" : "Relancez ce tri-croisé"),
+                  std::string::npos)
+            << *said;
+        const Told mended = run(classification ? standard('C') : crossSort("*lieu_"));
+        ASSERT_TRUE(mended.ok) << mended.text;
+        EXPECT_EQ(offeredWhole(), kAll);
+    }
+}
+
+// An older seal table put back from a backup after step B ran again with
+// other settings: no whole file is called damaged for itself; the table is
+// named as older than the files, with step B, whose one run mends.
+TEST_F(DamagedRecords, AnOlderSealTablePutBackNamesTheStepWhoseRunMends) {
+    const std::string seals = tree.corpusFile(std::string(tvr::protocol::results::kSeals));
+    const std::string older = tree.read(seals);
+    PlanAnalyse other = standard('B');
+    other.B22 = other.B22 == 40 ? 30 : 40;
+    const Told changed = run(other);
+    ASSERT_TRUE(changed.ok) << changed.text;
+    tree.write(seals, older);
+    const std::string said = rirazuz::refusSceau(tree.path(tree.analysisFile("C2_PROFp.121")));
+    EXPECT_NE(said.find("Table des sceaux plus ancienne que les fichiers"), std::string::npos) << said;
+    EXPECT_EQ(said.find("endommagé"), std::string::npos) << said;
+    EXPECT_EQ(tvr::run_mark::stepNamedIn(said).value_or(0), 'B') << said;
+    const Told mended = run(standard('B'));
+    ASSERT_TRUE(mended.ok) << mended.text;
+    EXPECT_EQ(rirazuz::refusSceau(tree.path(tree.analysisFile("C2_PROFp.121"))), "");
+    const std::vector<std::string> offered = offeredWhole();
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "121"), offered.end());
+}
+
+// A result of step A that no stage of a run from step B reads, cut in half
+// or with one byte changed: judged by its seal, it is named with step A
+// (the run from step B does not end without a word), and the run from step
+// A mends it.
+TEST_F(DamagedRecords, AStepAFileCutOrChangedIsNamedWithStepA) {
+    for (const char* name : {"A0_STC", "A1_STC", "A2_Mot", "A3_hapax"})
+        for (const bool cut : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (cut ? " cut" : " changed"));
+            restore();
+            const std::string file = tree.corpusFile(name);
+            std::string bytes = tree.read(file);
+            ASSERT_GT(bytes.size(), 2u);
+            if (cut) bytes.resize(bytes.size() / 2);
+            else bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 1);
+            tree.write(file, bytes);
+            const Told told = run(standard('B'));
+            EXPECT_NE(told.text.find(name), std::string::npos) << told.text;
+            EXPECT_EQ(tvr::run_mark::stepNamedIn(told.text).value_or(0), 'A') << told.text;
+            const Told mended = run(standard('A'));
+            ASSERT_TRUE(mended.ok) << mended.text;
+            EXPECT_EQ(mended.text.find(name), std::string::npos) << mended.text;
+            EXPECT_EQ(offeredWhole(), kAll);
+        }
 }
 
 }  // namespace

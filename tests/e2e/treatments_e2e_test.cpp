@@ -1438,3 +1438,56 @@ TEST(Treatments, ATreatmentWhoseTablesAnotherRunMadeNamesStepB) {
         EXPECT_TRUE(treatmentFiles(tree, "$lieu_") == crossSort);
     }
 }
+
+// A simple classification run again from step B and stopped in Tvr_C1, a
+// cross-sort, then the standard classification from step B, as the viewer
+// advises for it: that run made step B again, which the stop's mark spoke
+// of. No window goes on naming step C for 1.1.1 when a run from step C is
+// refused for step B, and the step that the windows name mends it in one
+// run.
+TEST(Treatments, AStopOutlivedByARunOfStepBNamesTheStepWhoseRunMendsIt) {
+    e2e::InstallTree tree;
+    PlanAnalyse plan;
+    standardAndCrossSort(tree, plan);
+    if (::testing::Test::HasFatalFailure()) return;
+    const std::string folder = tree.corpusFolder();
+    PlanAnalyse simple = plan;
+    param::ControlesSimples controls = param::ControlesSimplesDuPlan(simple, param::Classification::Aucune);
+    controls.classification = param::Classification::CSI;
+    controls.c12 = "111";
+    ASSERT_FALSE(param::AppliquerControlesSimples(controls, simple));
+    simple.EtapeA = 0;
+    ASSERT_TRUE(run(tree, simple).analyseOk);
+    interruptIn(tree, simple, "Tvr_C1", "crash");
+    if (::testing::Test::HasFatalFailure()) return;
+    run(tree, crossSortOf(plan));
+    PlanAnalyse standard = plan;
+    standard.EtapeA = 0;
+    const runner::RunOutcome again = run(tree, standard);
+    ASSERT_TRUE(again.analyseOk) << again.failureText;
+
+    // What the windows name for 1.1.1: the mark's advice, or the seals' of
+    // its profiles; nothing when it is no longer there.
+    char named = 0;
+    const auto mark = tvr::run_mark::read(folder);
+    if (mark && runner::AnalyseInterrompue(folder, "111")) {
+        const tvr::run_mark::SmallCorpusFacts facts = tvr::run_mark::smallCorpusFactsOf(folder, simple);
+        named = stepAdvised(runner::messageAnalyseInterrompue(folder, simple));
+        EXPECT_EQ(stepAdvised(rirazuz::messageAnalyseInterrompue(*mark, facts)), named);
+        EXPECT_EQ(stepAdvised(redigel::phraseEtapesEntieres(*mark, facts)), named);
+    } else if (tree.exists(tree.analysisFile("C2_PROFp.111"))) {
+        named = stepAdvised(rirazuz::refusSceau(folder + "&&_0/C2_PROFp.111"));
+    }
+    PlanAnalyse fromC = simple;
+    fromC.EtapeB = 0;
+    const runner::RunOutcome c = run(tree, fromC);
+    if (!c.analyseOk) {
+        EXPECT_NE(named, 'C') << "a run from step C is refused:\n" << c.failureText;
+        PlanAnalyse fromB = simple;
+        const runner::RunOutcome b = run(tree, fromB);
+        EXPECT_TRUE(b.analyseOk) << b.failureText;
+    }
+    const std::vector<std::string> offered = offeredWhole(tree);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "111"), offered.end());
+    EXPECT_FALSE(tvr::run_mark::read(folder));
+}

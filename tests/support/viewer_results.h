@@ -26,6 +26,16 @@ inline std::string corpusFixture() {
     return d;
 }
 
+// The corpus folder `corpus` ("/" last) as one analysed before the stages
+// sealed their results: without the seal table, nor the records of handed
+// values that only sealing stages write (which tell a table lost from a
+// folder that never had one).
+inline void sansSceaux(const std::string& corpus) {
+    std::filesystem::remove(corpus + "Tvr_sceaux");
+    std::filesystem::remove(corpus + "A2_val");
+    for (char k = '0'; k <= '9'; ++k) std::filesystem::remove(corpus + "&&_" + k + "/B1_val");
+}
+
 // A copy of the fixture's corpus folder (its results "&&_0" included, the
 // index "&&_base" left out) at `rel` in the temporary folder; ends with "/".
 inline std::string copierCorpus(const tvr::testing::TempFolder& tmp, const std::string& rel = "corpus") {

@@ -143,16 +143,25 @@ TEST_F(TreatmentList, CrossSortsWithResultsStayListedWhateverTheirListHolds) {
         EXPECT_EQ(v[1].nombreClasses, 3);
         EXPECT_FALSE(profilsManquants(resultats(), v[1]));
         EXPECT_FALSE(v[0].nombreClasses);
-        EXPECT_EQ(cellulesLigne(v[0], false)[1], "  ? classes");
+        EXPECT_EQ(v[0].etapeProfilsAbsents, 'C');
+        EXPECT_EQ(cellulesLigne(v[0], false)[1], "à refaire (C)");
         EXPECT_EQ(profilsManquants(resultats(), v[0]),
                   "Le fichier « C2_PROFp.$age_ » du tri-croisé « *age_ » n'est plus dans le dossier d'analyse : ses "
                   "résultats ne sont pas entiers. Relancez ce tri-croisé pour les refaire ; les autres traitements "
                   "de ce corpus restent proposés.");
         EXPECT_EQ(ids(ScannerTraitements(resultats(), Genre::Formes, "")), (std::vector<std::string>{"continuer"}));
     }
-    // A classification is listed by its profiles alone.
+    // A classification whose profiles alone are gone is listed too, without
+    // figures, naming the step that makes it again.
     tmp.write("&&_0/D1_UCE.131", "x\r\n");
-    EXPECT_TRUE(ScannerTraitements(resultats(), Genre::Double, "").empty());
+    const std::vector<LigneTraitement> doubles = ScannerTraitements(resultats(), Genre::Double, "");
+    ASSERT_EQ(ids(doubles), std::vector<std::string>{"131"});
+    EXPECT_FALSE(doubles[0].nombreClasses);
+    EXPECT_EQ(cellulesLigne(doubles[0], false)[1], "à refaire (C)");
+    EXPECT_EQ(profilsManquants(resultats(), doubles[0]),
+              "Le fichier « C2_PROFp.131 » de la classification 1.3.1 n'est plus dans le dossier d'analyse : ses "
+              "résultats ne sont pas entiers. Relancez l'analyse à partir de l'étape C pour la refaire ; les autres "
+              "traitements de ce corpus restent proposés.");
 }
 
 TEST_F(TreatmentList, AllKindsInOrder) {

@@ -1111,12 +1111,17 @@ bool TForm1::rouvrir(Commande vue, QWidget* fenetre) {
         setWindowTitle(kTitreSansTraitement);
         session_.legende = windowTitle();
     };
-    if (!ligne) {
+    // Listed for its other results, its profiles gone: the run that makes
+    // it again is said, as the list says it.
+    const std::optional<std::string> manque =
+        ligne ? rirazuz::profilsManquants(t->dossierResultats, *ligne) : std::nullopt;
+    if (!ligne || manque) {
         fermer();
         dialogs().message(
             dessus, QMessageBox::Warning, u8("Résultats modifiés"),
-            cause + u8("\nIl ne peut pas être ouvert de nouveau (analyse en cours, interrompue, ou "
-                       "traitement absent) : choisissez un traitement dans « Ouvrir traitement »."),
+            cause + (manque ? u8("\nIl ne peut pas être ouvert de nouveau. ") + u8(*manque)
+                            : u8("\nIl ne peut pas être ouvert de nouveau (analyse en cours, interrompue, ou "
+                                 "traitement absent) : choisissez un traitement dans « Ouvrir traitement ».")),
             QMessageBox::Ok, QMessageBox::Ok);
         return false;
     }

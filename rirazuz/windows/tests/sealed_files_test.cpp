@@ -313,7 +313,7 @@ TEST_F(FichiersScelles, WithoutSealsImpossibleCountsAndCutProfilesAreNotShown) {
         TearDown();
         dialogues.effacer();
         corpus = rirazuz::resultats::copierCorpus(tmp, "sans sceaux " + std::to_string(&c - cases));
-        fs::remove(corpus + "Tvr_sceaux");
+        rirazuz::resultats::sansSceaux(corpus);
         const std::string profils = corpus + "&&_0/C2_PROFp.121";
         ecrire(profils, c.abimer(lire(profils)));
         init("121", "d");

@@ -298,32 +298,50 @@ TEST_F(Visionneuse, ACrossSortThatDidNotEndLeavesTheOtherTreatmentsOffered) {
     std::filesystem::remove(corpus + "Tvr_incomplet");
 }
 
-// A cross-sort whose profiles alone are gone stays listed, without figures;
-// "&Ok" on its row opens nothing and says, over the list, the run that
-// makes it again.
-TEST_F(Visionneuse, ACrossSortWithoutItsProfilesIsListedAndNamesItsOwnRun) {
-    std::filesystem::remove(corpus + "&&_0/C2_PROFp.$doc_");
-    init("121", "d");
-    demarrer();
-    liste()->Button2Click();
-    findControl<QAction>(fenetre.get(), "Tous1")->trigger();
-    ASSERT_TRUE(liste() && liste()->isVisible());
-    dialogues.effacer();
-    const std::vector<std::string> traitements = colonne(0);
-    const auto at = std::find(traitements.begin(), traitements.end(), "Tri croisé sur une variable   $doc_");
-    ASSERT_NE(at, traitements.end());
-    const int ligne = static_cast<int>(at - traitements.begin());
-    EXPECT_EQ(colonne(1)[static_cast<std::size_t>(ligne)], "  ? classes");
-    QTableWidget* grille = findControl<QTableWidget>(liste(), "Grille");
-    QTest::mouseClick(grille->viewport(), Qt::LeftButton, {},
-                      grille->visualRect(grille->model()->index(ligne, 0)).center());
-    QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
-    QApplication::processEvents();
-    EXPECT_FALSE(session->ouvert);
-    ASSERT_EQ(dialogues.messages().size(), 1);
-    EXPECT_TRUE(dialogues.messages()[0].contains(u8("« C2_PROFp.$doc_ » du tri-croisé « *doc_ »")))
-        << dialogues.messages()[0].toStdString();
-    EXPECT_TRUE(dialogues.messages()[0].contains(u8("Relancez ce tri-croisé")));
+// A treatment whose profiles alone are gone stays listed, without figures,
+// with the step whose run makes it again; "&Ok" on its row opens nothing
+// and says, over the list, the run that makes it again.
+TEST_F(Visionneuse, ATreatmentWithoutItsProfilesIsListedAndNamesItsRun) {
+    struct Case {
+        const char* profiles;
+        const char* row;
+        const char* file;
+        const char* run;
+    };
+    const Case cases[] = {
+        {"C2_PROFp.$doc_", "Tri croisé sur une variable   $doc_", "« C2_PROFp.$doc_ » du tri-croisé « *doc_ »",
+         "Relancez ce tri-croisé"},
+        {"C2_PROFp.121", "Classification double   1.2.1", "« C2_PROFp.121 » de la classification 1.2.1",
+         "Relancez l'analyse à partir de l'étape C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profiles);
+        std::filesystem::remove(corpus + "&&_0/" + c.profiles);
+        init("121", "d");
+        demarrer();
+        if (liste() && liste()->isVisible()) liste()->Button2Click();
+        dialogues.effacer();
+        findControl<QAction>(fenetre.get(), "Tous1")->trigger();
+        ASSERT_TRUE(liste() && liste()->isVisible());
+        dialogues.effacer();
+        const std::vector<std::string> traitements = colonne(0);
+        const auto at = std::find(traitements.begin(), traitements.end(), c.row);
+        ASSERT_NE(at, traitements.end());
+        const int ligne = static_cast<int>(at - traitements.begin());
+        EXPECT_EQ(colonne(1)[static_cast<std::size_t>(ligne)], "à refaire (C)");
+        QTableWidget* grille = findControl<QTableWidget>(liste(), "Grille");
+        QTest::mouseClick(grille->viewport(), Qt::LeftButton, {},
+                          grille->visualRect(grille->model()->index(ligne, 0)).center());
+        QTest::mouseClick(findControl<QPushButton>(liste(), "Button1"), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(session->ouvert);
+        ASSERT_EQ(dialogues.messages().size(), 1);
+        EXPECT_TRUE(dialogues.messages()[0].contains(u8(c.file))) << dialogues.messages()[0].toStdString();
+        EXPECT_TRUE(dialogues.messages()[0].contains(u8(c.run))) << dialogues.messages()[0].toStdString();
+        liste()->Button2Click();
+        fenetre.reset();
+        session.reset();
+    }
 }
 
 // A classification of steps C and D whose factor analysis stopped for its

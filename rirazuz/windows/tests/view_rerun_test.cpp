@@ -387,7 +387,7 @@ TEST_F(VueApresRelance, AViewSaysWhyItClosesTruly) {
 
     // Without seals, a change is no damage the viewer can see, nor a run
     // it can tell: the treatment opens again, saying only that it changed.
-    fs::remove(corpus + "Tvr_sceaux");
+    rirazuz::resultats::sansSceaux(corpus);
     ecrire(change);
     dialogues.effacer();
     cliquerOnglet(v->onglets(), 1);

@@ -147,7 +147,7 @@ protected:
 
     // The corpus folder as one analysed before the seals existed: its
     // result files are read as they are, by the viewer's own checks.
-    void sansSceaux() const { std::filesystem::remove(corpus + "Tvr_sceaux"); }
+    void sansSceaux() const { rirazuz::resultats::sansSceaux(corpus); }
 
     // The seals of a run that wrote the files of treatment `vers` as they
     // are now, copies of those of treatment `depuis`: each line of a file

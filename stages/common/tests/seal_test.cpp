@@ -352,13 +352,21 @@ TEST_F(Seals, ATableThatSealsNoFileOfStepAInItsFolderIsNamed) {
         << said;
     EXPECT_NE(said.find(again('A')), std::string::npos) << said;
     EXPECT_EQ(io::seal::fault_of(corpus + "&&_0/B1_DICB"), said);
-    // One file of step A as sealed: the table is the folder's, and the
+    // The files of step A as sealed: the table is the folder's, and the
     // file read is named with its own step.
+    tmp.write("A0_STC", "texte\r\n");
     tmp.write("A1_STC", "texte\r\n");
     io::seal::reset();
     const std::string file = stopOf([&] { stageReads("&&_0/B1_DICB"); });
     EXPECT_NE(file.find(cp("### Fichier endommagé ou d'une autre analyse")), std::string::npos) << file;
     EXPECT_NE(file.find(again('B')), std::string::npos) << file;
+    // Two files unlike their seals, one of step A: the table no longer
+    // seals the folder as it is, and step A's run writes both again.
+    tmp.write("A0_STC", "autre texte\r\n");
+    io::seal::reset();
+    const std::string two = stopOf([&] { stageReads("&&_0/B1_DICB"); });
+    EXPECT_NE(two.find(cp("### Table des sceaux plus ancienne que les fichiers")), std::string::npos) << two;
+    EXPECT_NE(two.find(again('A')), std::string::npos) << two;
     EXPECT_EQ(table(), own);
 }
 
@@ -390,7 +398,9 @@ TEST_F(Seals, TheStepNamedIsTheEarliestThatWritesTheFile) {
     tvr::testing::writeFile(tmp.path("A3_DICB"), "    1 du\r\n");
     const std::string reduced = stopOf([&] { stageReads("A3_DICB"); });
     EXPECT_NE(reduced.find(again('A')), std::string::npos) << reduced;
-    // A work file that one stage hands to the next: its writer's step.
+    // A work file that one stage hands to the next: its writer's step
+    // (alone unlike its seal).
+    std::filesystem::remove(tmp.path("A3_DICB"));
     newAnalysis();
     stageWrites("C1", "&&_0/C1_pcla.121", {"   1"});
     tvr::testing::writeFile(tmp.path("&&_0/C1_pcla.121"), "   2\r\n");
@@ -404,6 +414,92 @@ TEST_F(Seals, AFolderWithoutTheTableIsReadAsBefore) {
     // Nor does a stage after step A make one.
     stageWrites("B2", "&&_0/B2_donn.1", {"   2"});
     EXPECT_FALSE(tmp.exists(tvr::protocol::results::kSeals));
+}
+
+// A table gone from a folder whose analysis wrote it: the records that
+// only sealing stages write tell it from a folder analysed before tables
+// were. Every sealed file is then refused, naming the table and step A,
+// whose run writes it again.
+TEST_F(Seals, ATableGoneFromAnAnalysisThatWroteItIsSaidUntilStepARunsAgain) {
+    const char* const records[] = {"A2_val", "&&_0/B1_val", "&&_3/B1_val"};
+    for (const char* record : records) {
+        std::filesystem::remove_all(tmp.path());
+        std::filesystem::create_directories(tmp.path("&&_0"));
+        std::filesystem::create_directories(tmp.path("&&_3"));
+        newAnalysis();
+        stageWrites("A1", "A0_STC", {"texte"});
+        stageWrites("C2", "&&_0/C2_PROFp.121", {"   6"});
+        tmp.write(record, "$A22 0\r\n");
+        std::filesystem::remove(tmp.path(tvr::protocol::results::kSeals));
+        io::seal::reset();
+        const std::string gone = cp("### Table des sceaux absente : ") + tmp.path(tvr::protocol::results::kSeals) +
+                                 cp(" (les étapes de l'analyse de ce dossier l'ont écrite ; sans elle, leurs "
+                                    "fichiers ne peuvent plus être reconnus comme les leurs)") +
+                                 again('A');
+        EXPECT_EQ(stopOf([&] { stageReads("&&_0/C2_PROFp.121"); }), gone) << record;
+        EXPECT_TRUE(io::seal::table_missing(corpus)) << record;
+        // A result changed meanwhile does not pass for whole.
+        tmp.write("&&_0/C2_PROFp.121", "   7\r\n");
+        EXPECT_EQ(io::seal::fault_of(tmp.path("&&_0/C2_PROFp.121")), gone) << record;
+        // A stage after step A records nothing: the table stays gone.
+        stageWrites("C3", "&&_0/C3_AFC.121", {"   1"});
+        EXPECT_FALSE(tmp.exists(tvr::protocol::results::kSeals)) << record;
+        // Step A writes it again.
+        newAnalysis();
+        stageWrites("A1", "A0_STC", {"texte"});
+        EXPECT_TRUE(tmp.exists(tvr::protocol::results::kSeals)) << record;
+        EXPECT_FALSE(io::seal::table_missing(corpus)) << record;
+        EXPECT_EQ(stopOf([&] { stageReads("A0_STC"); }), "") << record;
+    }
+}
+
+// A table older than the files it speaks of (an earlier copy put back after
+// step B ran again) names neither intact file as damaged: it is named with
+// the earliest step of the files unlike it, whose run writes them again.
+TEST_F(Seals, ATableOlderThanTheFilesIsNamedWithTheEarliestStepOfThem) {
+    newAnalysis();
+    stageWrites("A1", "A0_STC", {"texte"});
+    stageWrites("B2", "&&_0/B2_donn.1", {"   1   2"});
+    stageWrites("C2", "&&_0/C2_PROFp.111", {"   6"});
+    stageWrites("C2", "&&_0/C2_PROFp.121", {"   5"});
+    const std::string older = table();
+    // Step B and 111 run again, with other settings.
+    stageWrites("B2", "&&_0/B2_donn.1", {"   1   2   3"});
+    stageWrites("C2", "&&_0/C2_PROFp.111", {"   4"});
+    tmp.write(tvr::protocol::results::kSeals, older);
+    io::seal::reset();
+    const std::string seals = tmp.path(tvr::protocol::results::kSeals);
+    struct Case {
+        const char* read;
+        const char* said;  // "" when it may be read
+    };
+    const Case cases[] = {
+        {"&&_0/C2_PROFp.111", "### Table des sceaux plus ancienne que les fichiers de l'analyse : "},
+        {"&&_0/B2_donn.1", "### Table des sceaux plus ancienne que les fichiers de l'analyse : "},
+        {"&&_0/C2_PROFp.121", ""},
+        {"A0_STC", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string stop = stopOf([&] { stageReads(c.read); });
+        if (*c.said == 0) {
+            EXPECT_EQ(stop, "") << c.read;
+            continue;
+        }
+        EXPECT_EQ(stop, cp(c.said) + seals + cp(" (2 fichiers, dont ") + tmp.path(c.read) +
+                            cp(", ne sont plus tels qu'elle les scelle : une copie antérieure de la table remise en "
+                               "place, ou des fichiers changés depuis)") +
+                            again('B'))
+            << c.read;
+        EXPECT_EQ(io::seal::fault_of(tmp.path(c.read)), stop) << c.read;
+    }
+    // One run from step B writes the table again with the files.
+    stageWrites("B2", "&&_0/B2_donn.1", {"   1   2   3"});
+    stageWrites("C2", "&&_0/C2_PROFp.111", {"   4"});
+    EXPECT_EQ(stopOf([&] { stageReads("&&_0/C2_PROFp.111"); }), "");
+    // A single file unlike its seal is that file's damage.
+    tmp.write("&&_0/C2_PROFp.111", "   3\r\n");
+    EXPECT_NE(stopOf([&] { stageReads("&&_0/C2_PROFp.111"); }).find(cp("### Fichier endommagé ou d'une autre analyse")),
+              std::string::npos);
 }
 
 TEST_F(Seals, InputsAreNotSealed) {
