@@ -135,10 +135,12 @@ public:
             return;
         }
         if (ouvrirDossier(fichiers.constFirst())) return;
-        // Judged as it will be written: a name given without extension
+        // Refused as it will be written: a name given without extension
         // takes the filter's, whether the dialog has added it yet or not.
-        const QString nom = nomAvecExtension(fichiers.constFirst(), defaultSuffix());
-        if (const QString refus = refusSortie(nom); !refus.isEmpty()) {
+        // Whether to replace a file is asked of the name the dialog gives,
+        // and of the name written once it has closed.
+        const QString nom = fichiers.constFirst();
+        if (const QString refus = refusSortie(nomAvecExtension(nom, defaultSuffix())); !refus.isEmpty()) {
             boiteDuDialogue(this, refus, QMessageBox::Ok, QMessageBox::Ok);
             return;
         }

@@ -120,6 +120,9 @@ inline constexpr std::string_view kCorpusPrintLine = "corpus";
 // here, so that they use this analysis's values whichever plan runs them.
 inline constexpr std::string_view kHandedA = "A2_val";    // corpus folder, Tvr_A21
 inline constexpr std::string_view kHandedB = "B1_val";    // "&&_0", Tvr_B1
+// The line of a record of handed values written while the folder's table of
+// seals stood: a folder that holds it and lost the table lost it since.
+inline constexpr std::string_view kSealedMark = "$SCEAUX";
 inline constexpr std::string_view kHandedC1 = "C1_val.";  // "&&_0", + identifier, Tvr_C1
 inline constexpr std::string_view kHandedC2 = "C2_val.";  // "&&_0", + identifier, Tvr_C2
 }  // namespace results

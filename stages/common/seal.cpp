@@ -173,14 +173,33 @@ bool opens_with_format(std::string_view text) {
     return false;
 }
 
+// Whether a record of handed values says that the table stood when it was
+// written (its line kSealedMark).
+bool record_written_under_table(const std::string& path) {
+    const fsx::FileRead read = fsx::read_file(path);
+    if (!read.ok()) return false;
+    const std::string_view mark = tvr::protocol::results::kSealedMark;
+    for (std::size_t at = 0; at < read.bytes.size();) {
+        std::size_t end = read.bytes.find('\n', at);
+        if (end == std::string::npos) end = read.bytes.size();
+        std::string_view line(read.bytes.data() + at, end - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line == mark) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
 // Whether the analysis in the folder was made by stages that seal their
-// files: the values that step A hands on are recorded only by them (and,
-// in an analysis folder, those of step B), so the table is theirs too.
+// files: a record of the values that step A hands on (or, in an analysis
+// folder, step B) written while the table stood says so. Records written
+// in a folder analysed before seals existed carry no such line, so that
+// folder is read unchecked, as before.
 bool analysis_wrote_table(const std::string& root) {
-    if (fsx::is_file(root + std::string(tvr::protocol::results::kHandedA))) return true;
+    if (record_written_under_table(root + std::string(tvr::protocol::results::kHandedA))) return true;
     for (char k = '0'; k <= '9'; ++k)
-        if (fsx::is_file(root + std::string(tvr::protocol::kAnalysisMark) + k + "/" +
-                         std::string(tvr::protocol::results::kHandedB)))
+        if (record_written_under_table(root + std::string(tvr::protocol::kAnalysisMark) + k + "/" +
+                                       std::string(tvr::protocol::results::kHandedB)))
             return true;
     return false;
 }
@@ -864,6 +883,12 @@ std::optional<std::string> fault_of(const std::string& path) {
     const Root r = read_root(place.root);
     if (r.program_folder || !r.has_table) return std::nullopt;
     return fault_in(r, place, path);
+}
+
+bool table_stands_for(const std::string& path) {
+    const Place place = place_of(path);
+    const Root& r = root_state(place.root);
+    return !r.program_folder && r.has_table && !r.missing;
 }
 
 bool table_missing(const std::string& corpus_folder) {

@@ -188,6 +188,10 @@ bool seal_lost(const std::string& corpus_folder, const std::vector<std::string>&
 // table and step A, whose run writes it again.
 bool table_missing(const std::string& corpus_folder);
 
+// Whether the folder of `path` has its table of seals (neither missing nor a
+// program folder): a record written there then says it was written under one.
+bool table_stands_for(const std::string& path);
+
 // Whether the table records the file as written for the current analysis
 // while it is not there: its absence is damage, never an empty input.
 bool recorded_but_gone(const std::string& path);

@@ -224,6 +224,8 @@ void HandedLines::save(const std::string& record, bool append) const {
     const bool after = append && io::exists(record);
     io::open(units::kHanded, record, after ? io::Status::Old : io::Status::Replace);
     if (after) position_at_end(units::kHanded);
+    if (!after && io::seal::table_stands_for(record))
+        io::write(units::kHanded, "(a)", std::string(tvr::protocol::results::kSealedMark));
     for (const std::string& line : lines_) io::write(units::kHanded, "(a)", line);
     io::endfile(units::kHanded);
     io::close(units::kHanded);

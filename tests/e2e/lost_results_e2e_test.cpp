@@ -50,9 +50,9 @@ runner::RunOutcome run(e2e::InstallTree& tree, runner::RunObserver* observer) {
 }
 
 // The files of step A, the stages' report and the corpus deleted while a
-// stage of step C or D runs: the run goes to its end, where the files of
-// step A are missed; or, deleted before Tvr_D1, which reads "A2_DICO" (a
-// missing file is never read as empty), it stops there and says the same.
+// stage of step C or D runs: the table of seals goes with them, so the
+// stage stops at its next read of a sealed file, and the run says which
+// files went (a missing file is never read as empty).
 TEST(LostResults, FilesDeletedWhileAStageRunsFailTheRun) {
     for (const char* program : {"Tvr_C3", "Tvr_D24", "Tvr_D3"}) {
         SCOPED_TRACE(program);
@@ -63,20 +63,18 @@ TEST(LostResults, FilesDeletedWhileAStageRunsFailTheRun) {
         EmptiesTheFolder user(program, tree.corpusFolder());
         const runner::RunOutcome outcome = run(tree, &user);
         EXPECT_FALSE(outcome.analyseOk);
-        const bool beforeD1 = std::string(program) == "Tvr_C3";
-        EXPECT_EQ(outcome.started.back(), beforeD1 ? "Tvr_D1" : "Tvr_Fin");
-        // The files of step A, its record of handed values and the key list that
-        // classed its forms.
+        // The table of seals went with the files: the stage, which reads
+        // sealed files, stops naming it and step A, and the run names the
+        // files of step A, its record of handed values and the key list.
+        EXPECT_EQ(outcome.started.back(), program);
         const std::string said =
-            beforeD1 ? "### ARRET DU PROGRAMME ###\n### D1: Le fichier A2_DICO est introuvable\n"
-                       "### 11 fichiers de résultats ont disparu du dossier du corpus " +
-                           tree.corpusFolder() +
-                           " pendant l'analyse (A0_STC, A1_STC, A2_Mot, A2_num et 7 autres) : l'analyse n'est pas "
-                           "complète. Relancez-la à partir de l'étape A."
-                     : "### 11 fichiers de résultats écrits par l'analyse ont disparu du dossier du corpus " +
-                           tree.corpusFolder() +
-                           " avant sa fin (A0_STC, A1_STC, A2_Mot, A2_num et 7 autres) : l'analyse n'est pas "
-                           "complète. Relancez-la à partir de l'étape A.";
+            "### ARRET DU PROGRAMME ###\n### Table des sceaux absente : " + tree.corpusFolder() +
+            "Tvr_sceaux (les étapes de l'analyse de ce dossier l'ont écrite ; sans elle, leurs fichiers "
+            "ne peuvent plus être reconnus comme les leurs) ; relancez l'analyse depuis l'étape A\n"
+            "### 11 fichiers de résultats ont disparu du dossier du corpus " +
+            tree.corpusFolder() +
+            " pendant l'analyse (A0_STC, A1_STC, A2_Mot, A2_num et 7 autres) : l'analyse n'est pas "
+            "complète. Relancez-la à partir de l'étape A.";
         EXPECT_EQ(outcome.failureText, said);
         EXPECT_EQ(user.failures, std::vector<std::string>{said});
         // Nothing of the analysis is offered until a run from step A.

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace rirazuz::resultats {
@@ -27,13 +28,24 @@ inline std::string corpusFixture() {
 }
 
 // The corpus folder `corpus` ("/" last) as one analysed before the stages
-// sealed their results: without the seal table, nor the records of handed
-// values that only sealing stages write (which tell a table lost from a
+// sealed their results: without the seal table, and with records of handed
+// values that do not say a table stood (which tells a table lost from a
 // folder that never had one).
 inline void sansSceaux(const std::string& corpus) {
     std::filesystem::remove(corpus + "Tvr_sceaux");
-    std::filesystem::remove(corpus + "A2_val");
-    for (char k = '0'; k <= '9'; ++k) std::filesystem::remove(corpus + "&&_" + k + "/B1_val");
+    // Its records of handed values, as a version that did not seal wrote
+    // them: without the line that says a table stood.
+    const auto sansMarque = [](const std::string& chemin) {
+        std::ifstream in(chemin, std::ios::binary);
+        if (!in) return;
+        std::string ligne, reste;
+        while (std::getline(in, ligne))
+            if (ligne != "$SCEAUX\r" && ligne != "$SCEAUX") reste += ligne + "\n";
+        in.close();
+        std::ofstream(chemin, std::ios::binary | std::ios::trunc) << reste;
+    };
+    sansMarque(corpus + "A2_val");
+    for (char k = '0'; k <= '9'; ++k) sansMarque(corpus + "&&_" + k + "/B1_val");
 }
 
 // A copy of the fixture's corpus folder (its results "&&_0" included, the

@@ -475,8 +475,13 @@ TEST_F(Preparer, AnotherCorpusOfTheFolderIsNamedBeforeItsResultsAreReplaced) {
     ASSERT_TRUE(recordOperationMade(ofFirst.DossierCorpus, ofFirst, "A1", corpusPrint(first)));
     const std::string record = tmp.read("corpus 100%/&&_0/Tvr_reglages_AB");
     ASSERT_NE(record.find("\tessai.txt\r\n"), std::string::npos) << record;
+    // The record as the version before wrote it: no name, no check of its
+    // own bytes.
     std::string olderRecord = record;
     olderRecord.erase(olderRecord.find("\tessai.txt"), std::string("\tessai.txt").size());
+    olderRecord.erase(olderRecord.find("controle\t"));
+    ASSERT_EQ(olderRecord.compare(0, 10, "reglages 3"), 0) << olderRecord;
+    olderRecord.replace(0, 10, "reglages 2");
 
     PlanAnalyse ofSecond = request.plan;
     ofSecond.FichierCorpus = "second.txt";

@@ -135,8 +135,12 @@ TEST_F(CarteFactorielle, NoOutputReplacesAFileOfTheProgramFolder) {
         QApplication::processEvents();
         const QStringList messages = dialogues.messages();
         ASSERT_EQ(messages.size(), static_cast<int>(fichiers.size())) << messages.join('|').toStdString();
+        // A name typed without extension is judged with the one the dialog
+        // adds: a file not there yet, refused for its name.
         for (const QString& m : messages) {
-            EXPECT_TRUE(m.contains(u8("ne peut pas être remplacé : c'est un fichier du dossier des programmes")))
+            EXPECT_TRUE(m.contains(u8("ne peut pas être remplacé : c'est un fichier du dossier des programmes")) ||
+                        m.contains(u8("ne peut pas être écrit dans ce dossier : c'est un nom de fichier du dossier "
+                                      "des programmes")))
                 << m.toStdString();
             ++refus;
         }
@@ -898,9 +902,11 @@ TEST_F(CarteFactorielle, TablesSortAndExport) {
     // the next one.
     const std::string corpusLu = lire(corpus + v->traitement()->fichierCorpus);
     const std::string dictionnaire = lire(corpus + "A2_DICO");
+    const std::string profils = lire(corpus + "&&_0/C2_PROFp.121");
     dialogues.effacer();
     dialogues.choisirFichier(QString::fromStdString(corpus + v->traitement()->fichierCorpus));
-    dialogues.choisirFichier(QString::fromStdString(corpus + "a2_dico"));
+    // A name with its own extension, so that the dialog adds none.
+    dialogues.choisirFichier(QString::fromStdString(corpus + "&&_0/c2_profp.121"));
     dialogues.choisirFichier(QString::fromStdString(tmp.path("autre.txt")));
     v->Exporterlestableaux1Click();
     ASSERT_EQ(dialogues.messages().size(), 2);
@@ -910,6 +916,7 @@ TEST_F(CarteFactorielle, TablesSortAndExport) {
         << dialogues.messages()[1].toStdString();
     EXPECT_EQ(lire(corpus + v->traitement()->fichierCorpus), corpusLu);
     EXPECT_EQ(lire(corpus + "A2_DICO"), dictionnaire);
+    EXPECT_EQ(lire(corpus + "&&_0/C2_PROFp.121"), profils);
     EXPECT_EQ(lire(tmp.path("autre.txt")), texte);
 
     // A file that cannot be written is reported.

@@ -411,15 +411,23 @@ TEST_F(Seals, TheStepNamedIsTheEarliestThatWritesTheFile) {
 TEST_F(Seals, AFolderWithoutTheTableIsReadAsBefore) {
     tmp.write("&&_0/B2_donn.1", "   1\r\n");
     EXPECT_EQ(stopOf([&] { stageReads("&&_0/B2_donn.1"); }), "");
+    // Records of handed values that a later version wrote there, without a
+    // table, do not make it a folder that lost its table.
+    tmp.write("A2_val", "$A22 0\r\n");
+    tmp.write("&&_0/B1_val", "$B17 0\r\n");
+    io::seal::reset();
+    EXPECT_EQ(stopOf([&] { stageReads("&&_0/B2_donn.1"); }), "");
+    EXPECT_FALSE(io::seal::table_missing(corpus));
     // Nor does a stage after step A make one.
     stageWrites("B2", "&&_0/B2_donn.1", {"   2"});
     EXPECT_FALSE(tmp.exists(tvr::protocol::results::kSeals));
 }
 
-// A table gone from a folder whose analysis wrote it: the records that
-// only sealing stages write tell it from a folder analysed before tables
-// were. Every sealed file is then refused, naming the table and step A,
-// whose run writes it again.
+// A table gone from a folder whose analysis wrote it: a record of handed
+// values written under the table says so, and tells it from a folder
+// analysed before tables were, whose records have no such line. Every
+// sealed file is then refused, naming the table and step A, whose run
+// writes it again.
 TEST_F(Seals, ATableGoneFromAnAnalysisThatWroteItIsSaidUntilStepARunsAgain) {
     const char* const records[] = {"A2_val", "&&_0/B1_val", "&&_3/B1_val"};
     for (const char* record : records) {
@@ -429,7 +437,7 @@ TEST_F(Seals, ATableGoneFromAnAnalysisThatWroteItIsSaidUntilStepARunsAgain) {
         newAnalysis();
         stageWrites("A1", "A0_STC", {"texte"});
         stageWrites("C2", "&&_0/C2_PROFp.121", {"   6"});
-        tmp.write(record, "$A22 0\r\n");
+        tmp.write(record, "$SCEAUX\r\n$A22 0\r\n");
         std::filesystem::remove(tmp.path(tvr::protocol::results::kSeals));
         io::seal::reset();
         const std::string gone = cp("### Table des sceaux absente : ") + tmp.path(tvr::protocol::results::kSeals) +
