@@ -258,7 +258,10 @@ TEST_F(FrameTest, HandedValuesAreReadFromTheRecordOfTheStepThatMadeThem) {
                                      handed.save(record);
                                  }),
               0);
-    EXPECT_EQ(box.read_file(record), crlf({"$B16 Nbre de s.t.c.    :  412", "$B17 Nbre fa / u.c.e.  :   12"}));
+    // Written while the table of seals stood (Tvr_A1 began it): its first
+    // line says so.
+    EXPECT_EQ(box.read_file(record),
+              crlf({"$SCEAUX", "$B16 Nbre de s.t.c.    :  412", "$B17 Nbre fa / u.c.e.  :   12"}));
     const auto trace = box.read_lines("TVR_t_essai.pl");
     ASSERT_GE(trace.size(), 2u);
     EXPECT_EQ(trace.back(), "$B17 Nbre fa / u.c.e.  :   12");
