@@ -26,6 +26,8 @@
 #include "platform/archive_document.h"
 #include "rirazuz/windows/output/print_dialog.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QAction>
 #include <QApplication>
@@ -309,7 +311,7 @@ void TForm1::creerPage() {
     Desc->setFrame(false);
     Desc->setFont(policeVue(14, true));
     Desc->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: red; }"));
-    AvisAnalyse = etiquette(Panel2, "AvisAnalyse", QString(), QRect(520, 1, largeur - 530, 30));
+    AvisAnalyse = etiquette(Panel2, "AvisAnalyse", QString(), QRect(520, 1, largeur - 530, 30), 10, true);
     AvisAnalyse->setWordWrap(true);
     AvisAnalyse->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold;"));
     AvisAnalyse->hide();
@@ -678,6 +680,10 @@ void TForm1::suivreAnalyseEnCours() {
 }
 
 void TForm1::montrerAvisAnalyse(const std::string& avis) {
+    // The notice takes the header's width past the treatment's name, so
+    // that its two lines hold it whole.
+    const int apresNom = Desc->x() + std::min(Desc->width(), Desc->fontMetrics().horizontalAdvance(Desc->text()) + 16);
+    AvisAnalyse->setGeometry(apresNom, 1, Panel2->width() - apresNom - 6, 30);
     AvisAnalyse->setText(u8(avis));
     AvisAnalyse->setToolTip(u8(avis));
     AvisAnalyse->setVisible(!avis.empty());

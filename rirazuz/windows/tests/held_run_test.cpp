@@ -165,6 +165,7 @@ TEST_F(Visionneuse, OpenWindowsSayARunStartsAndThatItChangedTheirResults) {
     ASSERT_TRUE(tvr::run_mark::write(corpus, tvr::run_mark::Interruption(etapeDuRun("C2"), 'C')));
     EXPECT_TRUE(attendreQue([&] { return page->isVisible() && avisListe->isVisible(); }));
     EXPECT_EQ(page->text(), u8(kEnCoursVue));
+    EXPECT_LE(page->heightForWidth(page->width()), page->height()) << "the page's notice is cut";
     EXPECT_EQ(avisListe->text(), u8(kEnCoursListe));
     EXPECT_TRUE(attendreQue([&] { return avisVue() && avisVue()->isVisible(); }));
     EXPECT_EQ(avisVue()->text(), u8(kEnCoursVue));
@@ -188,6 +189,7 @@ TEST_F(Visionneuse, OpenWindowsSayARunStartsAndThatItChangedTheirResults) {
     EXPECT_TRUE(page->text().startsWith(u8("L'analyse de ce corpus est finie : les résultats de ce traitement ont "
                                            "changé depuis son ouverture.")))
         << page->text().toStdString();
+    EXPECT_LE(page->heightForWidth(page->width()), page->height()) << "the page's notice is cut";
     EXPECT_TRUE(attendreQue([&] { return !avisListe->isVisible(); }));
     for (const QString& m : dialogues.messages()) EXPECT_FALSE(m.contains(u8("interrompue"))) << m.toStdString();
 }
