@@ -21,9 +21,9 @@ namespace tvr::analysis_files {
 // writes that name in its folder: in the program folder and the sets the
 // protocol's names (those beginning with "Tvr", the markers, the control
 // files), in a corpus or analysis folder the names of the results, of what
-// the windows write for a stage ("C1_choix.121") and the records. A file lies in an analysis when its folder is an analysis folder
-// ("&&_0", "&&_base") or a corpus folder (one that holds an analysis
-// folder); a file lies in the installation when its folder is a program
+// the windows write for a stage ("C1_choix.121") and the records. A file
+// lies in an analysis when its folder is an analysis folder ("&&_0",
+// "&&_base") or a corpus folder (one that holds an analysis folder); a file lies in the installation when its folder is a program
 // folder (one that holds the stage program "Tvr_Debut" or the active set's
 // "Tvr/Tvr_type"), that set "Tvr" or a stored set "<base>/Tvr/Tvr_<langue>".
 // `corpora` are the corpus files of the analyses open in the
