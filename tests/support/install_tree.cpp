@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kNoLeakCheck = "detect_leaks=0";
+
 std::string env(const char* name) {
     const char* v = std::getenv(name);
     if (!v || !*v) throw std::runtime_error(std::string("variable d'environnement absente : ") + name);
@@ -52,8 +54,23 @@ bool InstallTree::realProgramExists(const std::string& program) {
 
 bool InstallTree::installReal(const std::string& program) {
     if (!realProgramExists(program)) return false;
+    // The real programs started from a tree run without the leak check of
+    // the sanitizers: the end-to-end tests start thousands of them, and the
+    // check at each one's end was a third of their time. The tests of each
+    // stage (StageSandbox) start the same programs with it. This process
+    // keeps its own check, read from its options as it began; the variable
+    // is set once, as the first program is installed, before any run.
+    if (const char* options = std::getenv("ASAN_OPTIONS"); !options || std::string(options) != kNoLeakCheck)
+        ::setenv("ASAN_OPTIONS", kNoLeakCheck, 1);
     uninstall(program);
-    fs::copy_file(fs::path(env("TAVELOR_PROG_DIR")) / program, fs::path(prog_) / program);
+    // A hard link where the build and the tree share a file system: a test
+    // installs the programs once per run, and a copy of each (tens of MB
+    // under the sanitizers) cost most of a short run's time. The program's
+    // path stays the tree's. No test writes into an installed program.
+    const fs::path built = fs::path(env("TAVELOR_PROG_DIR")) / program;
+    std::error_code ec;
+    fs::create_hard_link(built, fs::path(prog_) / program, ec);
+    if (ec) fs::copy_file(built, fs::path(prog_) / program);
     return true;
 }
 
