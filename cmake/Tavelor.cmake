@@ -77,10 +77,12 @@ function(tavelor_test name)
     PROPERTIES TIMEOUT ${T_TIMEOUT})
   # gtest_discover_tests flattens a list value such as ENVIRONMENT, so the
   # variables are set on the discovered tests once CTest has listed them.
+  # Their cost is their timeout: a parallel CTest starts the long whole
+  # analyses first, instead of ending on one of them with a core idle.
   set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
   file(WRITE ${env_file}
     "if(${name}_TESTS)\n"
-    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==] COST ${T_TIMEOUT})\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
