@@ -13,7 +13,7 @@ namespace {
 
 std::string contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return tvr::testing::readAll(in);
 }
 
 // One use of an archive: open, one heading and a picture, save.

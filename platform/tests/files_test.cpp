@@ -95,7 +95,7 @@ namespace {
 
 std::string contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return tvr::testing::readAll(in);
 }
 
 TEST(ReplaceFile, WritesWholeUnderAnExistingSpellingAndLeavesNoTemporary) {

@@ -27,12 +27,13 @@
 #include "tests/support/survey_corpora.h"
 #include "platform/cp1252.h"
 #include "stages/common/protocol.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return tvr::testing::readAll(in);
 }
 
 struct Result {

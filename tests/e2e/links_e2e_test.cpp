@@ -20,6 +20,7 @@
 #include "stages/common/seal.h"
 #include "tests/support/install_tree.h"
 #include "tests/support/plan_runs.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 
 std::string bytesOf(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return tvr::testing::readAll(in);
 }
 
 // Every regular file under `folder` (links not followed), by its path

@@ -19,6 +19,7 @@
 #include "stages/common/protocol.h"
 #include "tests/support/install_tree.h"
 #include "tests/support/plan_runs.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::map<std::string, std::string> filesUnder(const std::string& folder) {
         if (!e.is_regular_file()) continue;
         std::ifstream in(e.path(), std::ios::binary);
         files[std::filesystem::relative(e.path(), folder).string()] =
-            std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            tvr::testing::readAll(in);
     }
     return files;
 }

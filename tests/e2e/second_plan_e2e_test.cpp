@@ -17,6 +17,7 @@
 #include "stages/common/run_mark.h"
 #include "tests/support/install_tree.h"
 #include "tests/support/plan_runs.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::map<std::string, std::string> stepsBToD(const e2e::InstallTree& tree) {
         const char step = tvr::run_mark::stepOfFile(name);
         if (!e.is_regular_file() || step < 'B' || step > 'D') continue;
         std::ifstream in(e.path(), std::ios::binary);
-        files[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        files[name] = tvr::testing::readAll(in);
     }
     return files;
 }

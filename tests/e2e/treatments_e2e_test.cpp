@@ -40,6 +40,7 @@
 #include "tests/support/install_tree.h"
 #include "tests/support/interrupt_while_writing.h"
 #include "tests/support/plan_runs.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ std::map<std::string, std::string> treatmentFiles(const std::string& corpusFolde
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0 &&
             name[name.size() - suffix.size() - 1] == '.') {
             std::ifstream in(e.path(), std::ios::binary);
-            files[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            files[name] = tvr::testing::readAll(in);
         }
     }
     return files;
@@ -801,7 +802,7 @@ bool sameButTheFolder(const std::map<std::string, std::string>& copied, std::map
 
 std::string settingsRecord(const std::string& corpusFolder) {
     std::ifstream in(corpusFolder + "&&_0/Tvr_reglages_AB", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return tvr::testing::readAll(in);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "stages/common/debut_fin.h"
 #include "stages/common/recio.h"
 #include "stages/common/testing/stage_testing.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ using tvr::testing::StageSandbox;
 
 std::string read_bytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return tvr::testing::readAll(in);
 }
 
 // The files of the sandbox that a stage may change: everything but the

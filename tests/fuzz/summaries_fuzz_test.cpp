@@ -29,7 +29,7 @@ namespace {
 
 std::string lire(const std::string& chemin) {
     std::ifstream in(chemin, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return tvr::testing::readAll(in);
 }
 
 void ecrire(const std::string& chemin, const std::string& octets) {

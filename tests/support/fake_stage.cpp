@@ -38,6 +38,7 @@
 #include <unistd.h>
 
 #include "stages/common/protocol.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ std::string here(const std::string& name) {
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return tvr::testing::readAll(in);
 }
 
 std::string firstLine(const std::string& path) {

@@ -13,6 +13,7 @@
 #include "main/runner/analysis_folder.h"
 #include "plan/plan.h"
 #include "main/runner/run_preparation.h"
+#include "tests/support/temp_folder.h"
 
 namespace e2e {
 
@@ -170,7 +171,7 @@ bool InstallTree::exists(const std::string& relative) const {
 
 std::string InstallTree::read(const std::string& relative) const {
     std::ifstream in(path(relative), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return tvr::testing::readAll(in);
 }
 
 void InstallTree::write(const std::string& relative, const std::string& bytes) const {

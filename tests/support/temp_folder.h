@@ -24,6 +24,16 @@
 
 namespace tvr::testing {
 
+// Every byte left in the stream, read a block at a time: a test that reads
+// whole folders (the programs of a tree are tens of MB under the
+// sanitizers) would spend minutes reading them a character at a time.
+inline std::string readAll(std::istream& in) {
+    std::string bytes;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
 class TempFolder {
 public:
     explicit TempFolder(std::string_view prefix = "tvr-test") {
@@ -69,7 +79,7 @@ public:
     }
     std::string read(std::string_view rel) const {
         std::ifstream in(root_ / std::string(rel), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return tvr::testing::readAll(in);
     }
     // The lines without their line ends (CR LF or LF).
     std::vector<std::string> read_lines(std::string_view rel) const {
@@ -104,7 +114,7 @@ inline void writeFile(const std::filesystem::path& file, const std::string& byte
 // The bytes of `file`; empty when it cannot be read.
 inline std::string readFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return tvr::testing::readAll(in);
 }
 
 }  // namespace tvr::testing

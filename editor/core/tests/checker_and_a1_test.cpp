@@ -1053,7 +1053,7 @@ int segmentsDeA0Stc(const a1::testing::A1Sandbox& sb) {
 
 std::string lireFichier(const std::string& chemin) {
     std::ifstream in(chemin, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return tvr::testing::readAll(in);
 }
 
 TEST(CheckerAndA1, TheCheckCountsTheSegmentsAsTheStageDoes) {

@@ -20,7 +20,7 @@ using redigel::DemarrageRamivue;
 
 std::string lire(const std::string& chemin) {
     std::ifstream in(chemin, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return tvr::testing::readAll(in);
 }
 
 // A program that copies "init.txt" of its working folder and names that

@@ -41,7 +41,7 @@ void lireJusquAuCroisement(TSynthese& r) {
 
 std::string lire(const std::string& chemin) {
     std::ifstream in(chemin, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return tvr::testing::readAll(in);
 }
 
 // The fixture's report (its runs in the order the fixture made them),

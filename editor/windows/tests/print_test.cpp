@@ -24,7 +24,7 @@ namespace {
 
 std::string lire(const std::string& chemin) {
     std::ifstream in(chemin, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return tvr::testing::readAll(in);
 }
 
 std::set<std::string> fichiersDe(const std::string& dossier) {

@@ -15,6 +15,7 @@
 #include "platform/rtf.h"
 #include "editor/windows/printing.h"
 #include "editor/windows/rich_text.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST(RichText, PrintingWritesTheWholeTextToAPdf) {
     printer.setOutputFileName(pdf);
     printDocument(doc, printer, QStringLiteral("corpus.txt"));
     std::ifstream in(pdf.toStdString(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = tvr::testing::readAll(in);
     EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
     EXPECT_NE(bytes.find("/Type /Page"), std::string::npos);
     // Two hundred lines do not hold on one page.

@@ -192,7 +192,7 @@ namespace {
 // cut before its end (an interrupted run) appended.
 std::string rapport(const tvr::testing::TempFolder& tmp) {
     std::ifstream in(rirazuz::resultats::corpusFixture() + "&rapconv.tvr", std::ios::binary);
-    const std::string r((std::istreambuf_iterator<char>(in)), {});
+    const std::string r = tvr::testing::readAll(in);
     EXPECT_FALSE(r.empty());
     const std::size_t banniere = r.rfind("* Logiciel TAVELOR (", r.find("Plan de l'analyse :standard.pl"));
     const std::size_t debut = r.rfind("\r\n", r.rfind("\r\n", banniere) - 1) + 2;
@@ -316,7 +316,7 @@ TEST(ReportSummaryWindow, VisualiserUnRapportAsksFirstThenOffersTheRunsNewestFir
     // A report of one run needs no choice; a cancelled choice keeps the editor.
     const std::string un = tmp.write("un&rapconv.tvr", [&] {
         std::ifstream in(chemin, std::ios::binary);
-        std::string r((std::istreambuf_iterator<char>(in)), {});
+        std::string r = tvr::testing::readAll(in);
         const std::size_t b = r.find("* Logiciel TAVELOR (");
         return r.substr(0, r.find("* Logiciel TAVELOR (", b + 1));
     }());
@@ -341,7 +341,7 @@ TEST(ReportSummaryWindow, TheVariablesChiSquaresStandAloneAndALongUnitIsWhole) {
     tvr::testing::TempFolder tmp;
     const std::string corpus = rirazuz::resultats::copierCorpus(tmp);
     std::ifstream in(corpus + "&rapconv.tvr", std::ios::binary);
-    std::string r((std::istreambuf_iterator<char>(in)), {});
+    std::string r = tvr::testing::readAll(in);
     in.close();
     const std::size_t cle = r.find("Cl\xE9 s\xE9lectionn\xE9" "e : A", r.find(":121"));
     ASSERT_NE(cle, std::string::npos);

@@ -347,7 +347,7 @@ TEST(ClesCategorielles, DamagedTablesAreNamed) {
 // can see in them (a row removed cannot be seen).
 TEST(TablesClasses, DamagedAntiProfilesAreSaidWithTheirLine) {
     std::ifstream in(resultats() + "C2_ANTIP.121", std::ios::binary);
-    const std::string entier{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string entier = tvr::testing::readAll(in);
     ASSERT_EQ(defautAntiProfils(entier), "");
     // The lines of the file, each with its line end.
     std::vector<std::string> lignes;
@@ -492,7 +492,7 @@ TEST(SegmentsRepetes, WholeFilesOfEveryTreatmentReadWithoutFault) {
         EXPECT_EQ(dit, "") << id;
         EXPECT_EQ(defautSegmentsTexte(*s, *t).quoi, "") << id;
         std::ifstream in(resultats() + "C2_ANTIP." + id, std::ios::binary);
-        const std::string anti{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string anti = tvr::testing::readAll(in);
         EXPECT_FALSE(anti.empty()) << id;
         EXPECT_EQ(defautAntiProfils(anti), "") << id;
     }

@@ -44,6 +44,7 @@
 #include <functional>
 #include <fstream>
 #include <set>
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ using rirazuz::Commande;
 
 std::string lire(const std::string& chemin) {
     std::ifstream in(chemin, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return tvr::testing::readAll(in);
 }
 
 // A menu item of a view, found by its text.

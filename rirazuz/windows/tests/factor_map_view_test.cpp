@@ -40,6 +40,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -953,7 +954,7 @@ TEST_F(CarteFactorielle, PictureSaveAsksBeforeReplacingAFileNamedInAnotherCase) 
     EXPECT_TRUE(vu.resteOuvert);
     EXPECT_TRUE(vu.question.contains(QString::fromUtf8("« carte.bmp »"))) << vu.question.toStdString();
     std::ifstream avant(dossier + "carte.bmp", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(avant), {}), "ancien");
+    EXPECT_EQ(tvr::testing::readAll(avant), "ancien");
     quandDialogueFichier([&](QFileDialog* d) {
         taperDansDialogueFichier(d, QStringLiteral("Carte"), [&] { cliquerDansLaBoite(QMessageBox::Yes); });
     });

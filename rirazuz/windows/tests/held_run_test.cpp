@@ -19,6 +19,7 @@
 
 #include <fstream>
 #include <iterator>
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ TEST_F(Visionneuse, OpenWindowsSayARunStartsAndThatItChangedTheirResults) {
     // It rewrites the table of u.c.e. that every view stands on, and ends well.
     {
         std::ifstream in(corpus + "&&_0/C2_TUCE.121", std::ios::binary);
-        const std::string octets{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const std::string octets = tvr::testing::readAll(in);
         in.close();
         std::ofstream(corpus + "&&_0/C2_TUCE.121", std::ios::binary | std::ios::trunc) << octets << "\r\n";
     }

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -366,7 +367,7 @@ TEST_F(Ouverture, ViewAfterARerunOpensTheTreatmentAgain) {
 TEST_F(Ouverture, DamagedResultFilesAreSaid) {
     const auto lire = [](const std::string& f) {
         std::ifstream in(f, std::ios::binary);
-        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return tvr::testing::readAll(in);
     };
     const auto ecrire = [](const std::string& f, const std::string& t) {
         std::ofstream(f, std::ios::binary | std::ios::trunc) << t;

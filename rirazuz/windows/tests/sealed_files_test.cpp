@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <optional>
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 
 std::string lire(const std::string& f) {
     std::ifstream in(f, std::ios::binary);
-    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return tvr::testing::readAll(in);
 }
 void ecrire(const std::string& f, const std::string& t) { std::ofstream(f, std::ios::binary | std::ios::trunc) << t; }
 

@@ -32,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <numeric>
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ protected:
 
 std::string lireFichier(const std::string& f) {
     std::ifstream in(f, std::ios::binary);
-    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return tvr::testing::readAll(in);
 }
 
 // The top of a recorded text (texts are placed by their top-left corner).

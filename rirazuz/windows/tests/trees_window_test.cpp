@@ -27,6 +27,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ protected:
     }
     static std::string lire(const std::string& chemin) {
         std::ifstream f(chemin, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
+        return tvr::testing::readAll(f);
     }
 };
 

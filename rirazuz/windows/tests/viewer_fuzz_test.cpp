@@ -34,6 +34,7 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ const char* const kVues[] = {"PrsencesSignificatives1", "AbsencesSignificatives1
 
 std::string lire(const std::string& chemin) {
     std::ifstream in(chemin, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return tvr::testing::readAll(in);
 }
 
 void ecrire(const std::string& chemin, const std::string& octets) {

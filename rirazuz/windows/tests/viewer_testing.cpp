@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "stages/common/seal.h"
+#include "tests/support/temp_folder.h"
 
 std::vector<std::string> Visionneuse::colonne(int c) const {
     std::vector<std::string> v;
@@ -20,7 +21,7 @@ void Visionneuse::resceller(const std::string& nom) const {
     std::string texte;
     {
         std::ifstream in(corpus + "Tvr_sceaux", std::ios::binary);
-        texte.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        texte = tvr::testing::readAll(in);
     }
     std::optional<io::seal::Table> table = io::seal::parse_table(texte);
     ASSERT_TRUE(table);
@@ -38,7 +39,7 @@ void Visionneuse::scellerCommeRelance(const std::string& depuis, const std::stri
     std::string texte;
     {
         std::ifstream in(corpus + "Tvr_sceaux", std::ios::binary);
-        texte.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        texte = tvr::testing::readAll(in);
     }
     std::optional<io::seal::Table> table = io::seal::parse_table(texte);
     if (!table) return;

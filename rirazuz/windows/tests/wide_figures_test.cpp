@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <string>
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ class GrandesAnalyses : public Visionneuse {
 protected:
     static std::string lire(const std::string& chemin) {
         std::ifstream f(chemin, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
+        return tvr::testing::readAll(f);
     }
     static void ecrire(const std::string& chemin, const std::string& octets) {
         std::ofstream(chemin, std::ios::binary | std::ios::trunc) << octets;

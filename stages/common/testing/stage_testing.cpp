@@ -21,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include "tests/support/temp_folder.h"
 
 extern char** environ;
 
@@ -194,7 +195,7 @@ void StageSandbox::write_lines(std::string_view name, const std::vector<std::str
 
 std::string StageSandbox::read_file(std::string_view name) const {
     std::ifstream in(fsx::resolve(path(name)), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return tvr::testing::readAll(in);
 }
 
 std::vector<std::string> StageSandbox::read_lines(std::string_view name) const {
