@@ -61,8 +61,12 @@ bool InstallTree::installReal(const std::string& program) {
     // stage (StageSandbox) start the same programs with it. This process
     // keeps its own check, read from its options as it began; the variable
     // is set once, as the first program is installed, before any run.
-    if (const char* options = std::getenv("ASAN_OPTIONS"); !options || std::string(options) != kNoLeakCheck)
-        ::setenv("ASAN_OPTIONS", kNoLeakCheck, 1);
+    const char* given = std::getenv("ASAN_OPTIONS");
+    std::string options = given ? given : "";
+    if (options.find(kNoLeakCheck) == std::string::npos) {
+        options += (options.empty() ? "" : ":") + std::string(kNoLeakCheck);
+        ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+    }
     uninstall(program);
     // A hard link where the build and the tree share a file system: a test
     // installs the programs once per run, and a copy of each (tens of MB

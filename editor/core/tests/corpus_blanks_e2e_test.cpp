@@ -8,7 +8,8 @@
 // A few counts of blanks by default; TAVELOR_BLANKS_FULL=1 runs every count
 // from 1 to 300 that matters and more than 360, and TAVELOR_BLANKS_RESULTS
 // names a file that receives one line per case ("held" or "failed", then
-// the case), to compare the programs of two builds (TAVELOR_PROG_DIR).
+// the case), to compare the programs of two builds (TAVELOR_PROG_DIR, or
+// TAVELOR_RELEASE_PROG_DIR, which scripts/test sets to its Release build's).
 #include "editor/core/corpus_lists.h"
 #include "editor/core/text_files.h"
 #include "platform/cp1252.h"
@@ -20,6 +21,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <stdlib.h>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -173,6 +176,12 @@ void note(const std::string& verdict, const std::string& name) {
 class Blanks : public ::testing::TestWithParam<Blank> {
 protected:
     void SetUp() override {
+        // Some 1,300 runs of step A: the test command gives the programs of
+        // its Release build, which start in a fiftieth of the time of those
+        // built with the sanitizers (the other end-to-end tests run these).
+        if (const char* release = std::getenv("TAVELOR_RELEASE_PROG_DIR");
+            release && *release && std::filesystem::is_directory(release))
+            ::setenv("TAVELOR_PROG_DIR", release, 1);
         for (const char* program : {"Tvr_Debut", "Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_Fin"})
             if (!e2e::InstallTree::realProgramExists(program)) GTEST_SKIP() << program << " is not built";
     }
