@@ -12,12 +12,18 @@ bool readsCorpusAgain(const PlanAnalyse& plan) { return plan.EtapeA == 1 && plan
 
 std::optional<std::string> otherCorpusOfResults(const PlanAnalyse& plan) {
     if (!anyStepSelected(plan)) return std::nullopt;
+    return otherCorpusInFolder(plan);
+}
+
+std::optional<std::string> otherCorpusInFolder(const PlanAnalyse& plan) {
     const std::string folder = corpusFolder(plan);
     const std::optional<StepACorpus> read = corpusOfStepA(folder, plan);
     if (!read) return std::nullopt;
     const std::string own = SansBlancs(plan.FichierCorpus);
     if (!read->name.empty()) {
         if (fsx::same_name_ignoring_case(read->name, own)) return std::nullopt;
+        // The corpus renamed in its folder, its bytes kept: its results.
+        if (tvr::corpus_print::renamedCorpus(folder, read->name, read->print, own)) return std::nullopt;
         return read->name;
     }
     // A record without the name: judged by the bytes.

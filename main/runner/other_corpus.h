@@ -18,9 +18,15 @@ namespace runner {
 // keeps only the print: the results are then another corpus's when another
 // file of the folder has those bytes, and the plan's own when its file
 // has them or when nothing tells (a corpus saved since is the plan's, as
-// it was). nullopt when the results are the plan's corpus's, when no
-// result of step A is recorded there, or when the plan runs no step.
+// it was). A corpus renamed in its folder with its bytes kept (the named
+// file gone, the plan's file of the print recorded) is the plan's. nullopt
+// when the results are the plan's corpus's, when no result of step A is
+// recorded there, or when the plan runs no step.
 std::optional<std::string> otherCorpusOfResults(const PlanAnalyse& plan);
+
+// The same, whatever steps the plan runs: whose results the folder holds
+// for the list of plans.
+std::optional<std::string> otherCorpusInFolder(const PlanAnalyse& plan);
 
 // What is said of it (French, UTF-8). A run with step A replaces the other
 // corpus's results: `question` is the window's question, `refusal` the

@@ -369,8 +369,7 @@ void Tform1::FormCreate() {
     EcranSansPlan();
     session_.FinLigne = "\r\n";
     MenusSansPlan();
-    const std::string liste = session_.DossierProgrammes() + "/Analyses.txt";
-    if (!fsx::exists(liste)) fsx::replace_file(liste, "");
+    CreerListePlans(session_.DossierProgrammes() + "/Analyses.txt");
 }
 
 void Tform1::FormShow() {

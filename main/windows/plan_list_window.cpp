@@ -225,6 +225,10 @@ void TForm12::Button3Click() {
         return;
     }
     fsx::remove(prog + "/" + plan);
+    // The plan's line goes with its file: a plan of that name made later
+    // comes back last, as a new one; one whose file could not be deleted
+    // stays listed.
+    if (!fsx::exists(prog + "/" + plan)) RetirerPlan(prog + "/Analyses.txt", plan);
     // A plan listed under the name of this plan's trace (made before such
     // names were refused) is another plan: it stays.
     const std::string trace = FichierTracePlan(plan);

@@ -71,6 +71,15 @@ bool recordableName(std::string_view name) {
     return !name.empty() && name.find_first_of("\t\r\n") == std::string_view::npos;
 }
 
+bool renamedCorpus(const std::string& corpusFolder, std::string_view recorded, std::string_view print,
+                   std::string_view own) {
+    if (recorded.empty() || print.empty() || fsx::same_name_ignoring_case(recorded, own)) return false;
+    // A name that cannot be a file of the folder tells nothing of it.
+    if (recorded.find('/') != std::string_view::npos || recorded == "." || recorded == "..") return false;
+    if (fsx::exists(fsx::join(corpusFolder, recorded))) return false;
+    return of(fsx::join(corpusFolder, own)) == print;
+}
+
 namespace {
 
 // A file that a stage or a program of the system writes in the corpus

@@ -29,6 +29,13 @@ std::string nameReadByStepA(const std::string& analysisFolder);
 // cut the line.
 bool recordableName(std::string_view name);
 
+// Whether the corpus `own` of `corpusFolder` is the file `recorded` that
+// step A read, renamed: a record that names another file whose print is
+// `print`, that file gone from the folder and `own` holding those bytes.
+// Its results are then `own`'s, as they were the file's under its old name.
+bool renamedCorpus(const std::string& corpusFolder, std::string_view recorded, std::string_view print,
+                   std::string_view own);
+
 // For an analysis whose record keeps no name: the file of `corpusFolder`,
 // other than `except`, whose bytes have that print (its name), the corpus
 // that step A read when it is still there as it was; empty when none is.

@@ -1,13 +1,19 @@
 #include "plan_list.h"
 
 #include "corpus_info.h"
+#include "main/runner/other_corpus.h"
 #include "plan/plan.h"
 #include "platform/file_read.h"
 #include "platform/files.h"
 #include "stages/common/protocol.h"
 #include "stages/common/run_mark.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <sstream>
 
@@ -23,8 +29,12 @@ QString majuscules(std::string_view s) {
 std::optional<std::vector<EntreeListePlans>> LireListePlans(const std::string& chemin) {
     const fsx::FileRead lu = fsx::read_file(chemin);
     if (!lu.ok()) return std::nullopt;
+    return LignesListePlans(lu.bytes);
+}
+
+std::vector<EntreeListePlans> LignesListePlans(std::string_view octets) {
     std::vector<EntreeListePlans> liste;
-    std::istringstream in(lu.bytes);
+    std::istringstream in{std::string(octets)};
     std::string ligne;
     while (std::getline(in, ligne)) {
         if (!ligne.empty() && ligne.back() == '\r') ligne.pop_back();
@@ -44,43 +54,116 @@ bool PlanDansListe(const std::vector<EntreeListePlans>& liste, std::string_view 
     });
 }
 
-Inscription InscrirePlan(const std::string& cheminListe, const std::string& fichierPlan,
-                         const std::string& cheminCorpus) {
-    const auto liste = LireListePlans(cheminListe);
-    if (!liste) return Inscription::ListeIllisible;
-    const QString plan = majuscules(fichierPlan);
-    const auto lignesDuPlan = std::count_if(liste->begin(), liste->end(), [&plan](const EntreeListePlans& e) {
-        return majuscules(e.fichierPlan) == plan;
-    });
-    if (lignesDuPlan == 1 && PlanDansListe(*liste, fichierPlan, cheminCorpus)) return Inscription::DejaListee;
-    const std::string chemin = fsx::resolve(cheminListe);
-    const fsx::FileRead lu = fsx::read_file(chemin);
-    if (!lu.ok()) return Inscription::ListeIllisible;
-    const std::string nouvelle = fichierPlan + '\t' + cheminCorpus + "\r\n";
-    if (lignesDuPlan == 0) {
-        // A last line without its line end must not swallow the new one.
-        const bool finSansLigne = !lu.bytes.empty() && lu.bytes.back() != '\n';
-        return fsx::append_file(chemin, std::string(finSansLigne ? "\r\n" : "") + nouvelle)
-                   ? Inscription::Ajoutee
-                   : Inscription::EcritureImpossible;
+namespace {
+
+// The lock that every writer of the list holds from its read to its
+// replacement, so that two windows or programs that write at once each
+// keep the other's lines: a file beside the list, never the list itself,
+// which every replacement puts anew under its name. The kernel gives it
+// back when the writer closes it or dies.
+class VerrouListePlans {
+public:
+    explicit VerrouListePlans(const std::string& cheminListe) {
+        const std::string chemin = fsx::create_name(cheminListe + kSuffixeVerrouListePlans);
+        fd_ = ::open(chemin.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd_ < 0) return;
+        // A writer holds it for a read and a write of a small file: a lock
+        // held for long is a writer stuck, whose list is not waited for.
+        for (int essai = 0; essai < 5000; ++essai) {
+            int r;
+            do r = ::flock(fd_, LOCK_EX | LOCK_NB);
+            while (r != 0 && errno == EINTR);
+            if (r == 0) {
+                tenu_ = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK) return;
+            ::usleep(2000);
+        }
     }
-    // A plan file holds one plan, of one corpus: the plan made anew under
-    // that name takes the place of its earlier lines, and goes last as a
-    // plan just created does. The other lines stay as they are.
+    ~VerrouListePlans() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    VerrouListePlans(const VerrouListePlans&) = delete;
+    VerrouListePlans& operator=(const VerrouListePlans&) = delete;
+    bool tenu() const { return tenu_; }
+
+private:
+    int fd_ = -1;
+    bool tenu_ = false;
+};
+
+// The list's bytes without the lines of the plan `plan` (upper case), the
+// other lines as they are, each ended.
+std::string SansLignesDuPlan(const std::string& octets, const QString& plan) {
     std::string texte;
     std::size_t debut = 0;
-    while (debut < lu.bytes.size()) {
-        std::size_t fin = lu.bytes.find('\n', debut);
-        fin = fin == std::string::npos ? lu.bytes.size() : fin + 1;
-        std::string_view ligne(lu.bytes.data() + debut, fin - debut);
+    while (debut < octets.size()) {
+        std::size_t fin = octets.find('\n', debut);
+        fin = fin == std::string::npos ? octets.size() : fin + 1;
+        std::string_view ligne(octets.data() + debut, fin - debut);
         debut = fin;
         const auto tab = ligne.find('\t');
         if (tab != std::string_view::npos && majuscules(ligne.substr(0, tab)) == plan) continue;
         texte += ligne;
         if (texte.back() != '\n') texte += "\r\n";
     }
-    texte += nouvelle;
-    return fsx::replace_file(chemin, texte) ? Inscription::Remplacee : Inscription::EcritureImpossible;
+    return texte;
+}
+
+}  // namespace
+
+bool CreerListePlans(const std::string& cheminListe) {
+    const VerrouListePlans verrou(cheminListe);
+    if (!verrou.tenu()) return false;
+    // Made empty only when missing: a list that another writer made
+    // meanwhile keeps its lines.
+    return fsx::exists(cheminListe) || fsx::replace_file(cheminListe, "");
+}
+
+Inscription InscrirePlan(const std::string& cheminListe, const std::string& fichierPlan,
+                         const std::string& cheminCorpus) {
+    if (!fsx::is_file(cheminListe)) return Inscription::ListeIllisible;
+    const VerrouListePlans verrou(cheminListe);
+    if (!verrou.tenu()) return Inscription::EcritureImpossible;
+    const std::string chemin = fsx::resolve(cheminListe);
+    const fsx::FileRead lu = fsx::read_file(chemin);
+    if (!lu.ok()) return Inscription::ListeIllisible;
+    const auto liste = LignesListePlans(lu.bytes);
+    const QString plan = majuscules(fichierPlan);
+    const auto lignesDuPlan = std::count_if(liste.begin(), liste.end(), [&plan](const EntreeListePlans& e) {
+        return majuscules(e.fichierPlan) == plan;
+    });
+    if (lignesDuPlan == 1 && PlanDansListe(liste, fichierPlan, cheminCorpus)) return Inscription::DejaListee;
+    const std::string nouvelle = fichierPlan + '\t' + cheminCorpus + "\r\n";
+    if (lignesDuPlan == 0) {
+        // A last line without its line end must not swallow the new one.
+        const bool finSansLigne = !lu.bytes.empty() && lu.bytes.back() != '\n';
+        return fsx::replace_file(chemin, lu.bytes + (finSansLigne ? "\r\n" : "") + nouvelle)
+                   ? Inscription::Ajoutee
+                   : Inscription::EcritureImpossible;
+    }
+    // A plan file holds one plan, of one corpus: the plan made anew under
+    // that name takes the place of its earlier lines, and goes last as a
+    // plan just created does. The other lines stay as they are.
+    return fsx::replace_file(chemin, SansLignesDuPlan(lu.bytes, plan) + nouvelle) ? Inscription::Remplacee
+                                                                                 : Inscription::EcritureImpossible;
+}
+
+bool RetirerPlan(const std::string& cheminListe, std::string_view fichierPlan) {
+    if (!fsx::is_file(cheminListe)) return false;
+    const VerrouListePlans verrou(cheminListe);
+    if (!verrou.tenu()) return false;
+    const std::string chemin = fsx::resolve(cheminListe);
+    const fsx::FileRead lu = fsx::read_file(chemin);
+    if (!lu.ok()) return false;
+    const QString plan = majuscules(fichierPlan);
+    const auto liste = LignesListePlans(lu.bytes);
+    // A list without the plan's lines is left as it is, byte for byte.
+    if (std::none_of(liste.begin(), liste.end(),
+                     [&plan](const EntreeListePlans& e) { return majuscules(e.fichierPlan) == plan; }))
+        return true;
+    return fsx::replace_file(chemin, SansLignesDuPlan(lu.bytes, plan));
 }
 
 std::optional<QString> ErreurNomFichierPlan(std::string_view nom) {
@@ -177,6 +260,27 @@ bool PlanAResultats(const std::string& dossierCorpus) {
     return false;
 }
 
+namespace {
+
+// The folder holds results of a classification, and they are of the
+// listed corpus: a run of another corpus of the folder (a second plan of
+// it) replaced its step A, whose record names the corpus it read.
+bool ResultatsDuCorpus(const std::string& cheminPlan, const std::string& dossier, const std::string& fichierCorpus) {
+    if (!PlanAResultats(dossier)) return false;
+    PlanAnalyse plan;
+    PlanStandard(plan);
+    // The plan's analysis folder ("&&_" and the digit of B11) is looked at
+    // first; a plan that cannot be read is taken as the standard one.
+    PlanAnalyse lu = plan;
+    if (LirePlanFichier(cheminPlan, lu).etat == EtatLecture::Ok) plan = lu;
+    plan.DossierCorpus = dossier;
+    plan.FichierCorpus = fichierCorpus;
+    plan.CheminCorpus = dossier + fichierCorpus;
+    return !runner::otherCorpusInFolder(plan);
+}
+
+}  // namespace
+
 std::vector<LigneListePlans> PlansListes(const std::string& dossierProgrammes,
                                          const std::vector<EntreeListePlans>& liste) {
     // A plan listed on several lines (a list written before a plan made
@@ -212,7 +316,9 @@ std::vector<LigneListePlans> PlansListes(const std::string& dossierProgrammes,
                                                                         : e.cheminCorpus.substr(slash + 1));
         l.modification = DateModification(chemin);
         l.date = TexteDatePlan(l.modification);
-        l.analyseFaite = PlanAResultats(dossier) ? QStringLiteral("Oui") : QStringLiteral("Non");
+        l.analyseFaite = ResultatsDuCorpus(chemin, dossier, e.cheminCorpus.substr(dossier.size()))
+                             ? QStringLiteral("Oui")
+                             : QStringLiteral("Non");
         lignes.push_back(std::move(l));
     }
     return lignes;

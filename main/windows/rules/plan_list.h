@@ -1,7 +1,14 @@
 // The list of plans "Analyses.txt" of the program folder: one line per plan
 // created, the plan file name, a tab and the corpus path. A plan is listed
 // once, ignoring case: a plan made anew under a listed name, for another
-// corpus, takes the place of its line.
+// corpus, takes the place of its line, and a plan deleted takes its line
+// with it.
+//
+// Windows of several Tavelor programs write the list at once: every writer
+// holds the lock file beside it (kSuffixeVerrouListePlans) from its read to
+// its replacement, which is whole or nothing (a temporary file renamed over
+// it), so that no writer loses another's line. Readers take no lock: they
+// read the list before or after a replacement, never in between.
 #pragma once
 
 #include <QDateTime>
@@ -22,6 +29,16 @@ struct EntreeListePlans {
 // line without a tab is skipped.
 std::optional<std::vector<EntreeListePlans>> LireListePlans(const std::string& chemin);
 
+// The entries of the list's bytes, read as LireListePlans reads the file.
+std::vector<EntreeListePlans> LignesListePlans(std::string_view octets);
+
+// The name of the lock file, after the list's: "Analyses.txt.verrou".
+inline constexpr const char* kSuffixeVerrouListePlans = ".verrou";
+
+// Creates the list empty when it is missing; a list that exists keeps its
+// lines. False when it cannot be made.
+bool CreerListePlans(const std::string& cheminListe);
+
 // True when an entry has this plan file name and this corpus path, both
 // compared ignoring case.
 bool PlanDansListe(const std::vector<EntreeListePlans>& liste, std::string_view fichierPlan,
@@ -32,9 +49,16 @@ enum class Inscription { Ajoutee, Remplacee, DejaListee, ListeIllisible, Ecritur
 // Appends "fichierPlan TAB cheminCorpus" to the list unless the pair is
 // listed already, alone. Lines of the plan with another corpus, or more
 // than one, are taken out and the plan's line goes last (Remplacee); the
-// other lines keep their bytes. A list that cannot be read is left alone.
+// other lines keep their bytes. A list that cannot be read is left alone;
+// a list whose lock cannot be had (a writer stuck for seconds) is not
+// written (EcritureImpossible).
 Inscription InscrirePlan(const std::string& cheminListe, const std::string& fichierPlan,
                          const std::string& cheminCorpus);
+
+// Takes every line of the plan file `fichierPlan` (ignoring case) out of
+// the list, for "Supprimer"; the other lines keep their bytes. True when
+// no line of it is left.
+bool RetirerPlan(const std::string& cheminListe, std::string_view fichierPlan);
 
 // Why a name cannot be used as a bare file name of the program folder
 // (empty, or holding "/", "\", "..", a blank or a control character), as a
@@ -85,7 +109,12 @@ struct LigneListePlans {
     QString nomPlan;       // the plan file name, for display
     QString nomCorpus;     // the corpus file name (after the last "/")
     QString date;          // TexteDatePlan of the plan file
-    QString analyseFaite;  // "Oui" or "Non"
+    // "Oui" when its corpus folder holds results (PlanAResultats) of its
+    // corpus: another corpus of the folder whose run replaced them, or whose
+    // results lie there before this plan ever ran, leaves it "Non"
+    // (runner::otherCorpusInFolder; a folder whose record names no corpus
+    // counts as the plan's).
+    QString analyseFaite;
     QDateTime modification;
 };
 
@@ -93,9 +122,8 @@ struct LigneListePlans {
 // order of the list, each plan once (ignoring case): a plan listed on
 // several lines shows with the corpus that its file names when a line has
 // it, else with its last line. Names that are not bare file names are
-// passed over; a
-// plan listed under a trace's name (made before such names were refused)
-// is shown, so that it can be opened or deleted.
+// passed over; a plan listed under a trace's name (made before such names
+// were refused) is shown, so that it can be opened or deleted.
 std::vector<LigneListePlans> PlansListes(const std::string& dossierProgrammes,
                                          const std::vector<EntreeListePlans>& liste);
 

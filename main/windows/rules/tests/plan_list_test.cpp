@@ -1,4 +1,5 @@
 #include "main/windows/rules/plan_list.h"
+#include "main/runner/step_b_check.h"
 #include "plan/plan.h"
 #include "platform/files.h"
 
@@ -7,6 +8,13 @@
 #include "tests/support/temp_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <sstream>
 
 using tvr::testing::TempFolder;
 using tvr::testing::writeFile;
@@ -94,6 +102,98 @@ TEST_F(ListePlans, ARegistrationLeavesAPlanListedTwiceOnOneLine) {
     fsx::testing::fail_nth_replace(1);
     EXPECT_EQ(InscrirePlan(liste, "x.pl", "/e/z.txt"), Inscription::EcritureImpossible);
     EXPECT_EQ(readFile(tmp.root() / "Analyses.txt"), cases[1].avant);
+}
+
+// Every writer of the list, in any process, holds its lock from its read
+// to its replacement: writers that start at the same instant each keep the
+// other's line. Each try releases two processes at once through a gate.
+TEST_F(ListePlans, WritersAtTheSameInstantLoseNoLine) {
+    struct Ecriture {
+        const char* plan;
+        const char* corpus;
+        bool retirer;  // "Supprimer"
+    };
+    struct Case {
+        const char* nom;
+        const char* avant;
+        Ecriture ecritures[2];
+        const char* apres;  // the lines after both, in either order: sorted
+    };
+    const Case cases[] = {
+        {"two new plans", "a.pl\t/c/a.txt\r\n", {{"x.pl", "/c/x.txt", false}, {"y.pl", "/c/y.txt", false}},
+         "a.pl\t/c/a.txt\r\nx.pl\t/c/x.txt\r\ny.pl\t/c/y.txt\r\n"},
+        {"a plan made anew and a new one", "a.pl\t/c/a.txt\r\nx.pl\t/c/x.txt\r\n",
+         {{"x.pl", "/d/x.txt", false}, {"y.pl", "/c/y.txt", false}},
+         "a.pl\t/c/a.txt\r\nx.pl\t/d/x.txt\r\ny.pl\t/c/y.txt\r\n"},
+        {"a plan deleted and a new one", "a.pl\t/c/a.txt\r\nx.pl\t/c/x.txt\r\n",
+         {{"x.pl", "", true}, {"y.pl", "/c/y.txt", false}}, "a.pl\t/c/a.txt\r\ny.pl\t/c/y.txt\r\n"},
+    };
+    const std::string liste = tmp.path("Analyses.txt");
+    const auto triees = [](const std::string& octets) {
+        std::vector<std::string> lignes;
+        std::istringstream in(octets);
+        for (std::string l; std::getline(in, l);) lignes.push_back(l);
+        std::sort(lignes.begin(), lignes.end());
+        std::string t;
+        for (const auto& l : lignes) t += l + "\n";
+        return t;
+    };
+    constexpr int kEssais = 20;
+    for (const Case& c : cases) {
+        int pertes = 0;
+        for (int essai = 0; essai < kEssais; ++essai) {
+            writeFile(tmp.root() / "Analyses.txt", c.avant);
+            int porte[2];
+            ASSERT_EQ(::pipe(porte), 0);
+            std::vector<pid_t> enfants;
+            for (const Ecriture& e : c.ecritures) {
+                const pid_t pid = ::fork();
+                ASSERT_GE(pid, 0);
+                if (pid == 0) {
+                    ::close(porte[1]);
+                    char octet;
+                    // Every writer waits at the gate until the test opens it.
+                    while (::read(porte[0], &octet, 1) < 0 && errno == EINTR) {
+                    }
+                    const bool ok = e.retirer ? RetirerPlan(liste, e.plan)
+                                              : InscrirePlan(liste, e.plan, e.corpus) != Inscription::EcritureImpossible;
+                    ::_exit(ok ? 0 : 1);
+                }
+                enfants.push_back(pid);
+            }
+            ::close(porte[0]);
+            ::close(porte[1]);  // both writers start now
+            for (const pid_t pid : enfants) {
+                int etat = 0;
+                ASSERT_EQ(::waitpid(pid, &etat, 0), pid);
+                EXPECT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << c.nom;
+            }
+            if (triees(readFile(tmp.root() / "Analyses.txt")) != triees(c.apres)) ++pertes;
+        }
+        EXPECT_EQ(pertes, 0) << c.nom << ": " << pertes << " of " << kEssais << " tries lost a line";
+    }
+    // The lock file lies beside the list, never in its place.
+    EXPECT_TRUE(fs::is_regular_file(tmp.root() / "Analyses.txt.verrou"));
+}
+
+// "Supprimer" takes the plan's lines out, ignoring case, and no other;
+// the list is made empty only when it is missing.
+TEST_F(ListePlans, ADeletedPlanLeavesTheList) {
+    const std::string liste = tmp.path("Analyses.txt");
+    writeFile(tmp.root() / "Analyses.txt", "X.PL\t/c/x.txt\r\nsans tab\r\nTVR_t_x.pl\t/c/t.txt\nx.pl\t/d/x.txt");
+    EXPECT_TRUE(RetirerPlan(liste, "x.pl"));
+    EXPECT_EQ(readFile(tmp.root() / "Analyses.txt"), "sans tab\r\nTVR_t_x.pl\t/c/t.txt\n");
+    // Not listed: nothing is written.
+    fsx::testing::fail_nth_replace(1);
+    EXPECT_TRUE(RetirerPlan(liste, "y.pl"));
+    fsx::testing::fail_nth_replace(0);
+    EXPECT_FALSE(RetirerPlan(tmp.path("absent.txt"), "x.pl"));
+    EXPECT_FALSE(fs::exists(tmp.root() / "absent.txt"));
+
+    EXPECT_TRUE(CreerListePlans(liste));
+    EXPECT_EQ(readFile(tmp.root() / "Analyses.txt"), "sans tab\r\nTVR_t_x.pl\t/c/t.txt\n");
+    EXPECT_TRUE(CreerListePlans(tmp.path("Nouvelle.txt")));
+    EXPECT_EQ(readFile(tmp.root() / "Nouvelle.txt"), "");
 }
 
 TEST(ErreurNomPlan, OnlyBareFileNames) {
@@ -184,6 +284,56 @@ TEST_F(ListePlans, ShowsExistingPlansWithCorpusDateAndResults) {
     for (const auto& m : marques) {
         writeFile(tmp.root() / "corpus" / "Tvr_incomplet", m.marque);
         EXPECT_EQ(PlansListes(prog, liste)[0].analyseFaite, m.faite) << m.marque;
+    }
+}
+
+// "Analyse faite" speaks of the plan's corpus: in a folder of two corpora,
+// the results are those of the corpus whose step A the record names, and
+// of a corpus renamed there with its bytes.
+TEST_F(ListePlans, ResultsAreOnlyThoseOfThePlansCorpus) {
+    const std::string prog = tmp.path("Prog");
+    const std::string dossier = tmp.path("corpus") + "/";
+    const std::string texte = "**** *a_1\r\ntexte\r\n";
+    writeFile(tmp.root() / "corpus" / "&&_0" / "C2_Profp.121", "");
+    std::vector<EntreeListePlans> liste;
+    for (const char* nom : {"un", "deux", "unR"}) {
+        PlanAnalyse plan;
+        PlanStandard(plan);
+        plan.DossierCorpus = dossier;
+        plan.FichierCorpus = std::string(nom) + ".txt";
+        plan.CheminCorpus = dossier + plan.FichierCorpus;
+        writeFile(tmp.root() / "Prog" / (std::string(nom) + ".pl"), tvr::testing::planText(plan));
+        liste.push_back({std::string(nom) + ".pl", plan.CheminCorpus});
+    }
+    struct Case {
+        const char* nom;
+        const char* stepA;  // the corpus whose step A is recorded, nullptr for no record
+        bool renomme;       // "un.txt" renamed "unR.txt", its bytes kept
+        const char* faites; // "Analyse faite" of un.pl, deux.pl, unR.pl
+    };
+    const Case cases[] = {
+        {"no record: as before", nullptr, false, "Oui Oui Oui"},
+        {"the first corpus's results", "un.txt", false, "Oui Non Non"},
+        {"replaced by the second corpus's", "deux.txt", false, "Non Oui Non"},
+        {"the first corpus renamed", "un.txt", true, "Oui Non Oui"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(tmp.root() / "corpus" / "&&_0" / "Tvr_reglages_AB");
+        fs::remove(tmp.root() / "corpus" / "unR.txt");
+        writeFile(tmp.root() / "corpus" / "un.txt", texte);
+        writeFile(tmp.root() / "corpus" / "deux.txt", "**** *b_1\r\nautre\r\n");
+        if (c.stepA) {
+            PlanAnalyse plan;
+            PlanStandard(plan);
+            plan.DossierCorpus = dossier;
+            plan.FichierCorpus = c.stepA;
+            plan.CheminCorpus = dossier + c.stepA;
+            ASSERT_TRUE(runner::recordOperationMade(dossier, plan, "A1", runner::corpusPrint(plan.CheminCorpus)));
+        }
+        if (c.renomme) fs::rename(tmp.root() / "corpus" / "un.txt", tmp.root() / "corpus" / "unR.txt");
+        QStringList faites;
+        for (const auto& l : PlansListes(prog, liste)) faites << l.analyseFaite;
+        EXPECT_EQ(faites.join(' ').toStdString(), c.faites) << c.nom;
     }
 }
 
