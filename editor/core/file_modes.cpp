@@ -2,6 +2,9 @@
 
 #include "command_line.h"
 
+#include "platform/files.h"
+#include "stages/common/protocol.h"
+
 #include <cctype>
 
 namespace redigel {
@@ -42,6 +45,21 @@ std::string captionFor(const std::string& nomFichier, const std::string& title) 
 
 std::string caretPanelText(int line, int column) {
     return "  " + std::to_string(line + 1) + " : " + std::to_string(column);
+}
+
+bool isPlanFile(const std::string& path) {
+    const std::string name = namePart(path);
+    const std::string_view trace = tvr::protocol::kTracePrefix;
+    if (name.size() <= 3 || !fsx::same_name_ignoring_case(std::string_view(name).substr(name.size() - 3), ".pl"))
+        return false;
+    return !(name.size() >= trace.size() && fsx::same_name_ignoring_case(std::string_view(name).substr(0, trace.size()), trace));
+}
+
+std::string deletedPlanQuestion(const std::string& path) {
+    return "Le plan d'analyse « " + namePart(path) +
+           " » a été supprimé par une autre fenêtre ou un autre programme depuis son ouverture.\n\n"
+           "L'enregistrer de nouveau, avec ce texte ?\n"
+           "Non : il reste supprimé, et le texte reste dans l'éditeur sans être enregistré.";
 }
 
 }  // namespace redigel

@@ -39,4 +39,15 @@ std::string captionFor(const std::string& nomFichier, const std::string& title);
 // the column counted from 0.
 std::string caretPanelText(int line, int column);
 
+// Whether `path` names a plan of Tavelor: a ".pl" file (ignoring case)
+// that is no plan's trace ("TVR_t_" + the plan's name), which the stages
+// write and nothing else keeps in the list of plans.
+bool isPlanFile(const std::string& path);
+
+// The question of a save over the plan `path` deleted since the editor read
+// or wrote it: by "Supprimer" of the list of plans, in another window or
+// program, which took it out of that list. Written again, it would come back
+// unlisted.
+std::string deletedPlanQuestion(const std::string& path);
+
 }  // namespace redigel

@@ -5,6 +5,7 @@
 #include "dialog_parts.h"
 #include "editor/core/analysis_summary.h"
 #include "editor/core/analysis_summary_text.h"
+#include "editor/core/file_modes.h"
 #include "widgets/dialog_service.h"
 #include "widgets/print_dialog.h"
 #include "find_replace_dialog.h"
@@ -940,6 +941,7 @@ bool TMainForm::ecrireFichier(const QString& nom, TextMode mode) {
         return false;
     }
     if (!ecritureDuDefautAccordee(nom)) return false;
+    if (!planSupprimeReecrit(nom, chemin)) return false;
     if (!fichierInchangeOuEcrase(nom, chemin)) return false;
     if (!sansCaracteresNuls()) return false;
     std::string bytes;
@@ -1040,6 +1042,18 @@ bool TMainForm::ecritureDuDefautAccordee(const QString& nom) {
                                  u8(" : tous ses octets changent, même là où le texte n'a pas été "
                                     "modifié.\nConvertir le fichier ?"),
                              QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Yes;
+}
+
+bool TMainForm::planSupprimeReecrit(const QString& nom, const std::string& chemin) {
+    // Only the document's own file, once read or written here: a plan that
+    // "Supprimer" took out of the list of plans would come back unlisted.
+    if (nom != session_.nomFichier || !session_.empreinteDisque || !redigel::isPlanFile(chemin) ||
+        fsx::exists(chemin))
+        return true;
+    // "Non" and Escape keep the text here, unsaved.
+    return dialogs().message(this, QMessageBox::Question, u8(texts::kConfirmation),
+                             u8(redigel::deletedPlanQuestion(chemin)), QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool TMainForm::fichierInchangeOuEcrase(const QString& nom, const std::string& chemin) {

@@ -180,6 +180,10 @@ private:
     // window last read or wrote, or the user chose to replace what another
     // window or program saved there since.
     bool fichierInchangeOuEcrase(const QString& nom, const std::string& chemin);
+    // True when the document's file may be written: it is no plan, or is
+    // there still, or the user chose to write again the plan that another
+    // window or program deleted since this window read or wrote it.
+    bool planSupprimeReecrit(const QString& nom, const std::string& chemin);
     // The bytes of a plain text in `encoding`; a text holding characters
     // that it lacks asks first to be written in UTF-8 (`encoding` then says
     // so). Nullopt when the user declines.

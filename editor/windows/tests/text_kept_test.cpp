@@ -297,6 +297,67 @@ TEST(TextKept, ThePlanThatARunUsesIsNotSaved) {
     EXPECT_EQ(dir.read("Prog/enqx.pl"), "nouveau ancien\r\n");
 }
 
+// A plan deleted by "Supprimer" in another window after the editor opened
+// it: Ctrl+S, "Enregistrer sous" onto its name and the save asked for on
+// closing ask before they write it again. "Non" writes nothing and keeps the
+// text, still modified, and the window open; "Oui" writes it. A plan's
+// trace, which the stages write, is saved without a question.
+TEST(TextKept, APlanDeletedSinceItWasOpenedIsWrittenAgainOnlyWhenAsked) {
+    tvr::testing::TempFolder dir;
+    const std::string plan = dir.write("Prog/enqx.pl", "ancien\r\n");
+    Editeur e({plan});
+    e.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(e.window.get()));
+    e.focus();
+    taperAuDebut(e, QStringLiteral("nouveau "));
+    std::filesystem::remove(plan);
+    const QString question = QString::fromUtf8(
+        "Le plan d'analyse « enqx.pl » a été supprimé par une autre fenêtre ou un autre programme depuis son "
+        "ouverture.\n\nL'enregistrer de nouveau, avec ce texte ?\n"
+        "Non : il reste supprimé, et le texte reste dans l'éditeur sans être enregistré.");
+
+    e.dialogs.repondre(QMessageBox::No);
+    QTest::keyClick(e.texte(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(e.dialogs.messages(), QStringList{question});
+    EXPECT_FALSE(dir.exists("Prog/enqx.pl"));
+    EXPECT_TRUE(e.texte()->document()->isModified());
+
+    e.dialogs.effacer();
+    e.dialogs.repondre(QMessageBox::No);
+    e.dialogs.choisirFichier(QString::fromStdString(plan));
+    e.declencher("FileSaveAs");
+    EXPECT_EQ(e.dialogs.messages(), QStringList{question});
+    EXPECT_FALSE(dir.exists("Prog/enqx.pl"));
+
+    e.dialogs.effacer();
+    e.dialogs.repondre(QMessageBox::Yes);  // save the changes?
+    e.dialogs.repondre(QMessageBox::No);   // write the deleted plan again?
+    EXPECT_FALSE(e.window->close());
+    EXPECT_EQ(e.dialogs.messages().size(), 2);
+    EXPECT_EQ(e.dialogs.messages().back(), question);
+    EXPECT_TRUE(e.window->isVisible());
+    EXPECT_EQ(e.texte()->toPlainText(), QStringLiteral("nouveau ancien\n"));
+    EXPECT_FALSE(dir.exists("Prog/enqx.pl"));
+
+    e.dialogs.effacer();
+    e.dialogs.repondre(QMessageBox::Yes);
+    QTest::keyClick(e.texte(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(e.dialogs.messages(), QStringList{question});
+    EXPECT_EQ(dir.read("Prog/enqx.pl"), "nouveau ancien\r\n");
+    EXPECT_FALSE(e.texte()->document()->isModified());
+
+    // The trace of a plan.
+    const std::string trace = dir.write("Prog/TVR_t_enqx.pl", "$A1---- trace\r\n");
+    e.dialogs.choisirFichier(QString::fromStdString(trace));
+    e.declencher("FileOpen");
+    e.dialogs.effacer();
+    taperAuDebut(e, QStringLiteral("x"));
+    std::filesystem::remove(trace);
+    QTest::keyClick(e.texte(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(e.dialogs.messages().isEmpty()) << e.dialogs.messages().join(u'|').toStdString();
+    EXPECT_EQ(dir.read("Prog/TVR_t_enqx.pl"), "x$A1---- trace\r\n");
+}
+
 // Cut, copied and pasted, a kept character is itself: on the clipboard for
 // other programs, and back in the text, where it is saved as it was read.
 TEST(TextKept, CutCopyAndPasteKeepTheKeptCharacters) {

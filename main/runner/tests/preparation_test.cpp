@@ -544,6 +544,42 @@ TEST_F(Preparer, AnotherCorpusOfTheFolderIsNamedBeforeItsResultsAreReplaced) {
     }
 }
 
+// A corpus renamed in its folder, its bytes kept, is the corpus whose
+// results lie there: its plan runs without the question about another
+// corpus's results. Edited, or its old name still there (a copy), the
+// results are another file's, named as before.
+TEST_F(Preparer, ACorpusRenamedWithItsBytesIsNotAnotherCorpus) {
+    const std::string texte = "**** *a_1\r\ntexte\r\n";
+    const std::string first = tmp.write("corpus 100%/essai.txt", texte);
+    ASSERT_TRUE(recordOperationMade(request.plan.DossierCorpus, request.plan, "A1", corpusPrint(first)));
+    PlanAnalyse renamed = request.plan;
+    renamed.FichierCorpus = "essaiR.txt";
+    renamed.CheminCorpus = renamed.DossierCorpus + renamed.FichierCorpus;
+    struct Case {
+        const char* name;
+        const char* renamedBytes;  // the bytes of essaiR.txt
+        bool oldNameThere;         // essai.txt still in the folder
+        const char* other;         // the corpus named, "" for none
+    };
+    const Case cases[] = {
+        {"renamed, the same bytes", "**** *a_1\r\ntexte\r\n", false, ""},
+        {"renamed and edited", "**** *a_1\r\nautre\r\n", false, "essai.txt"},
+        {"copied under another name", "**** *a_1\r\ntexte\r\n", true, "essai.txt"},
+    };
+    for (const Case& c : cases) {
+        fsx::remove(first);
+        if (c.oldNameThere) tmp.write("corpus 100%/essai.txt", texte);
+        tmp.write("corpus 100%/essaiR.txt", c.renamedBytes);
+        EXPECT_EQ(otherCorpusOfResults(renamed).value_or(""), c.other) << c.name;
+        RunRequest asked = request;
+        asked.plan = renamed;
+        const Preparation p = PreparerAnalyse(asked);
+        EXPECT_EQ(p.otherCorpus, c.other) << c.name;
+        EXPECT_EQ(p.canStart, std::string(c.other).empty()) << c.name;
+        unlockProgramFolder(programFolder(request.dossierBase));
+    }
+}
+
 // A headless run leaves the viewer's hand-over to the window: what the
 // viewer opens stays the window's open plan.
 TEST_F(Preparer, ARunThatHandsNothingOverToTheViewerLeavesInitTxtAlone) {
