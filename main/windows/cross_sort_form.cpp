@@ -287,7 +287,8 @@ void TForm6::Button1Click() {
     }
     // A plan deleted elsewhere since it was opened is written again only
     // when the user says so.
-    if (PlanSupprime(session_.PlanAnalyse) &&
+    const bool supprime = PlanSupprime(session_.PlanAnalyse);
+    if (supprime &&
         dialogs().message(this, QMessageBox::Question, u8(kTitreTavelor),
                           u8(QuestionPlanSupprimeAnalyse(session_.PlanAnalyse)), QMessageBox::Yes | QMessageBox::No,
                           QMessageBox::No) != QMessageBox::Yes)
@@ -337,6 +338,7 @@ void TForm6::Button1Click() {
         ShowMessage(u8("Problème rencontré lors de l'enregistrement du plan d'analyse"));
         return;
     }
+    if (supprime) ReinscrirePlan(plan);
     emit runRequested();
 }
 

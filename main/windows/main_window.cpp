@@ -961,6 +961,7 @@ void Tform1::offrirEtapeA(std::string texte) {
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) != QMessageBox::Yes)
         return;
     if (planUtiliseParUneAnalyse(session_.PlanAnalyse) || planSupprimeLaisse(this, session_.PlanAnalyse)) return;
+    const bool supprime = PlanSupprime(session_.PlanAnalyse);
     ::PlanAnalyse& plan = session_.PlanAnalyse;
     // The answer ticks steps to run and nothing else: what another window
     // or program saved in the plan file meanwhile stays saved.
@@ -972,6 +973,7 @@ void Tform1::offrirEtapeA(std::string texte) {
         ShowMessage(u8("Problème rencontré lors de l'enregistrement du plan d'analyse"));
         return;
     }
+    if (supprime) ReinscrirePlan(plan);
     MontrerForm8();
 }
 
@@ -1057,6 +1059,7 @@ void Tform1::offrirEtapeB(const runner::RunOutcome& resultat, bool traitementDit
     // The plan's own step B makes the tables that its classification crosses;
     // the steps after it run as the plan has them.
     if (planUtiliseParUneAnalyse(session_.PlanAnalyse) || planSupprimeLaisse(this, session_.PlanAnalyse)) return;
+    const bool supprime = PlanSupprime(session_.PlanAnalyse);
     ::PlanAnalyse& plan = session_.PlanAnalyse;
     ReprendrePlanEnregistreAilleurs(plan);
     plan.EtapeB = 1;
@@ -1065,6 +1068,7 @@ void Tform1::offrirEtapeB(const runner::RunOutcome& resultat, bool traitementDit
         ShowMessage(u8("Problème rencontré lors de l'enregistrement du plan d'analyse"));
         return;
     }
+    if (supprime) ReinscrirePlan(plan);
     MontrerForm8();
 }
 

@@ -5,6 +5,7 @@
 // plan nor start a run, or the plan file would lose its first line.
 #pragma once
 
+#include "main/windows/rules/plan_list.h"
 #include "plan/plan.h"
 #include "platform/files.h"
 
@@ -25,6 +26,12 @@ inline constexpr const char* kMessageLancementSansPlan =
 // or another program, deleted it after the plan was opened. A save would
 // write it again without a word.
 inline bool PlanSupprime(const PlanAnalyse& plan) { return PlanOuvert(plan) && !fsx::is_file(plan.CheminPlan); }
+
+// A plan written again after "Supprimer" took it out of the list of plans
+// goes back into the list of its program folder.
+inline void ReinscrirePlan(const PlanAnalyse& plan) {
+    InscrirePlan(fsx::join(fsx::parent(plan.CheminPlan), "Analyses.txt"), plan.FichierPlan, plan.CheminCorpus);
+}
 
 // Asked when a form would save a plan deleted since it was opened.
 inline std::string QuestionPlanSupprimeFormulaire(const PlanAnalyse& plan) {

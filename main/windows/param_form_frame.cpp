@@ -213,7 +213,8 @@ bool FormeParametrage::enregistrer(bool parOk) {
     }
     // The plan deleted elsewhere since it was opened: written again only
     // when the user says so.
-    if (PlanSupprime(plan_)) {
+    const bool supprime = PlanSupprime(plan_);
+    if (supprime) {
         const auto reponse = dialogs().message(this, QMessageBox::Question, u8(param::kTitreQuestion),
                                                u8(QuestionPlanSupprimeFormulaire(plan_)),
                                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
@@ -284,6 +285,7 @@ bool FormeParametrage::enregistrer(bool parOk) {
     initialise_ = false;
     const bool enregistre = SauverPlanEntier(plan_.CheminPlan, plan_);
     retenirPlanCharge();
+    if (enregistre && supprime) ReinscrirePlan(plan_);
     if (!enregistre) {
         information(kMessageEchecEnregistrement);
     } else if (parOk) {

@@ -886,17 +886,20 @@ TEST_F(Fenetres, ListOfPlansSortsAndDeletes) {
     grille->setCurrentCell(3, 0);
     EXPECT_TRUE(findControl<QPushButton>(Form12, "Button3")->isEnabled());
 
-    // "Supprimer" asks; Cancel keeps the plan, OK deletes it and its trace file.
+    // "Supprimer" asks; Cancel keeps the plan, OK deletes it, its trace file
+    // and its line of the list, the other lines as they were.
+    QPushButton* supprimer = findControl<QPushButton>(Form12, "Button3");
     dialogues->repondre(QMessageBox::Cancel);
-    Form12->Button3Click();
+    QTest::mouseClick(supprimer, Qt::LeftButton);
     EXPECT_EQ(dialogues->messages().back(), "          Supprimer le plan    b.pl   ?         ");
     EXPECT_TRUE(fs::exists(prog + "/b.pl"));
     dialogues->repondre(QMessageBox::Ok);
-    Form12->Button3Click();
+    QTest::mouseClick(supprimer, Qt::LeftButton);
     EXPECT_FALSE(fs::exists(prog + "/b.pl"));
     EXPECT_FALSE(fs::exists(prog + "/TVR_t_b.pl"));
     EXPECT_EQ(ordre(), "c.pl a.pl");
-    EXPECT_NE(readFile(fs::path(prog) / "Analyses.txt").find("b.pl"), std::string::npos);
+    EXPECT_EQ(readFile(fs::path(prog) / "Analyses.txt"),
+              "a.pl\t" + c2 + "\r\nabsent.pl\t" + c1 + "\r\nc.pl\t" + c1 + "\r\n");
 }
 
 // Plan "P_" writes its trace into "TVR_t_P_.pl": no plan may take that

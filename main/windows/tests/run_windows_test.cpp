@@ -514,6 +514,28 @@ TEST_F(RunUi, ARunOfAnotherCorpusInTheFolderAsksBeforeReplacingItsResults) {
     EXPECT_FALSE(tree->startedPrograms().empty());
 }
 
+// The corpus renamed in its folder with its bytes ("corpus.txt" to
+// "corpusR.txt"): its results are its own, and "OK" of its new plan's
+// confirmation runs without the question about another corpus's results.
+TEST_F(RunUi, ACorpusRenamedWithItsBytesRunsWithoutTheQuestion) {
+    ouvrirPlan();
+    if (Form8->isVisible()) Form8->Button2Click();
+    ASSERT_TRUE(runner::recordOperationMade(plan.DossierCorpus, plan, "A1", runner::corpusPrint(corpus("corpus.txt"))));
+    fs::rename(corpus("corpus.txt"), corpus("corpusR.txt"));
+    const PlanAnalyse renomme = tree->writePlan("corpusR.txt", "corpusR.pl");
+    form1->LirePlan(renomme.CheminPlan);
+    if (Form8->isVisible()) Form8->Button2Click();
+    dialogues->effacer();
+    action("AnalyserleCorpus1")->trigger();
+    ASSERT_TRUE(Form8->isVisible());
+    QTest::mouseClick(findControl<QPushButton>(Form8, "Button1"), Qt::LeftButton);
+    for (const QString& m : dialogues->messages())
+        EXPECT_FALSE(m.contains(QStringLiteral("corpus.txt"))) << texte(m);
+    ASSERT_TRUE(Form9->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->isVisible() && !Form9->enCours(); }, 60000));
+    EXPECT_FALSE(tree->startedPrograms().empty());
+}
+
 // A stage that applied a limit says so on the screen once the run has
 // ended, before the viewer's results are looked at: the viewer starts only
 // once the box is closed, so that its windows do not cover it.
