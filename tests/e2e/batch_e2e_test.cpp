@@ -829,8 +829,8 @@ TEST_F(Batch, TheSlipsOfASurveyCorpusEndTheOutputWithTheirLines) {
     const std::size_t notices = r.output.find("\nAvis :\n");
     ASSERT_NE(notices, std::string::npos) << r.output;
     for (const char* said :
-         {"*** Tvr_A1 : Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne "
-          "« **** ») : 1, la ligne 20. Écrivez le texte de la réponse sous sa ligne étoilée, ou ôtez cette ligne\n",
+         {"*** Tvr_A1 : Réponses sans texte laissées de côté (ligne « **** » suivie d'une autre ligne "
+          "« **** » sans texte entre elles) : 1, la ligne 20. Écrivez le texte de la réponse sous sa ligne étoilée, ou ôtez cette ligne\n",
           "*** Tvr_A1 : Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot "
           "étoilé) : 2, lignes 8 et 12. Mettez « * » devant ce mot",
           "*** Tvr_A1 : Lignes étoilées dont une « * » est suivie d'un blanc (« * mot » est lu « *_mot ») : 1, la "

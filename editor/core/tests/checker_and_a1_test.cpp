@@ -63,7 +63,7 @@ struct Cas {
 
 // The stage's notice of one answer without text, on the first line.
 constexpr const char* kReponseVide1 =
-    "Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne « **** ») : 1, la "
+    "Réponses sans texte laissées de côté (ligne « **** » suivie d'une autre ligne « **** » sans texte entre elles) : 1, la "
     "ligne 1. Écrivez le texte de la réponse sous sa ligne étoilée, ou ôtez cette ligne";
 
 // A text line of `n` characters as the user typed it, `ligatures` of them
@@ -495,8 +495,8 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .texte = "**** *a_1\nLe chat.\n**** *b_2\n**** *extra_2\nLe chien.\n", .refus = nullptr,
          .motDansA1Stc = " *extra_2\r\n", .pasDansA1Stc = "*b_2",
          .avertissement = "Réponse sans texte", .ligneAvertissement = 3,
-         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne "
-                   "« **** ») : 1, la ligne 3. Écrivez le texte de la réponse sous sa ligne étoilée, ou ôtez "
+         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie d'une autre ligne "
+                   "« **** » sans texte entre elles) : 1, la ligne 3. Écrivez le texte de la réponse sous sa ligne étoilée, ou ôtez "
                    "cette ligne"},
         {.nom = "four stars alone after a starred line", .texte = "**** *a_1\n****\nLe chat.\n", .refus = nullptr,
          .pasDansA1Stc = "*a_1", .avertissement = "Réponse sans texte", .ligneAvertissement = 1,
@@ -645,8 +645,8 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .texte = "**** *x\nLe chat.\n**** *a_1\n**** *b_1\n**** mot *c_1\nLe chien.\n", .refus = nullptr,
          .motDansA1Stc = "*c_1", .pasDansA1Stc = "*b_1",
          .avertissement = "Réponse sans texte", .ligneAvertissement = 3,
-         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne "
-                   "« **** ») : 2, lignes 3 et 4",
+         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie d'une autre ligne "
+                   "« **** » sans texte entre elles) : 2, lignes 3 et 4",
          .avertissements = 3},
         {.nom = "three starred lines, a word joined to a modality on the third",
          .texte = "**** *x\nLe chat.\n**** *a_1\n**** *b_1\n*c_1 mot\nLe chien.\n", .refus = nullptr,
@@ -663,13 +663,13 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .avertissements = 2},
         {.nom = "three lines of four stars in a row", .texte = "****\n****\n****\nLe chat.\n", .refus = nullptr,
          .avertissement = "Réponse sans texte", .ligneAvertissement = 1,
-         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne "
-                   "« **** ») : 2, lignes 1 et 2",
+         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie d'une autre ligne "
+                   "« **** » sans texte entre elles) : 2, lignes 1 et 2",
          .avertissements = 3},
         {.nom = "a starred line and two lines of four stars", .texte = "**** *a\n****\n****\nLe chat.\n",
          .refus = nullptr, .avertissement = "Réponse sans texte", .ligneAvertissement = 1,
-         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne "
-                   "« **** ») : 2, lignes 1 et 2",
+         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie d'une autre ligne "
+                   "« **** » sans texte entre elles) : 2, lignes 1 et 2",
          .avertissements = 3},
         // A blank after a star makes one word of the star and the word
         // after it: taken, and said with what to do.
