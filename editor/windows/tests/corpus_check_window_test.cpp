@@ -246,7 +246,7 @@ TEST(CorpusCheck, SlipsAreToldBesideTheErrors) {
     e.declencher("Vrificationdesdonnes1");
     EXPECT_TRUE(visible);
     EXPECT_EQ(vu, QString::fromUtf8("Attention, l'analyse ne lira pas ces lignes comme elles paraissent :\n"
-                                    "ligne 3 : Réponse sans texte (la ligne suivante commence par « **** ») ;\n"
+                                    "ligne 3 : Réponse sans texte (la ligne étoilée suivante vient sans texte entre elles) ;\n"
                                     "        l'analyse laisse cette unité de côté, ses variables ne sont pas "
                                     "données à la réponse suivante.\n"
                                     "        Écrivez le texte de la réponse sous cette ligne étoilée, ou ôtez-la"));
@@ -340,7 +340,7 @@ TEST(CorpusCheck, SlipsTheAnalysisReadsOtherwiseAreToldWithTheGoodNews) {
                   "**** *w\r\n**** a\r\nLe chat dort.\r\n**** \r\nLe chien.\r\n**** b *y\r\nLe loup.\r\n");
     const QString attendu = QString::fromUtf8(
         "Attention, l'analyse ne lira pas ces lignes comme elles paraissent :\n"
-        "ligne 1 : Réponse sans texte (la ligne suivante commence par « **** ») ;\n"
+        "ligne 1 : Réponse sans texte (la ligne étoilée suivante vient sans texte entre elles) ;\n"
         "        l'analyse laisse cette unité de côté, ses variables ne sont pas données à la réponse suivante.\n"
         "        Écrivez le texte de la réponse sous cette ligne étoilée, ou ôtez-la\n"
         "ligne 2 : Un mot sans « * » après « **** » se joint au numéro de l'unité ;\n"
@@ -469,7 +469,7 @@ TEST(CorpusCheck, TheSlipsOfASurveyAreListedWithWhatToDo) {
     e.declencher("Vrificationdesdonnes1");
     EXPECT_EQ(vu, QString::fromUtf8(
                       "Attention, l'analyse ne lira pas ces lignes comme elles paraissent :\n"
-                      "ligne 5 : Réponse sans texte (la ligne suivante commence par « **** ») ;\n"
+                      "ligne 5 : Réponse sans texte (la ligne étoilée suivante vient sans texte entre elles) ;\n"
                       "        l'analyse laisse cette unité de côté, ses variables ne sont pas données à la "
                       "réponse suivante.\n"
                       "        Écrivez le texte de la réponse sous cette ligne étoilée, ou ôtez-la\n"
