@@ -348,7 +348,7 @@ TEST(CorpusCheck, SlipsTheAnalysisReadsOtherwiseAreToldWithTheGoodNews) {
         "        Mettez « * » devant ce mot s'il est une variable, ou « _ » à la place du blanc qui le précède s'il "
         "fait partie du mot d'avant\n"
         "ligne 4 : Ligne étoilée sans mot étoilé ;\n"
-        "        l'analyse lira « **** *0003 », une unité sans variable étoilée\n"
+        "        l'analyse lira « **** », une unité sans variable étoilée\n"
         "ligne 6 : Un mot sans « * » après « **** » se joint au numéro de l'unité ;\n"
         "        l'analyse lira « **** *0004_b *y ».\n"
         "        Mettez « * » devant ce mot s'il est une variable, ou « _ » à la place du blanc qui le précède s'il "
@@ -474,11 +474,11 @@ TEST(CorpusCheck, TheSlipsOfASurveyAreListedWithWhatToDo) {
                       "réponse suivante.\n"
                       "        Écrivez le texte de la réponse sous cette ligne étoilée, ou ôtez-la\n"
                       "ligne 6 : Un mot sans « * » après « *statut_employe » se joint à ce mot étoilé ;\n"
-                      "        l'analyse lira « **** *0004 *statut_employe_sexe_h ».\n"
+                      "        l'analyse lira « **** *statut_employe_sexe_h ».\n"
                       "        Mettez « * » devant ce mot s'il est une variable, ou « _ » à la place du blanc qui le "
                       "précède s'il fait partie du mot d'avant\n"
                       "ligne 8 : Une « * » suivie d'un blanc se joint au mot d'après (« * mot » est lu « *_mot ») ;\n"
-                      "        l'analyse lira « **** *0005 *_statut_ouvrier *sexe_f ».\n"
+                      "        l'analyse lira « **** *_statut_ouvrier *sexe_f ».\n"
                       "        Collez le mot à sa « * »"));
     EXPECT_TRUE(e.dialogs.appels.empty());
 }
