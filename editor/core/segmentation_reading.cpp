@@ -569,7 +569,7 @@ private:
         const std::string lu = cp1252::to_utf8(commeLuParLAnalyse(ensembleLu, etoileeQuatre_));
         if (a1::star_before_blank(lue) != std::string::npos)
             avertir(numero(i), lignes_[i].debut + 1, etoileSuivieDUnBlanc(lu));
-        if (a1::joined_word(ensembleLu, etoilee_.size() + 1) != std::string::npos)
+        if (a1::word_without_star(ensembleLu, etoilee_.size()) != std::string::npos)
             avertir(numero(i), lignes_[i].debut + 1,
                     "Un mot sans « * » se joint au thème d'avant : l'analyse lira « " + lu +
                         " ». Mettez « * » devant ce mot s'il est un autre thème, ou « _ » à la place du blanc qui "

@@ -971,6 +971,17 @@ std::vector<std::size_t> double_stars(std::string_view record, std::size_t from)
     return found;
 }
 
+std::size_t word_without_star(std::string_view record, std::size_t from) {
+    std::size_t found = std::string_view::npos;
+    bool after_star_alone = false;  // "* mot" is a blank after a star, said otherwise
+    for_each_word(record, from, [&](std::size_t word, std::size_t end) {
+        if (found == std::string_view::npos && !after_star_alone && record[word] != '*' && record[word] != '_')
+            found = word;
+        after_star_alone = record.find_first_not_of('*', word) >= end;
+    });
+    return found;
+}
+
 std::string without_star_slips(std::string_view record, std::size_t from) {
     std::string out(record);
     const std::vector<std::size_t> lone = lone_stars(record, from);
@@ -1203,7 +1214,7 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
         s.star_blank_lines.push_back(at);
     }
     // A word without "*" on a thematic line joins the theme before it.
-    if (mode == 0 && joined_word(line, own + 1) != std::string::npos)
+    if (mode == 0 && word_without_star(line, own) != std::string::npos)
         s.thematic_joined_lines.push_back(std::max(s.line_number, 1));
     // A star alone is left out, more stars than one opening a word are one:
     // the line of each said once.

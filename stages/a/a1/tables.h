@@ -395,8 +395,8 @@ struct FirstPass {
     // Starred words opened by more than one star ("**sexe_h"), read with
     // one; the line of each.
     std::vector<int> double_star_lines;
-    // Thematic lines with a word without "*" joined to a theme that has its
-    // modality ("-*theme_travail suite"); the line of each.
+    // Thematic lines with a word without "*" joined to the theme before it
+    // ("-*theme_travail suite"); the line of each.
     std::vector<int> thematic_joined_lines;
     // Thematic lines without text before the next thematic or starred line,
     // left out; the line of each.
@@ -628,6 +628,9 @@ std::vector<std::size_t> lone_stars(std::string_view record, std::size_t from = 
 // ... the words opened by more than one star ("**sexe_h"): the offset of
 // each word's first star.
 std::vector<std::size_t> double_stars(std::string_view record, std::size_t from = 0);
+// ... the first word without "*" (nor "_"): on a thematic line, joined to
+// the theme before it; npos when there is none.
+std::size_t word_without_star(std::string_view record, std::size_t from = 0);
 // The record with those words left out and those stars made one, as the
 // stage reads it.
 std::string without_star_slips(std::string_view record, std::size_t from = 0);
