@@ -304,9 +304,11 @@ private:
     }
 
     void ajouterEtoilee(std::size_t i) {
-        // As typed, without its carriage returns (a line end's, or one alone).
+        // As typed, without its line end's carriage returns; one alone is a
+        // blank, as the analysis reads it.
         std::string l(t_.substr(lignes_[i].debut, lignes_[i].finDeLigne - lignes_[i].debut));
-        std::erase(l, '\r');
+        while (!l.empty() && l.back() == '\r') l.pop_back();
+        std::replace(l.begin(), l.end(), '\r', ' ');
         r_.lignesEtoilees.push_back({numero(i), std::move(l), {}});
     }
 
