@@ -76,13 +76,22 @@ bool aUnMotEtoile(std::string_view enregistrement) {
 
 // The starred words of a record as the analysis will know them: runs of
 // blanks made one, a blank that opens no starred word made "_".
-std::string commeLuParLAnalyse(std::string_view enregistrement) {
-    std::string l = a1::starred_record_as_read(enregistrement);
+// The line as the user typed it, read: the unit's number the analysis
+// gives a "****" line is no word of the user's and is not shown, unless a
+// word joined it ("**** *0001_a"); a numbered line shows its own number.
+std::string commeLuParLAnalyse(std::string_view enregistrement, bool quatre) {
+    std::string l = a1::starred_record_as_read(a1::without_star_slips(enregistrement));
     while (!l.empty() && l.back() == ' ') l.pop_back();
-    // The unit's number is a starred word of its own: "*-0007" is shown
-    // as the results show it, "*0007".
-    if (l.compare(0, 7, "**** *-") == 0) l.erase(6, 1);
-    return l;
+    if (l.compare(0, 7, "**** *-") != 0) return l;
+    const std::size_t finNumero = std::min(l.find(' ', 7), l.size());
+    const std::string_view numero = std::string_view(l).substr(7, finNumero - 7);
+    const bool seul = numero.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!quatre) return l.substr(7);
+    if (!seul) {
+        l.erase(6, 1);  // "*-0001_a" as the results show it, "*0001_a"
+        return l;
+    }
+    return "****" + l.substr(finNumero);
 }
 
 // What to do of a word without "*" joined to the word before it.
@@ -107,6 +116,14 @@ public:
             std::string_view l = t.substr(d, f - d);
             // Every carriage return before the line feed ends the line (CR CR LF).
             while (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+            // A carriage return alone within the line is a blank, as the
+            // stage reads it; the line stays one line.
+            const bool cr = l.find('\r') != std::string_view::npos;
+            if (cr) {
+                std::string b(l);
+                std::replace(b.begin(), b.end(), '\r', ' ');
+                l = plies_.emplace_back(std::move(b));
+            }
             // As the stage takes the line: a tab or a no-break space of a
             // starred line is a blank (the length stays).
             const std::string_view plie = a1::fold_line(l, piece_);
@@ -115,7 +132,7 @@ public:
                 ajoutees.empty() ? 0
                                  : static_cast<std::size_t>(std::lower_bound(ajoutees.begin(), ajoutees.end(), f) -
                                                             std::lower_bound(ajoutees.begin(), ajoutees.end(), d));
-            lignes_.push_back({l, d, f, fin, ajout});
+            lignes_.push_back({l, d, f, fin, ajout, cr});
             r_.debutsDesLignes.push_back(d);
             d = fin;
         }
@@ -139,6 +156,8 @@ public:
             (!quatre && !a1::spreadsheet_separator(premiere) && premiere.find(" *") == std::string_view::npos))
             traiter("**** *TVR ", kAucune);
         while (suivante_ < lignes_.size()) prendre(suivante_++);
+        // A thematic line without text ends the text.
+        if (derniere_ == Derniere::Theme && !texte_) avertir(derniereLigne_, debutDe(derniereLigne_), kThemeSansTexte);
     }
 
 private:
@@ -148,10 +167,35 @@ private:
         std::size_t finDeLigne;  // offset of its line feed, or the size of the text
         std::size_t fin;         // past its line end
         std::size_t ajout;       // the bytes its ligatures add
+        bool cr = false;         // it holds a carriage return alone
     };
+    // What the last starred record of the text was, for a record without
+    // text after it.
+    enum class Derniere { Aucune, Defaut, Reponse, Theme };
     static constexpr std::size_t kAucune = static_cast<std::size_t>(-1);  // the default unit's line
 
     int numero(std::size_t i) const { return static_cast<int>(i) + 1; }
+    std::size_t debutDe(int ligne) const { return lignes_[static_cast<std::size_t>(ligne - 1)].debut + 1; }
+
+    static constexpr const char* kThemeSansTexte =
+        "Ligne thématique (« -* ») sans texte (la ligne thématique ou étoilée suivante vient sans texte entre "
+        "elles) : l'analyse laisse ce thème de côté. Écrivez le texte de ce thème sous sa ligne, ou ôtez-la";
+    static constexpr const char* kReponseSansTexte =
+        "Réponse sans texte (la ligne étoilée suivante vient sans texte entre elles) : l'analyse laisse cette "
+        "unité de côté, ses variables ne sont pas données à la réponse suivante. Écrivez le texte de la réponse "
+        "sous cette ligne étoilée, ou ôtez-la";
+    static constexpr const char* kRetourChariot =
+        "Un retour chariot seul (CR) dans la ligne est lu comme un blanc, non comme une fin de ligne. Coupez la "
+        "ligne à cet endroit par un retour à la ligne ordinaire";
+
+    // A new record of the user's: the one before, without text, is left
+    // out (a thematic line's, or an answer's when blank lines came between).
+    void nouvelEnregistrement(bool theme) {
+        if (!texte_ && derniere_ == Derniere::Theme)
+            avertir(derniereLigne_, debutDe(derniereLigne_), kThemeSansTexte);
+        else if (!texte_ && !theme && derniere_ == Derniere::Reponse)
+            avertir(derniereLigne_, debutDe(derniereLigne_), kReponseSansTexte);
+    }
 
     void refuser(std::size_t i, std::size_t colonne, std::string_view message) {
         r_.refus.push_back({numero(i), lignes_[i].debut + colonne + 1, cp(message)});
@@ -194,10 +238,14 @@ private:
             jugee.find('*') == std::string_view::npos) {
             // Text (its first columns may be blank), unless it holds a "*"
             // further on.
-            if (ligne.find('*') != std::string_view::npos) refuserEtoile(i);
+            if (ligne.find('*') != std::string_view::npos)
+                refuserEtoile(i);
+            else
+                texte_ = true;
             return;
         }
         const std::string_view c = copie(ligne, ajout);
+        if (i != kAucune && lignes_[i].cr) avertir(numero(i), lignes_[i].debut + 1, kRetourChariot);
         if (c[0] == '-' && c.find('*') == 1) {
             thematique(c, i, ajout);
             return;
@@ -249,19 +297,18 @@ private:
                 r_.lignesEtoilees.end());
             if (i == kAucune && suites.empty()) return;
             const std::size_t l = i != kAucune ? i : suites.front();
-            avertir(numero(l), lignes_[l].debut + 1,
-                    "Réponse sans texte (la ligne suivante commence par « **** ») : l'analyse laisse cette unité de "
-                    "côté, ses variables ne sont pas données à la réponse suivante. Écrivez le texte de la réponse "
-                    "sous cette ligne étoilée, ou ôtez-la");
+            avertir(numero(l), lignes_[l].debut + 1, kReponseSansTexte);
             return;
         }
         ligneEtoilee(enregistrement, i, suites, quatre, ajoutEnregistrement, lignes, deplaces);
     }
 
     void ajouterEtoilee(std::size_t i) {
-        // As typed, without its carriage returns (a line end's, or one alone).
+        // As typed, without its line end's carriage returns; one alone is a
+        // blank, as the analysis reads it.
         std::string l(t_.substr(lignes_[i].debut, lignes_[i].finDeLigne - lignes_[i].debut));
-        std::erase(l, '\r');
+        while (!l.empty() && l.back() == '\r') l.pop_back();
+        std::replace(l.begin(), l.end(), '\r', ' ');
         r_.lignesEtoilees.push_back({numero(i), std::move(l), {}});
     }
 
@@ -275,6 +322,7 @@ private:
     bool suite(std::string& enregistrement, std::size_t i, std::vector<std::size_t>& suites, std::size_t& ajout,
                a1::RecordLines& lignes, std::vector<std::size_t>& deplaces, bool& sansTexte) {
         bool tropLong = false;
+        bool apresBlanc = false;  // blank lines after the starred line
         for (;;) {
             // Measured as typed; the letters that ligatures add have room
             // up to the record's width.
@@ -290,6 +338,10 @@ private:
                 refuser(i != kAucune ? i : suites.back(), 0, phrase(a1::ligatures_too_long(false)));
             }
             if (enregistrement.size() > kLargeurEnregistrement) enregistrement.resize(kLargeurEnregistrement);
+            if (suivante_ >= lignes_.size() && apresBlanc) {
+                sansTexte = true;  // blank lines alone end the text
+                return true;
+            }
             if (suivante_ >= lignes_.size()) {
                 const std::size_t l = i != kAucune ? i : suites.back();
                 refuser(l, 0, phrase(a1::kStarredLineAtEnd));
@@ -300,11 +352,24 @@ private:
                 ++suivante_;
                 continue;
             }
+            if (a1::line_words(lignes_[suivante_].texte).blank()) {
+                apresBlanc = true;
+                ++suivante_;
+                continue;
+            }
             // Judged from its first word, whatever blanks stand before it.
             const std::size_t decalage = a1::first_word(lignes_[suivante_].texte);
             const std::string_view mots = lignes_[suivante_].texte.substr(decalage);
             const std::string_view brute = colonnes(mots, kLargeurEnregistrement);
             const std::size_t etoile = brute.find('*');
+            if (apresBlanc) {
+                // After blank lines, the next answer's "****" line alone
+                // makes this one an answer without text; any other line is
+                // read as a line of its own.
+                sansTexte = brute.compare(0, 4, "****") == 0 && (brute.size() == 4 || brute[4] == ' ') &&
+                            !a1::spreadsheet_separator(brute, true);
+                return true;
+            }
             if (etoile == std::string_view::npos) return true;
             if (const char separateur = a1::spreadsheet_separator(brute, true)) {
                 refuserTableur(suivante_++, separateur);
@@ -317,6 +382,8 @@ private:
             if (etoile == 0) {
                 // A second starred line gives its starred words, not its
                 // "****"; the words of the lines before stay as written.
+                if (lignes_[suivante_].cr)
+                    avertir(numero(suivante_), lignes_[suivante_].debut + 1, kRetourChariot);
                 lignes.append(k, numero(suivante_));
                 const a1::MovedWords deplace = a1::append_continuation(enregistrement, k, brute);
                 if (deplace.length > 0) {
@@ -349,7 +416,12 @@ private:
         // The default unit's record is named by its first line going on
         // with it (it always holds "*TVR" otherwise).
         const std::size_t l = i != kAucune ? i : suites.empty() ? 0 : suites.front();
-        etoilee_ = enregistrement;
+        if (i != kAucune) nouvelEnregistrement(false);
+        derniere_ = i != kAucune ? Derniere::Reponse : Derniere::Defaut;
+        derniereLigne_ = numero(l);
+        texte_ = false;
+        etoileeQuatre_ = quatre;
+        etoilee_ = a1::without_star_slips(enregistrement);
         ligneEtoilee_ = i != kAucune ? numero(i) : 0;
         aEtoilee_ = true;
         motsLus(enregistrement, lignes);
@@ -367,7 +439,7 @@ private:
         // Taken: a unit without starred words, its number alone. Said, for
         // a word may have been forgotten.
         const std::string lu = cp1252::to_utf8(
-            commeLuParLAnalyse(sansMot ? enregistrement.substr(0, apresNumero) : enregistrement));
+            commeLuParLAnalyse(sansMot ? enregistrement.substr(0, apresNumero) : enregistrement, quatre));
         if (sansMot)
             dire(l, "Ligne étoilée sans mot étoilé : l'analyse lira « " + lu + " », une unité sans variable étoilée");
 
@@ -415,8 +487,26 @@ private:
             const int numeroLigne = lignes.line_at(etoile);
             dire(numeroLigne > 0 ? static_cast<std::size_t>(numeroLigne - 1) : l, etoileSuivieDUnBlanc(lu));
         }
+        // A star alone is left out, more stars than one before a word are one.
+        for (const std::size_t etoile : a1::lone_stars(enregistrement)) {
+            const int numeroLigne = lignes.line_at(etoile);
+            dire(numeroLigne > 0 ? static_cast<std::size_t>(numeroLigne - 1) : l, etoileSeule(lu));
+        }
+        for (const std::size_t etoile : a1::double_stars(enregistrement)) {
+            const int numeroLigne = lignes.line_at(etoile);
+            dire(numeroLigne > 0 ? static_cast<std::size_t>(numeroLigne - 1) : l, etoilesEnTrop(lu));
+        }
         std::sort(dits.begin(), dits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [ligne, message] : dits) avertir(numero(ligne), lignes_[ligne].debut + 1, message);
+    }
+
+    static std::string etoileSeule(const std::string& lu) {
+        return "Une « * » seule, sans mot collé, est laissée de côté : l'analyse lira « " + lu +
+               " ». Ôtez cette « * », ou collez-lui le mot étoilé qu'elle devait ouvrir";
+    }
+    static std::string etoilesEnTrop(const std::string& lu) {
+        return "Un mot commence par plusieurs « * », lues comme une seule : l'analyse lira « " + lu +
+               " ». Ne laissez qu'une « * » devant ce mot";
     }
 
     static std::string etoileSuivieDUnBlanc(const std::string& lu) {
@@ -428,12 +518,16 @@ private:
     // the line it stands on: a word starts at a "*" after a blank (the
     // blanks that open no word join words), the unit's number aside.
     void motsLus(const std::string& enregistrement, const a1::RecordLines& lignes) {
-        const std::string lu = a1::starred_record_as_read(enregistrement);
+        // As the stage reads them: a star alone no word, more stars one.
+        const std::string lu = a1::starred_record_as_read(a1::without_star_slips(enregistrement));
         const std::size_t numero = enregistrement.find("*-");
         if (numero == std::string::npos) return;
+        const std::vector<std::size_t> seules = a1::lone_stars(enregistrement);
         std::vector<std::size_t> debuts;
         for (std::size_t p = numero + 1; p < enregistrement.size(); ++p)
-            if (enregistrement[p] == '*' && enregistrement[p - 1] == ' ') debuts.push_back(p);
+            if (enregistrement[p] == '*' && enregistrement[p - 1] == ' ' &&
+                std::find(seules.begin(), seules.end(), p) == seules.end())
+                debuts.push_back(p);
         std::vector<std::string> mots;
         for (std::size_t p = lu.find(' ', lu.find("*-")); p != std::string::npos;) {
             const std::size_t debut = p + 1;
@@ -466,12 +560,26 @@ private:
             refuser(i, 0, "Erreur dans la ligne étoilée !");
             return;
         }
+        nouvelEnregistrement(true);
+        derniere_ = Derniere::Theme;
+        derniereLigne_ = numero(i);
+        texte_ = false;
         // Its "-" is a blank for the analysis: "-* theme" is read "*_theme".
         std::string lue(c);
         lue[0] = ' ';
+        const std::string ensembleLu = etoilee_ + lue;
+        const std::string lu = cp1252::to_utf8(commeLuParLAnalyse(ensembleLu, etoileeQuatre_));
         if (a1::star_before_blank(lue) != std::string::npos)
+            avertir(numero(i), lignes_[i].debut + 1, etoileSuivieDUnBlanc(lu));
+        if (a1::word_without_star(ensembleLu, etoilee_.size()) != std::string::npos)
             avertir(numero(i), lignes_[i].debut + 1,
-                    etoileSuivieDUnBlanc(cp1252::to_utf8(commeLuParLAnalyse(etoilee_ + lue))));
+                    "Un mot sans « * » se joint au thème d'avant : l'analyse lira « " + lu +
+                        " ». Mettez « * » devant ce mot s'il est un autre thème, ou « _ » à la place du blanc qui "
+                        "le précède s'il fait partie du thème");
+        if (!a1::lone_stars(ensembleLu, etoilee_.size()).empty())
+            avertir(numero(i), lignes_[i].debut + 1, etoileSeule(lu));
+        if (!a1::double_stars(ensembleLu, etoilee_.size()).empty())
+            avertir(numero(i), lignes_[i].debut + 1, etoilesEnTrop(lu));
         // The thematic line, its "-" made a blank, after the starred line of
         // its text.
         const std::size_t ensemble = etoilee_.size() + c.size();
@@ -497,6 +605,10 @@ private:
     std::size_t etoileeAjout_ = 0;  // the bytes its ligatures add
     int ligneEtoilee_ = 0;
     bool aEtoilee_ = false;
+    bool etoileeQuatre_ = true;  // it was a "****" line, not a numbered one
+    Derniere derniere_ = Derniere::Aucune;
+    int derniereLigne_ = 0;      // its line
+    bool texte_ = false;         // a line of text came after it
 };
 
 }  // namespace

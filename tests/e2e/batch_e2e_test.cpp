@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -829,8 +830,8 @@ TEST_F(Batch, TheSlipsOfASurveyCorpusEndTheOutputWithTheirLines) {
     const std::size_t notices = r.output.find("\nAvis :\n");
     ASSERT_NE(notices, std::string::npos) << r.output;
     for (const char* said :
-         {"*** Tvr_A1 : Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne "
-          "« **** ») : 1, la ligne 20. Écrivez le texte de la réponse sous sa ligne étoilée, ou ôtez cette ligne\n",
+         {"*** Tvr_A1 : Réponses sans texte laissées de côté (ligne « **** » suivie d'une autre ligne "
+          "« **** » sans texte entre elles) : 1, la ligne 20. Écrivez le texte de la réponse sous sa ligne étoilée, ou ôtez cette ligne\n",
           "*** Tvr_A1 : Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot "
           "étoilé) : 2, lignes 8 et 12. Mettez « * » devant ce mot",
           "*** Tvr_A1 : Lignes étoilées dont une « * » est suivie d'un blanc (« * mot » est lu « *_mot ») : 1, la "
@@ -843,4 +844,88 @@ TEST_F(Batch, TheSlipsOfASurveyCorpusEndTheOutputWithTheirLines) {
     const std::string stc = readFile(analysisFolder() + "A1_STC");
     EXPECT_EQ(stc.find("*sexe_f *statut"), std::string::npos) << stc;
     EXPECT_EQ(stc.find("\r\r"), std::string::npos);
+}
+
+// The typing slips that used to change the data without a word, one each in
+// a survey corpus, through the real programs of step A: each is named by its
+// line in the output's notices; the same corpus typed cleanly ends without
+// any notice of the corpus.
+TEST_F(Batch, TypingSlipsOfASurveyCorpusAreNamedAndTheCleanCopyHasNone) {
+    for (const char* program : {"Tvr_A1", "Tvr_A21", "Tvr_A22", "Tvr_A23", "Tvr_A3"})
+        if (!tree.installReal(program)) GTEST_SKIP() << "the build has no " << program;
+    struct Built {
+        std::string text;
+        std::map<std::string, int> lines;  // the line of each slip
+    };
+    const auto build = [](bool slips) {
+        Built b;
+        int line = 0;
+        const auto add = [&](const std::string& l, const char* slip = nullptr) {
+            b.text += l + "\n";
+            ++line;
+            if (slip) b.lines[slip] = line;
+        };
+        for (int i = 0; i < 14; ++i) {
+            const std::string starred = e2e::survey::starredLine(i);
+            if (slips && i == 2) {
+                add(starred + " *", "lone");
+            } else if (slips && i == 4) {
+                add("**** *statut_ouvrier **sexe_h", "double");
+            } else {
+                add(starred);
+            }
+            if (slips && i == 6) {
+                add("", nullptr);  // an unanswered question, a blank line after it
+                b.lines["empty"] = line - 1;
+                continue;
+            }
+            add(e2e::survey::answer(i));
+            if (i == 8) {
+                add(slips ? "-*theme_travail suite" : "-*theme_travail", slips ? "joined" : nullptr);
+                add(e2e::survey::answer(i + 20));
+            }
+            if (i == 10) {
+                add("-*theme_travail", slips ? "theme" : nullptr);
+                if (!slips) add(e2e::survey::answer(i + 20));
+                add("-*theme_famille");
+                add(e2e::survey::answer(i + 21));
+            }
+        }
+        return b;
+    };
+    const Built clean = build(false);
+    tree.write("mon corpus.txt", clean.text);
+    Result r = run();
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("*** Tvr_A1"), std::string::npos) << r.output;
+
+    const Built slipped = build(true);
+    tree.write("mon corpus.txt", slipped.text);
+    r = run();
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::size_t notices = r.output.find("\nAvis :\n");
+    ASSERT_NE(notices, std::string::npos) << r.output;
+    const std::map<std::string, std::string> says = {
+        {"lone", "*** Tvr_A1 : Lignes étoilées dont une « * » seule, sans mot collé, est laissée de côté"},
+        {"double", "*** Tvr_A1 : Lignes étoilées dont un mot commence par plusieurs « * », lues comme une seule"},
+        {"joined", "*** Tvr_A1 : Lignes thématiques (« -* ») dont un mot sans « * » se joint au thème d'avant"},
+        {"theme", "*** Tvr_A1 : Lignes thématiques (« -* ») sans texte laissées de côté"},
+        {"empty", "*** Tvr_A1 : Réponses sans texte laissées de côté"},
+    };
+    ASSERT_EQ(slipped.lines.size(), says.size());
+    for (const auto& [slip, said] : says) {
+        SCOPED_TRACE(slip);
+        const std::size_t at = r.output.find(said, notices);
+        ASSERT_NE(at, std::string::npos) << r.output;
+        const std::string notice = r.output.substr(at, r.output.find('\n', at) - at);
+        EXPECT_NE(notice.find(" : 1, la ligne " + std::to_string(slipped.lines.at(slip)) + ". "), std::string::npos)
+            << notice;
+    }
+    // Read as the notices say: no star alone, no double star, no section
+    // without text, the unanswered question's variables given to nobody.
+    const std::string stc = readFile(analysisFolder() + "A1_STC");
+    EXPECT_EQ(stc.find(" * "), std::string::npos) << stc;
+    EXPECT_EQ(stc.find(" *\r"), std::string::npos) << stc;
+    EXPECT_EQ(stc.find("**sexe"), std::string::npos) << stc;
+    EXPECT_NE(stc.find("*theme_travail_suite"), std::string::npos) << stc;
 }

@@ -63,7 +63,7 @@ struct Cas {
 
 // The stage's notice of one answer without text, on the first line.
 constexpr const char* kReponseVide1 =
-    "Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne « **** ») : 1, la "
+    "Réponses sans texte laissées de côté (ligne « **** » suivie d'une autre ligne « **** » sans texte entre elles) : 1, la "
     "ligne 1. Écrivez le texte de la réponse sous sa ligne étoilée, ou ôtez cette ligne";
 
 // A text line of `n` characters as the user typed it, `ligatures` of them
@@ -277,7 +277,11 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          nullptr, "*th_2"},
         {"two starred words right after the starred line", "**** *suj_01\n-*th_1 *th_2\nLe chat dort.\n",
          nullptr, 0, nullptr, "*th_2"},
-        {"a thematic line of two stars", "**** *a\nLe chat.\n-**th\nLe chien.\n", nullptr, 0, nullptr, "**th"},
+        // More stars than one before a word are one, and said.
+        {.nom = "a thematic line of two stars", .texte = "**** *a\nLe chat.\n-**th\nLe chien.\n", .refus = nullptr,
+         .motDansA1Stc = "*a *th", .pasDansA1Stc = "**th",
+         .avertissement = "Un mot commence par plusieurs « * », lues comme une seule : l'analyse lira « **** *a *th »",
+         .ligneAvertissement = 3, .avisA1 = "Lignes étoilées dont un mot commence par plusieurs « * »"},
         {"a thematic line after an empty line, LF", "**** *a\nLe chat.\n\n-*th_1 *th_2\nLe chien.\n", nullptr,
          0, nullptr, "*th_2"},
         {"thematic lines after a numbered line", "123 *a\n-*th_1 *th_2\nLe chat.\n-*th_3\nLe chien.\n",
@@ -286,7 +290,11 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          0, nullptr, "*th_2"},
         {"a plain text that opens with a thematic line", "-*theme\nLe chat.\n", nullptr, 0, nullptr,
          "*theme"},
-        {"a thematic line that ends the text", "**** *a\nLe chat.\n-*th_1", nullptr},
+        // A thematic line without text is left out and said.
+        {.nom = "a thematic line that ends the text", .texte = "**** *a\nLe chat.\n-*th_1", .refus = nullptr,
+         .pasDansA1Stc = "*th_1", .avertissement = "Ligne thématique (« -* ») sans texte", .ligneAvertissement = 3,
+         .avisA1 = "Lignes thématiques (« -* ») sans texte laissées de côté (suivies d'une autre ligne thématique ou "
+                   "étoilée sans texte entre elles) : 1, la ligne 3. Écrivez le texte de ce thème sous sa ligne"},
         {"an empty line before a starred line, LF", "**** *a\nLe chat dort.\n\n**** *b\nLe chien aboie.\n",
          nullptr},
         {"a thematic line of 271 characters right after its starred line",
@@ -352,7 +360,7 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         // Judged from its first word, as without the blank.
         {.nom = "four stars after a blank right after a starred line", .texte = "**** *a\n **** *b\nLe chat.\n",
          .refus = nullptr, .motDansA1Stc = "*b", .pasDansA1Stc = "*a",
-         .avertissement = "Réponse sans texte (la ligne suivante commence par « **** »)", .ligneAvertissement = 1,
+         .avertissement = "Réponse sans texte (la ligne étoilée suivante vient sans texte entre elles)", .ligneAvertissement = 1,
          .avisA1 = kReponseVide1},
         // A line of text that opens with a number is text.
         {.nom = "a year opening a line after a numbered unit",
@@ -375,10 +383,62 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         {.nom = "two blanks between starred words", .texte = "**** *a  *b\nLe chat.\n", .refus = nullptr},
         {.nom = "a star inside a starred word", .texte = "**** *a*b\nLe chat.\n", .refus = nullptr,
          .motDansA1Stc = "*a*b"},
-        {.nom = "a star alone at the end", .texte = "**** *a *\nLe chat.\n", .refus = nullptr},
+        // A star alone is left out, two stars before a word are one: said.
+        {.nom = "a star alone at the end", .texte = "**** *a *\nLe chat.\n", .refus = nullptr,
+         .motDansA1Stc = "**** *0001  *a\r\n",
+         .avertissement = "Une « * » seule, sans mot collé, est laissée de côté : l'analyse lira « **** *a »",
+         .ligneAvertissement = 1,
+         .avisA1 = "Lignes étoilées dont une « * » seule, sans mot collé, est laissée de côté (« *csp_ouvr * » est "
+                   "lu « *csp_ouvr ») : 1, la ligne 1. Ôtez cette « * »"},
         {.nom = "two stars opening a word", .texte = "**** **a\nLe chat.\n", .refus = nullptr,
-         .motDansA1Stc = "**a"},
-        {.nom = "a star alone, then a word", .texte = "**** * *a\nLe chat.\n", .refus = nullptr},
+         .motDansA1Stc = "**** *0001  *a\r\n", .pasDansA1Stc = "**a",
+         .avertissement = "Un mot commence par plusieurs « * », lues comme une seule : l'analyse lira « **** *a »",
+         .ligneAvertissement = 1,
+         .avisA1 = "Lignes étoilées dont un mot commence par plusieurs « * », lues comme une seule (« **sexe_h » est "
+                   "lu « *sexe_h ») : 1, la ligne 1. Ne laissez qu'une « * » devant ce mot"},
+        // Typing slips of survey corpora, each named on its line by both,
+        // and the same answers typed cleanly, of which nothing is said.
+        {.nom = "a word without star on a thematic line",
+         .texte = "**** *a_1\nLe chat.\n-*theme_travail suite\nLe chien.\n", .refus = nullptr,
+         .motDansA1Stc = "*theme_travail_suite",
+         .avertissement = "Un mot sans « * » se joint au thème d'avant : l'analyse lira « **** *a_1 "
+                          "*theme_travail_suite »",
+         .ligneAvertissement = 3, .avisA1 = "Lignes thématiques (« -* ») dont un mot sans « * » se joint au thème "
+                                            "d'avant (« -*theme_travail suite » est lu « *theme_travail_suite ») "
+                                            ": 1, la ligne 3"},
+        {.nom = "a thematic line typed cleanly", .texte = "**** *a_1\nLe chat.\n-*theme_travail\nLe chien.\n",
+         .refus = nullptr, .motDansA1Stc = "*a_1 *theme_travail\r\n"},
+        {.nom = "a thematic line directly followed by another",
+         .texte = "**** *a_1\nLe chat.\n-*theme_travail\n-*theme_famille\nLe chien.\n", .refus = nullptr,
+         .motDansA1Stc = "*a_1 *theme_famille", .pasDansA1Stc = "*theme_travail",
+         .avertissement = "Ligne thématique (« -* ») sans texte", .ligneAvertissement = 3,
+         .avisA1 = "Lignes thématiques (« -* ») sans texte laissées de côté (suivies d'une autre ligne thématique ou "
+                   "étoilée sans texte entre elles) : 1, la ligne 3"},
+        {.nom = "an empty answer before a blank line",
+         .texte = "**** *a_1\nLe chat.\n**** *a_2\n\n**** *a_3\nLe chien.\n", .refus = nullptr,
+         .motDansA1Stc = "*a_3", .pasDansA1Stc = "*a_2", .avertissement = "Réponse sans texte",
+         .ligneAvertissement = 3,
+         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie d'une autre ligne « **** » sans texte "
+                   "entre elles) : 1, la ligne 3"},
+        {.nom = "an empty answer before a comment and a line of blanks",
+         .texte = "**** *a_1\nLe chat.\n**** *a_2\n& sans réponse\n  \t\n**** *a_3\nLe chien.\n", .refus = nullptr,
+         .motDansA1Stc = "*a_3", .pasDansA1Stc = "*a_2", .avertissement = "Réponse sans texte",
+         .ligneAvertissement = 3, .avisA1 = "Réponses sans texte laissées de côté"},
+        {.nom = "answers with a blank line after their text",
+         .texte = "**** *a_1\nLe chat.\n\n**** *a_2\nLe chien.\n\n", .refus = nullptr, .motDansA1Stc = "*a_2"},
+        {.nom = "a starred line ended by a lone CR",
+         .texte = "**** *a_1\nLe chat.\n**** *id_2 *csp_ouvr\r*sexe_h\nLe chien.\n", .refus = nullptr,
+         .motDansA1Stc = "*id_2 *csp_ouvr *sexe_h", .avertissement = "Un retour chariot seul (CR)",
+         .ligneAvertissement = 3,
+         .avisA1 = "Lignes étoilées ou thématiques qui tiennent un retour chariot seul (CR), lu comme un blanc et non "
+                   "comme une fin de ligne : 1, la ligne 3"},
+        {.nom = "the same starred line typed cleanly",
+         .texte = "**** *a_1\nLe chat.\n**** *id_2 *csp_ouvr *sexe_h\nLe chien.\n", .refus = nullptr,
+         .motDansA1Stc = "*id_2 *csp_ouvr *sexe_h"},
+        {.nom = "a star alone, then a word", .texte = "**** * *a\nLe chat.\n", .refus = nullptr,
+         .motDansA1Stc = "**** *0001  *a\r\n",
+         .avertissement = "Une « * » seule, sans mot collé, est laissée de côté : l'analyse lira « **** *a »",
+         .ligneAvertissement = 1, .avisA1 = "Lignes étoilées dont une « * » seule"},
         {.nom = "a starred word of 18 characters in a thematic line",
          .texte = "**** *a\nLe chat.\n-*abcdefghijklmnopqr\nLe chien.\n", .refus = nullptr,
          .motDansA1Stc = "*abcdefghijklmnopqr"},
@@ -389,17 +449,17 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         // A starred line without starred words opens a unit without them:
         // taken by both, and the check says so.
         {.nom = "a starred line with no starred word", .texte = "**** *\nLe chat.\n", .refus = nullptr,
-         .avertissement = "sans mot étoilé : l'analyse lira « **** *0001 », une unité sans variable étoilée",
+         .avertissement = "sans mot étoilé : l'analyse lira « **** », une unité sans variable étoilée",
          .ligneAvertissement = 1},
         {.nom = "four stars alone in a later unit", .texte = "**** *a\nLe chat.\n****\nLe chien.\n",
          .refus = nullptr,
-         .avertissement = "sans mot étoilé : l'analyse lira « **** *0002 », une unité sans variable étoilée",
+         .avertissement = "sans mot étoilé : l'analyse lira « **** », une unité sans variable étoilée",
          .ligneAvertissement = 3},
         {.nom = "four stars alone after text", .texte = "Le chat.\n****\nLe chien.\n", .refus = nullptr,
-         .avertissement = "sans mot étoilé : l'analyse lira « **** *0002 », une unité sans variable étoilée",
+         .avertissement = "sans mot étoilé : l'analyse lira « **** », une unité sans variable étoilée",
          .ligneAvertissement = 2},
         {.nom = "a number alone", .texte = "**** *a\nLe chat.\n0012 *\nLe chien.\n", .refus = nullptr,
-         .avertissement = "sans mot étoilé : l'analyse lira « **** *0012 », une unité sans variable étoilée",
+         .avertissement = "sans mot étoilé : l'analyse lira « 0012 », une unité sans variable étoilée",
          .ligneAvertissement = 3},
         // Both kinds of starred line, numbered too, to their last character.
         {.nom = "a numbered starred line of 232 characters", .texte = "12" + starred_line(234).substr(4) + "\nLe chat.\n",
@@ -463,7 +523,12 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         // Answers that code to nothing, the units kept.
         {.nom = "answers that code to nothing",
          .texte = "**** *a\n?\n**** *b\n___\n**** *c\n\U0001F600\n**** *d\n\n**** *e\nLe chat.\n",
-         .refus = nullptr, .motDansA1Stc = "*d"},
+         .refus = nullptr, .motDansA1Stc = "*b", .pasDansA1Stc = "*d",
+         // An emoji alone is a blank for the code page: no text, as a blank line.
+         .avertissement = "Réponse sans texte", .ligneAvertissement = 5,
+         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie d'une autre ligne « **** » sans texte "
+                   "entre elles) : 2, lignes 5 et 7",
+         .avertissements = 2},
         {.nom = "a line going on with a starred line", .texte = "**** *a\n*b\nLe chat.\n", .refus = nullptr,
          .motDansA1Stc = "*b"},
         {.nom = "starred lines after text", .texte = "Le chat.\n**** *a\nLe chien.\n", .refus = nullptr,
@@ -473,7 +538,7 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         // Slips the stage makes odd starred words of: the check says how the
         // analysis will read them.
         {.nom = "four stars alone first", .texte = "****\nLe chat.\n", .refus = nullptr,
-         .avertissement = "sans mot étoilé : l'analyse lira « **** *0001 », une unité sans variable étoilée",
+         .avertissement = "sans mot étoilé : l'analyse lira « **** », une unité sans variable étoilée",
          .ligneAvertissement = 1},
         {.nom = "four stars and a word first", .texte = "**** a\nLe chat.\n", .refus = nullptr,
          .avertissement = "se joint au numéro de l'unité : l'analyse lira « **** *0001_a »", .ligneAvertissement = 1,
@@ -482,11 +547,11 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .refus = nullptr, .avertissement = "se joint au numéro de l'unité : l'analyse lira « **** *0002_a *b »",
          .ligneAvertissement = 3, .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot étoilé) : 1, la ligne 3. Mettez « * » devant ce mot"},
         {.nom = "a word without star after the number", .texte = "12 a *b\nLe chat.\n", .refus = nullptr,
-         .avertissement = "l'analyse lira « **** *12_a *b »", .ligneAvertissement = 1, .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot étoilé) : 1, la ligne 1. Mettez « * » devant ce mot"},
+         .avertissement = "l'analyse lira « 12_a *b »", .ligneAvertissement = 1, .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot étoilé) : 1, la ligne 1. Mettez « * » devant ce mot"},
         // An answer without text: left out, never joined to the next.
         {.nom = "two starred lines in a row", .texte = "**** *a\n**** *b\nLe chat.\n", .refus = nullptr,
          .motDansA1Stc = "*b", .pasDansA1Stc = "*a",
-         .avertissement = "Réponse sans texte (la ligne suivante commence par « **** ») : l'analyse laisse "
+         .avertissement = "Réponse sans texte (la ligne étoilée suivante vient sans texte entre elles) : l'analyse laisse "
                           "cette unité de côté",
          .ligneAvertissement = 1, .avisA1 = kReponseVide1},
         {.nom = "an empty text", .texte = "", .refus = nullptr, .avertissement = "Le texte est vide",
@@ -495,8 +560,8 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .texte = "**** *a_1\nLe chat.\n**** *b_2\n**** *extra_2\nLe chien.\n", .refus = nullptr,
          .motDansA1Stc = " *extra_2\r\n", .pasDansA1Stc = "*b_2",
          .avertissement = "Réponse sans texte", .ligneAvertissement = 3,
-         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne "
-                   "« **** ») : 1, la ligne 3. Écrivez le texte de la réponse sous sa ligne étoilée, ou ôtez "
+         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie d'une autre ligne "
+                   "« **** » sans texte entre elles) : 1, la ligne 3. Écrivez le texte de la réponse sous sa ligne étoilée, ou ôtez "
                    "cette ligne"},
         {.nom = "four stars alone after a starred line", .texte = "**** *a_1\n****\nLe chat.\n", .refus = nullptr,
          .pasDansA1Stc = "*a_1", .avertissement = "Réponse sans texte", .ligneAvertissement = 1,
@@ -505,7 +570,7 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
         // taken as it stands, and said.
         {.nom = "a word between starred words", .texte = "**** *x\nLe chat.\n**** *a_1 mot *b_0\nLe chien.\n",
          .refus = nullptr, .motDansA1Stc = "*a_1_mot *b_0",
-         .avertissement = "Un mot sans « * » après « *a_1 » se joint à ce mot étoilé : l'analyse lira « **** *0002 "
+         .avertissement = "Un mot sans « * » après « *a_1 » se joint à ce mot étoilé : l'analyse lira « **** "
                           "*a_1_mot *b_0 »",
          .ligneAvertissement = 3,
          .avisA1 = "Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou mot "
@@ -645,8 +710,8 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .texte = "**** *x\nLe chat.\n**** *a_1\n**** *b_1\n**** mot *c_1\nLe chien.\n", .refus = nullptr,
          .motDansA1Stc = "*c_1", .pasDansA1Stc = "*b_1",
          .avertissement = "Réponse sans texte", .ligneAvertissement = 3,
-         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne "
-                   "« **** ») : 2, lignes 3 et 4",
+         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie d'une autre ligne "
+                   "« **** » sans texte entre elles) : 2, lignes 3 et 4",
          .avertissements = 3},
         {.nom = "three starred lines, a word joined to a modality on the third",
          .texte = "**** *x\nLe chat.\n**** *a_1\n**** *b_1\n*c_1 mot\nLe chien.\n", .refus = nullptr,
@@ -663,13 +728,13 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
          .avertissements = 2},
         {.nom = "three lines of four stars in a row", .texte = "****\n****\n****\nLe chat.\n", .refus = nullptr,
          .avertissement = "Réponse sans texte", .ligneAvertissement = 1,
-         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne "
-                   "« **** ») : 2, lignes 1 et 2",
+         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie d'une autre ligne "
+                   "« **** » sans texte entre elles) : 2, lignes 1 et 2",
          .avertissements = 3},
         {.nom = "a starred line and two lines of four stars", .texte = "**** *a\n****\n****\nLe chat.\n",
          .refus = nullptr, .avertissement = "Réponse sans texte", .ligneAvertissement = 1,
-         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne "
-                   "« **** ») : 2, lignes 1 et 2",
+         .avisA1 = "Réponses sans texte laissées de côté (ligne « **** » suivie d'une autre ligne "
+                   "« **** » sans texte entre elles) : 2, lignes 1 et 2",
          .avertissements = 3},
         // A blank after a star makes one word of the star and the word
         // after it: taken, and said with what to do.
@@ -728,7 +793,8 @@ TEST(CheckerAndA1, TheCheckPassesExactlyTheCorporaThatTheStageTakes) {
                 EXPECT_NE(console.find(std::string("*** ") + c.avisA1), std::string::npos) << console;
                 EXPECT_NE(cp1252::to_utf8(rapport).find(c.avisA1), std::string::npos) << cp1252::to_utf8(rapport);
             } else {
-                EXPECT_EQ(console.find("Lignes étoilées dont un mot"), std::string::npos) << console;
+                for (const char* avis : {"Lignes étoilées", "Lignes thématiques", "Réponses sans texte"})
+                    EXPECT_EQ(console.find(std::string("*** ") + avis), std::string::npos) << console;
             }
             if (c.avertissement) {
                 // The first of them (one per line).

@@ -51,7 +51,7 @@ TEST(CorpusLists, AStarredLineWithoutStarredWordsIsListedAndSaid) {
     EXPECT_EQ(l.avertissements[0].ligne, 1);
     EXPECT_EQ(l.avertissements[0].position, 1);
     EXPECT_EQ(cp1252::to_utf8(l.avertissements[0].message),
-              "Ligne étoilée sans mot étoilé : l'analyse lira « **** *0001 », une unité sans variable étoilée");
+              "Ligne étoilée sans mot étoilé : l'analyse lira « **** », une unité sans variable étoilée");
     EXPECT_EQ(lignes(l), (std::vector<std::pair<std::string, int>>{{"**** *", 0}, {"**** *b", 2}, {"**** *c", 4}}));
     EXPECT_EQ(mots(l), (Mots{{"c", 1}, {"b", 1}}));
 }

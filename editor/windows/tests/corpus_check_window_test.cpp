@@ -246,7 +246,7 @@ TEST(CorpusCheck, SlipsAreToldBesideTheErrors) {
     e.declencher("Vrificationdesdonnes1");
     EXPECT_TRUE(visible);
     EXPECT_EQ(vu, QString::fromUtf8("Attention, l'analyse ne lira pas ces lignes comme elles paraissent :\n"
-                                    "ligne 3 : Réponse sans texte (la ligne suivante commence par « **** ») ;\n"
+                                    "ligne 3 : Réponse sans texte (la ligne étoilée suivante vient sans texte entre elles) ;\n"
                                     "        l'analyse laisse cette unité de côté, ses variables ne sont pas "
                                     "données à la réponse suivante.\n"
                                     "        Écrivez le texte de la réponse sous cette ligne étoilée, ou ôtez-la"));
@@ -340,7 +340,7 @@ TEST(CorpusCheck, SlipsTheAnalysisReadsOtherwiseAreToldWithTheGoodNews) {
                   "**** *w\r\n**** a\r\nLe chat dort.\r\n**** \r\nLe chien.\r\n**** b *y\r\nLe loup.\r\n");
     const QString attendu = QString::fromUtf8(
         "Attention, l'analyse ne lira pas ces lignes comme elles paraissent :\n"
-        "ligne 1 : Réponse sans texte (la ligne suivante commence par « **** ») ;\n"
+        "ligne 1 : Réponse sans texte (la ligne étoilée suivante vient sans texte entre elles) ;\n"
         "        l'analyse laisse cette unité de côté, ses variables ne sont pas données à la réponse suivante.\n"
         "        Écrivez le texte de la réponse sous cette ligne étoilée, ou ôtez-la\n"
         "ligne 2 : Un mot sans « * » après « **** » se joint au numéro de l'unité ;\n"
@@ -348,7 +348,7 @@ TEST(CorpusCheck, SlipsTheAnalysisReadsOtherwiseAreToldWithTheGoodNews) {
         "        Mettez « * » devant ce mot s'il est une variable, ou « _ » à la place du blanc qui le précède s'il "
         "fait partie du mot d'avant\n"
         "ligne 4 : Ligne étoilée sans mot étoilé ;\n"
-        "        l'analyse lira « **** *0003 », une unité sans variable étoilée\n"
+        "        l'analyse lira « **** », une unité sans variable étoilée\n"
         "ligne 6 : Un mot sans « * » après « **** » se joint au numéro de l'unité ;\n"
         "        l'analyse lira « **** *0004_b *y ».\n"
         "        Mettez « * » devant ce mot s'il est une variable, ou « _ » à la place du blanc qui le précède s'il "
@@ -469,16 +469,16 @@ TEST(CorpusCheck, TheSlipsOfASurveyAreListedWithWhatToDo) {
     e.declencher("Vrificationdesdonnes1");
     EXPECT_EQ(vu, QString::fromUtf8(
                       "Attention, l'analyse ne lira pas ces lignes comme elles paraissent :\n"
-                      "ligne 5 : Réponse sans texte (la ligne suivante commence par « **** ») ;\n"
+                      "ligne 5 : Réponse sans texte (la ligne étoilée suivante vient sans texte entre elles) ;\n"
                       "        l'analyse laisse cette unité de côté, ses variables ne sont pas données à la "
                       "réponse suivante.\n"
                       "        Écrivez le texte de la réponse sous cette ligne étoilée, ou ôtez-la\n"
                       "ligne 6 : Un mot sans « * » après « *statut_employe » se joint à ce mot étoilé ;\n"
-                      "        l'analyse lira « **** *0004 *statut_employe_sexe_h ».\n"
+                      "        l'analyse lira « **** *statut_employe_sexe_h ».\n"
                       "        Mettez « * » devant ce mot s'il est une variable, ou « _ » à la place du blanc qui le "
                       "précède s'il fait partie du mot d'avant\n"
                       "ligne 8 : Une « * » suivie d'un blanc se joint au mot d'après (« * mot » est lu « *_mot ») ;\n"
-                      "        l'analyse lira « **** *0005 *_statut_ouvrier *sexe_f ».\n"
+                      "        l'analyse lira « **** *_statut_ouvrier *sexe_f ».\n"
                       "        Collez le mot à sa « * »"));
     EXPECT_TRUE(e.dialogs.appels.empty());
 }

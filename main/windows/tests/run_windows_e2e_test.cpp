@@ -232,8 +232,8 @@ TEST(RunUiE2e, TheEndOfTheRunNamesTheSlipsOfTheCorpusByTheirLines) {
     ASSERT_EQ(started.dialogues->messages().size(), 1) << started.dialogues->messages().join('|').toStdString();
     EXPECT_EQ(started.dialogues->messages()[0],
               QString::fromUtf8(
-                  "*** Tvr_A1 : Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre "
-                  "ligne « **** ») : 1, la ligne 13. Écrivez le texte de la réponse sous sa ligne étoilée, ou ôtez "
+                  "*** Tvr_A1 : Réponses sans texte laissées de côté (ligne « **** » suivie d'une autre "
+                  "ligne « **** » sans texte entre elles) : 1, la ligne 13. Écrivez le texte de la réponse sous sa ligne étoilée, ou ôtez "
                   "cette ligne\n"
                   "*** Tvr_A1 : Lignes étoilées dont un mot sans « * » se joint au mot d'avant (numéro de l'unité ou "
                   "mot étoilé) : 1, la ligne 5. Mettez « * » devant ce mot s'il est une variable, ou « _ » à la "

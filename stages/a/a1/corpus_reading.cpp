@@ -395,6 +395,15 @@ std::optional<std::string_view> CorpusLines::read() {
     // Every carriage return before the line feed is part of the line end
     // (a file saved twice through a CR LF conversion ends its lines CR CR LF).
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // A carriage return alone within the line (an old Mac line end in a
+    // file of LF lines) is read as a blank, never as nothing that would
+    // glue two words; the line stays one line, as the editor shows it.
+    lone_cr_ = std::memchr(line.data(), '\r', line.size()) != nullptr;
+    if (lone_cr_) {
+        cr_room_.assign(line);
+        std::replace(cr_room_.begin(), cr_room_.end(), '\r', ' ');
+        line = cr_room_;
+    }
     if (backs_ == static_cast<int>(back_.size())) {
         for (std::size_t i = 1; i < back_.size(); ++i) back_[i - 1] = back_[i];
         --backs_;
@@ -475,6 +484,16 @@ std::vector<std::string> reading_notices(const A1Tables& t) {
     if (!t.pass.joined_word_lines.empty()) notices.push_back(joined_words_notice(t));
     if (!t.pass.star_blank_lines.empty())
         notices.push_back(cp1252::from_source(star_blank_notice(t.pass.star_blank_lines)));
+    if (!t.pass.lone_star_lines.empty())
+        notices.push_back(cp1252::from_source(lone_star_notice(t.pass.lone_star_lines)));
+    if (!t.pass.double_star_lines.empty())
+        notices.push_back(cp1252::from_source(double_star_notice(t.pass.double_star_lines)));
+    if (!t.pass.thematic_joined_lines.empty())
+        notices.push_back(cp1252::from_source(thematic_joined_notice(t.pass.thematic_joined_lines)));
+    if (!t.pass.empty_thematic_lines.empty())
+        notices.push_back(cp1252::from_source(empty_thematic_notice(t.pass.empty_thematic_lines)));
+    if (!t.pass.lone_cr_lines.empty())
+        notices.push_back(cp1252::from_source(lone_cr_notice(t.pass.lone_cr_lines)));
     return notices;
 }
 
@@ -837,9 +856,12 @@ std::size_t star_before_blank(std::string_view record, std::size_t from) {
     return std::string_view::npos;
 }
 
-std::string line_numbers_text(const std::vector<int>& lines) {
+std::string line_numbers_text(const std::vector<int>& given) {
     constexpr std::size_t kShown = 10;
-    if (lines.empty()) return {};
+    if (given.empty()) return {};
+    // In the order of the text, whatever the order they were met in.
+    std::vector<int> lines(given);
+    std::sort(lines.begin(), lines.end());
     if (lines.size() == 1) return "la ligne " + std::to_string(lines.front());
     std::string text = "lignes ";
     const std::size_t shown = std::min(lines.size(), kShown);
@@ -852,7 +874,7 @@ std::string line_numbers_text(const std::vector<int>& lines) {
 }
 
 std::string empty_answers_notice(const std::vector<int>& lines) {
-    return "Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne « **** ») : " +
+    return "Réponses sans texte laissées de côté (ligne « **** » suivie d'une autre ligne « **** » sans texte entre elles) : " +
            std::to_string(lines.size()) + ", " + line_numbers_text(lines) +
            ". Écrivez le texte de la réponse sous sa ligne étoilée, ou ôtez cette ligne";
 }
@@ -869,6 +891,122 @@ std::string star_blank_notice(const std::vector<int>& lines) {
            std::to_string(lines.size()) + ", " + line_numbers_text(lines) + ". Collez le mot à sa « * »";
 }
 
+std::string lone_star_notice(const std::vector<int>& lines) {
+    return "Lignes étoilées dont une « * » seule, sans mot collé, est laissée de côté (« *csp_ouvr * » est lu "
+           "« *csp_ouvr ») : " +
+           std::to_string(lines.size()) + ", " + line_numbers_text(lines) +
+           ". Ôtez cette « * », ou collez-lui le mot étoilé qu'elle devait ouvrir";
+}
+
+std::string double_star_notice(const std::vector<int>& lines) {
+    return "Lignes étoilées dont un mot commence par plusieurs « * », lues comme une seule (« **sexe_h » est lu "
+           "« *sexe_h ») : " +
+           std::to_string(lines.size()) + ", " + line_numbers_text(lines) + ". Ne laissez qu'une « * » devant ce mot";
+}
+
+std::string thematic_joined_notice(const std::vector<int>& lines) {
+    return "Lignes thématiques (« -* ») dont un mot sans « * » se joint au thème d'avant (« -*theme_travail suite » "
+           "est lu « *theme_travail_suite ») : " +
+           std::to_string(lines.size()) + ", " + line_numbers_text(lines) +
+           ". Mettez « * » devant ce mot s'il est un autre thème, ou « _ » à la place du blanc qui le précède s'il "
+           "fait partie du thème";
+}
+
+std::string empty_thematic_notice(const std::vector<int>& lines) {
+    return "Lignes thématiques (« -* ») sans texte laissées de côté (suivies d'une autre ligne thématique ou "
+           "étoilée sans texte entre elles) : " +
+           std::to_string(lines.size()) + ", " + line_numbers_text(lines) +
+           ". Écrivez le texte de ce thème sous sa ligne, ou ôtez-la";
+}
+
+std::string lone_cr_notice(const std::vector<int>& lines) {
+    return "Lignes étoilées ou thématiques qui tiennent un retour chariot seul (CR), lu comme un blanc et non "
+           "comme une fin de ligne : " +
+           std::to_string(lines.size()) + ", " + line_numbers_text(lines) +
+           ". Coupez la ligne à cet endroit par un retour à la ligne ordinaire";
+}
+
+namespace {
+
+// The offset of the first starred word past the unit's number, or `from`.
+std::size_t words_from(std::string_view record, std::size_t from) {
+    if (const std::size_t number = record.find("*-"); number != std::string_view::npos && number >= from)
+        return record.find(' ', number);
+    return from;
+}
+
+// Calls `each(word, end)` for every word of the record from `from`.
+template <typename F>
+void for_each_word(std::string_view record, std::size_t from, F each) {
+    for (std::size_t at = words_from(record, from); at != std::string_view::npos && at < record.size();) {
+        const std::size_t word = record.find_first_not_of(' ', at);
+        if (word == std::string_view::npos) break;
+        std::size_t end = record.find(' ', word);
+        if (end == std::string_view::npos) end = record.size();
+        each(word, end);
+        at = end;
+    }
+}
+
+}  // namespace
+
+std::vector<std::size_t> lone_stars(std::string_view record, std::size_t from) {
+    std::vector<std::size_t> found;
+    for_each_word(record, from, [&](std::size_t word, std::size_t end) {
+        if (record.find_first_not_of('*', word) < end) return;
+        // A star with a word after its blank is "* mot", said otherwise.
+        const std::size_t next = record.find_first_not_of(' ', end);
+        if (next == std::string_view::npos || record[next] == '*') found.push_back(word);
+    });
+    return found;
+}
+
+std::vector<std::size_t> double_stars(std::string_view record, std::size_t from) {
+    std::vector<std::size_t> found;
+    for_each_word(record, from, [&](std::size_t word, std::size_t end) {
+        if (end - word > 2 && record[word] == '*' && record[word + 1] == '*' &&
+            record.find_first_not_of('*', word) < end)
+            found.push_back(word);
+    });
+    return found;
+}
+
+std::size_t word_without_star(std::string_view record, std::size_t from) {
+    std::size_t found = std::string_view::npos;
+    bool after_star_alone = false;  // "* mot" is a blank after a star, said otherwise
+    for_each_word(record, from, [&](std::size_t word, std::size_t end) {
+        if (found == std::string_view::npos && !after_star_alone && record[word] != '*' && record[word] != '_')
+            found = word;
+        after_star_alone = record.find_first_not_of('*', word) >= end;
+    });
+    return found;
+}
+
+std::string without_star_slips(std::string_view record, std::size_t from) {
+    std::string out(record);
+    const std::vector<std::size_t> lone = lone_stars(record, from);
+    const std::vector<std::size_t> more = double_stars(record, from);
+    if (lone.empty() && more.empty()) return out;
+    // From the right, so that the offsets before stay valid.
+    std::vector<std::size_t> at(lone);
+    at.insert(at.end(), more.begin(), more.end());
+    std::sort(at.rbegin(), at.rend());
+    for (const std::size_t word : at) {
+        const std::size_t stars = out.find_first_not_of('*', word);
+        if (stars == std::string::npos || out[stars] == ' ') {
+            out.erase(word, (stars == std::string::npos ? out.size() : stars) - word);  // a star alone
+        } else {
+            out.erase(word, stars - word - 1);  // one star kept
+        }
+    }
+    out.erase(out.find_last_not_of(' ') + 1);
+    return out;
+}
+
+void note_lone_cr(FirstPass& s, int line_number) {
+    if (s.lone_cr_lines.empty() || s.lone_cr_lines.back() != line_number) s.lone_cr_lines.push_back(line_number);
+}
+
 void note_star_error(FirstPass& s, int line_number, StarFault fault, char separator, int column) {
     s.star_error = true;
     if (s.star_errors++ == 0) {
@@ -880,6 +1018,9 @@ void note_star_error(FirstPass& s, int line_number, StarFault fault, char separa
 }
 
 bool SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
+    // Blank lines after the starred line: what follows them is judged as if
+    // they were not there for an answer without text, else read again.
+    bool after_blank = false;
     for (;;) {
         // The first column blank to the end, as the user typed the line
         // (a ligature one character), and as the record holds it.
@@ -897,6 +1038,12 @@ bool SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
         }
         if (line.size() > kRecordWidth) line.resize(kRecordWidth);
         const std::optional<std::string_view> next = corpus.read();
+        if (!next && after_blank) {
+            // Blank lines alone after it end the corpus: an answer without
+            // text, left out and said, as any.
+            corpus.back();
+            return false;
+        }
         if (!next) {
             show_starred(line);
             // The default unit has no line of its own: the last line going
@@ -907,12 +1054,24 @@ bool SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
                                           " : " + kStarredLineAtEnd));
         }
         // A comment line is passed over here too, whatever it holds.
-        if (line_words(*next).comment) continue;
+        const LineWords kind = line_words(*next);
+        if (kind.comment) continue;
+        if (kind.blank()) {
+            after_blank = true;
+            continue;
+        }
         // Judged from its first word, whatever blanks stand before it.
         const std::size_t shift = first_word(*next);
         const std::string_view words = next->substr(shift);
         const std::string_view raw = first_cols(words, kRecordWidth);
         const std::size_t star = raw.find('*');
+        if (after_blank) {
+            // The next answer's "****" line after blank lines: this answer
+            // has no text, left out as without them. Any other line is
+            // read again by the pass, the blank lines being nothing.
+            corpus.back();
+            return !(opens_unit_without_star(raw) && !spreadsheet_separator(raw, true));
+        }
         if (star == std::string_view::npos) {
             corpus.back();
             return true;
@@ -935,6 +1094,7 @@ bool SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line) {
             // A continuation: appended after one blank (column k stays
             // blank). A second starred line gives its starred words: its
             // "****" is no word, and the words of the lines before stay.
+            if (corpus.lone_cr()) note_lone_cr(t.pass, corpus.number());
             t.pass.record_lines.append(static_cast<std::size_t>(k), corpus.number());
             const MovedWords moved = append_continuation(line, static_cast<std::size_t>(k), raw);
             if (moved.length > 0) t.pass.record_lines.insert(moved.at, moved.length, corpus.number());
@@ -966,9 +1126,23 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
     // opens without one. A unit of the user's without text (an empty answer,
     // or one that codes to nothing: "?", "...", an emoji) is kept with its
     // starred words, as one whose text is "-" is: all count alike.
+    // A record of the user's without text before this one (a thematic
+    // line, or an answer followed by blank lines and a numbered line) is
+    // left out as an answer followed directly by the next, and said.
+    // (A text that codes to nothing is a text: its unit stays as before.)
     if (t.fragment_count == s.fragments_at_star && !t.fragments.empty() &&
-        t.fragments.back().code == kStarredRecord && (mode == 0 || s.current_star_line == 0))
-        t.fragments.pop_back();
+        t.fragments.back().code == kStarredRecord) {
+        const bool no_text = !s.text_since_record;
+        if (no_text && s.last_record_thematic) {
+            t.fragments.pop_back();
+            s.empty_thematic_lines.push_back(std::max(s.last_record_line, 1));
+        } else if (no_text && mode == 1 && s.current_star_line > 0 && s.last_record_line > 0) {
+            t.fragments.pop_back();
+            s.empty_answer_lines.push_back(s.last_record_line);
+        } else if (mode == 0 || s.current_star_line == 0) {
+            t.fragments.pop_back();
+        }
+    }
 
     // A thematic line before any starred line, after a line holding "*"
     // that was no starred line (perhaps the one meant): that line is the
@@ -1039,11 +1213,30 @@ void LIGNE_ETOILE(A1Tables& t, std::string line, int mode) {
         const int at = mode == 1 ? std::max(s.record_lines.line_at(star), 1) : std::max(s.line_number, 1);
         s.star_blank_lines.push_back(at);
     }
+    // A word without "*" on a thematic line joins the theme before it.
+    if (mode == 0 && word_without_star(line, own) != std::string::npos)
+        s.thematic_joined_lines.push_back(std::max(s.line_number, 1));
+    // A star alone is left out, more stars than one opening a word are one:
+    // the line of each said once.
+    const auto note_lines = [&](const std::vector<std::size_t>& words, std::vector<int>& lines) {
+        for (const std::size_t word : words) {
+            const int at = mode == 1 ? std::max(s.record_lines.line_at(word), 1) : std::max(s.line_number, 1);
+            if (lines.empty() || lines.back() != at) lines.push_back(at);
+        }
+    };
+    note_lines(lone_stars(line, own), s.lone_star_lines);
+    note_lines(double_stars(line, own), s.double_star_lines);
+    line = without_star_slips(line, own);
+    // The thematic lines that follow extend the line as read.
+    if (mode == 1) s.current_star = without_star_slips(s.current_star);
 
     line = starred_record_as_read(line);
 
     t.fragments.push_back({kStarredRecord, line});
     s.fragments_at_star = t.fragment_count;
+    s.last_record_line = s.line_number;
+    s.last_record_thematic = mode == 0;
+    s.text_since_record = false;
 }
 
 // ------------------------------------------------------------ first pass
@@ -1062,6 +1255,7 @@ public:
         // Measured from its first word to its last, as the user typed it: a
         // ligature is one character, though the text holds its letters.
         s_.line_added = corpus_.added();
+        taking_ = true;
         if (words.too_long(static_cast<std::size_t>(s_.line_added))) {
             io::write_list(io::Console, "*** La ligne est trop longue...");
             console_line(first_cols(line.substr(words.first), kMaxLineLength));
@@ -1074,6 +1268,7 @@ public:
         if (read_position() > kBlockFlushAfter && static_cast<int>(words.length()) >= kLongLine)
             close_block_early();
         process(line.substr(0, words.end));
+        taking_ = false;
     }
 
     // A non-blank line at the read position (the default unit's starred line
@@ -1110,6 +1305,7 @@ public:
         std::string copy = COPIE_LIGNE(words, columns);
         ++s_.lines_read;  // holds "*": not blank
         s_.star_added = s_.line_added;
+        if (taking_ && corpus_.lone_cr()) note_lone_cr(s_, s_.line_number);
 
         if (read_position() != 1) {
             // A starred line never joins the text before it: that text is
@@ -1161,6 +1357,16 @@ public:
         hand_over();
     }
 
+    // A thematic line without text ends the corpus: left out and said, as
+    // before the next line.
+    void drop_last_empty_theme() {
+        if (t_.fragment_count != s_.fragments_at_star || t_.fragments.empty() ||
+            t_.fragments.back().code != kStarredRecord || !s_.last_record_thematic || s_.text_since_record)
+            return;
+        t_.fragments.pop_back();
+        s_.empty_thematic_lines.push_back(std::max(s_.last_record_line, 1));
+    }
+
 private:
     int read_position() const { return static_cast<int>(s_.block.size()) + 1; }
 
@@ -1176,6 +1382,7 @@ private:
     }
 
     void text_line(std::string_view line) {
+        s_.text_since_record = true;
         std::string& block = s_.block;
         const int len = static_cast<int>(line.size());
         const std::size_t from = block.size();
@@ -1260,6 +1467,7 @@ private:
     A1Tables& t_;
     FirstPass& s_;
     CorpusLines& corpus_;
+    bool taking_ = false;  // the line processed is the corpus line last read
 };
 
 }  // namespace
@@ -1281,6 +1489,7 @@ void first_pass(A1Tables& t, CorpusLines& corpus) {
         reader.process("**** *TVR ");
     while ((line = corpus.read())) reader.take(*line);
     reader.end_of_corpus();
+    reader.drop_last_empty_theme();
 }
 
 namespace {

@@ -277,6 +277,9 @@ public:
     // the user typed it: a ligature one character, a combining mark and a
     // zero-width character one each.
     int typed_column(std::size_t at) const;
+    // Whether the last line read held a carriage return alone (not before
+    // its line feed): read as a blank, the line still one line.
+    bool lone_cr() const { return lone_cr_; }
 
 private:
     bool more();  // takes the next piece of the file in; false at its end
@@ -291,6 +294,8 @@ private:
     int backs_ = 0;                      // how many of them are kept
     int number_ = 0;
     std::string folded_;                 // the last line read, when fold_line changed it
+    std::string cr_room_;                // the last line read, its lone carriage returns made blanks
+    bool lone_cr_ = false;
     std::vector<std::size_t> own_added_;  // of a text given whole
     int added_in_line_ = 0;
     std::size_t line_start_ = 0;         // start of the last line read
@@ -384,6 +389,24 @@ struct FirstPass {
     // Starred lines with a star followed by a blank ("* statut_employe",
     // read "*_statut_employe"); the line of each.
     std::vector<int> star_blank_lines;
+    // Starred words that are a star alone ("*csp_ouvr *"), left out; the
+    // line of each.
+    std::vector<int> lone_star_lines;
+    // Starred words opened by more than one star ("**sexe_h"), read with
+    // one; the line of each.
+    std::vector<int> double_star_lines;
+    // Thematic lines with a word without "*" joined to the theme before it
+    // ("-*theme_travail suite"); the line of each.
+    std::vector<int> thematic_joined_lines;
+    // Thematic lines without text before the next thematic or starred line,
+    // left out; the line of each.
+    std::vector<int> empty_thematic_lines;
+    // Lines holding a carriage return alone, that ends them as a line feed
+    // would; the line of each (as numbered by line feeds).
+    std::vector<int> lone_cr_lines;
+    int last_record_line = 0;        // the line of the last starred record written
+    bool last_record_thematic = false;  // ... made by a thematic line
+    bool text_since_record = false;     // a text line came after it
     RecordLines record_lines;     // of the starred record being built
     std::string current_star;     // the last starred record of a "**** " or numbered line
     int current_star_added = 0;   // letters that ligatures added to it
@@ -593,6 +616,24 @@ std::string line_numbers_text(const std::vector<int>& lines);
 std::string empty_answers_notice(const std::vector<int>& lines);
 std::string joined_words_lines_notice(const std::vector<int>& lines);
 std::string star_blank_notice(const std::vector<int>& lines);
+std::string lone_star_notice(const std::vector<int>& lines);
+std::string double_star_notice(const std::vector<int>& lines);
+std::string thematic_joined_notice(const std::vector<int>& lines);
+std::string empty_thematic_notice(const std::vector<int>& lines);
+std::string lone_cr_notice(const std::vector<int>& lines);
+// In a starred record, from the offset `from`, the starred words that are
+// stars alone ("*a * *b", "*a *"): the offset of each. A star followed by a
+// word ("* mot") is none.
+std::vector<std::size_t> lone_stars(std::string_view record, std::size_t from = 0);
+// ... the words opened by more than one star ("**sexe_h"): the offset of
+// each word's first star.
+std::vector<std::size_t> double_stars(std::string_view record, std::size_t from = 0);
+// ... the first word without "*" (nor "_"): on a thematic line, joined to
+// the theme before it; npos when there is none.
+std::size_t word_without_star(std::string_view record, std::size_t from = 0);
+// The record with those words left out and those stars made one, as the
+// stage reads it.
+std::string without_star_slips(std::string_view record, std::size_t from = 0);
 
 // The stage's work: the three passes.
 void work(tvr::StageContext& ctx);
@@ -632,6 +673,8 @@ bool SUITE_ETOILE(A1Tables& t, CorpusLines& corpus, std::string& line);
 // A line holding "*" out of a starred line: the stage stops at the end of the
 // pass, naming the first such line and counting the others.
 void note_star_error(FirstPass& s, int line_number, StarFault fault, char separator = ',', int column = 0);
+// A starred or thematic line holding a carriage return alone: said once.
+void note_lone_cr(FirstPass& s, int line_number);
 void LIGNE_ETOILE(A1Tables& t, std::string line, int mode);
 // `columns`: the columns copied, more than 250 where ligatures added letters.
 std::string COPIE_LIGNE(std::string_view source, int columns = kLineCopy);

@@ -376,11 +376,17 @@ void SCPAR(const Trials& trials) {
         advice = advise(in, out);
     } catch (const ::StageStop& s) {
         if (tried.empty() || s.message() != cp1252::from_source("### C1: Pas de partition possible !")) throw;
-        stop(s.message() + tried);
+        // Beside a setting that gives one, the stop speaks of the plan's
+        // settings alone, so that it never says no partition can be had.
+        stop(cp1252::from_source(trials.helps ? "### C1: Pas de partition possible avec les réglages du plan !"
+                                              : "### C1: Pas de partition possible !") +
+             tried);
     }
     if (!advice.advised) {
         io::close(units::kRcdh, true);
-        stop(cp1252::from_source("### C1: Pas de partition conseillée !") + tried);
+        stop(cp1252::from_source(trials.helps ? "### C1: Pas de partition conseillée avec les réglages du plan !"
+                                              : "### C1: Pas de partition conseillée !") +
+             tried);
     }
     io::close(units::kRcdh);
     io::open(units::kRcdh, folder + std::string(names::kRcdh) + plan.suffix, io::Status::Replace);

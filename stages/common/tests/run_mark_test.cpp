@@ -411,11 +411,11 @@ TEST(RunMark, AStopForACorpusTooSmallToClassifySaysWhatMayHelp) {
         {"### C1: Pas de partition possible !", unknown, {}, "si le plan fait une classification double", 'B'},
         // The stage tried the settings on the classifications it read: only
         // the one that gives a partition is advised, from step C.
-        {"### C1: Pas de partition conseillée ! (réglage essayé qui en donne une : C12 = 111)", standard,
+        {"### C1: Pas de partition conseillée avec les réglages du plan ! (réglage essayé qui en donne une : C12 = 111)", standard,
          {{"C12", "111"}}, "C12 = 111 (Paramétrage expert, ligne C1) en donne une, c'est le réglage qui aide", 'C'},
-        {"### C1: Pas de partition possible ! (réglage essayé qui en donne une : C11 = 5)", simpleComputedClasses,
+        {"### C1: Pas de partition possible avec les réglages du plan ! (réglage essayé qui en donne une : C11 = 5)", simpleComputedClasses,
          {{"C11", "5"}}, "C11 = 5 (Paramétrage expert, ligne C1) en donne une", 'C'},
-        {"### C1: Pas de partition conseillée ! (réglage essayé qui en donne une : C12 = 112 et C11 = 5)", standard,
+        {"### C1: Pas de partition conseillée avec les réglages du plan ! (réglage essayé qui en donne une : C12 = 112 et C11 = 5)", standard,
          {{"C12", "112"}, {"C11", "5"}}, "C12 = 112 et C11 = 5 (Paramétrage expert, ligne C1) en donne une", 'C'},
         {"### C1: Pas de partition conseillée ! (réglages essayés, aucun n'en donne : C12 = 111 ; C11 = 5 ; C12 = "
          "111 et C11 = 5)",

@@ -33,11 +33,11 @@ TEST(FirstPass, StarredLinesAndTheirUnits) {
          0,
          0,
          {"**** *0002  *a", "      texte."}},
-        {"a unit without text keeps its starred line, as one whose text codes to nothing does",
+        {"an answer without text is left out with blank and comment lines after it",
          "**** *a\n\n& rien\n**** *b\ntexte.\n",
          0,
          0,
-         {"**** *0001  *a", "**** *0002  *b", "      texte."}},
+         {"**** *0002  *b", "      texte."}},
         {"an answer without text is left out, never joined to the next",
          "**** *a\n**** *b\ntexte.\n",
          0,
@@ -549,9 +549,139 @@ TEST(FirstPass, SurveySlipsAreReadAsTypedAndNamed) {
     }
 }
 
+// Typing slips that used to change the data without a word: each is read
+// the way its notice says and named by its line; the same answer typed
+// cleanly gives no notice at all.
+TEST(FirstPass, TypingSlipsAreNamedByTheirLine) {
+    struct SlipCase {
+        const char* name;
+        std::string corpus;
+        Lines segm0;
+        std::vector<int> testing::FirstPassResult::*kind;  // nullptr: a clean corpus, no notice
+        std::vector<int> lines;
+    };
+    const SlipCase cases[] = {
+        {"a lone star ends a starred line", "**** *a_1\nun.\n**** *id_2 *csp_ouvr *\ndeux.\n",
+         {"**** *0001  *a_1", "      un.", "**** *0002  *id_2 *csp_ouvr", "      deux."},
+         &testing::FirstPassResult::lone_stars,
+         {3}},
+        {"a lone star and blanks end a starred line", "**** *a_1\nun.\n**** *id_2 *csp_ouvr * \ndeux.\n",
+         {"**** *0001  *a_1", "      un.", "**** *0002  *id_2 *csp_ouvr", "      deux."},
+         &testing::FirstPassResult::lone_stars,
+         {3}},
+        {"a lone star between starred words, on a continuation line", "**** *a_1\n*b_1 * *c_1\nun.\n",
+         {"**** *0001  *a_1 *b_1 *c_1", "      un."},
+         &testing::FirstPassResult::lone_stars,
+         {2}},
+        {"the same starred line typed cleanly", "**** *a_1\nun.\n**** *id_2 *csp_ouvr\ndeux.\n",
+         {"**** *0001  *a_1", "      un.", "**** *0002  *id_2 *csp_ouvr", "      deux."},
+         nullptr,
+         {}},
+        {"a double star", "**** *id_1 *sexe_f\nun.\n**** *id_2 **sexe_h\ndeux.\n",
+         {"**** *0001  *id_1 *sexe_f", "      un.", "**** *0002  *id_2 *sexe_h", "      deux."},
+         &testing::FirstPassResult::double_stars,
+         {3}},
+        {"three stars on a thematic line", "**** *a_1\nun.\n-***theme_x\ndeux.\n",
+         {"**** *0001  *a_1", "      un.", "**** *0001  *a_1 *theme_x", "      deux."},
+         &testing::FirstPassResult::double_stars,
+         {3}},
+        {"a word without star on a thematic line", "**** *a_1\nun.\n-*theme_travail suite\ndeux.\n",
+         {"**** *0001  *a_1", "      un.", "**** *0001  *a_1 *theme_travail_suite", "      deux."},
+         &testing::FirstPassResult::thematic_joined,
+         {3}},
+        {"a word without star after a theme without modality", "**** *a_1\nun.\n-*travail suite\ndeux.\n",
+         {"**** *0001  *a_1", "      un.", "**** *0001  *a_1 *travail_suite", "      deux."},
+         &testing::FirstPassResult::thematic_joined,
+         {3}},
+        {"a thematic line typed cleanly", "**** *a_1\nun.\n-*theme_travail\ndeux.\n",
+         {"**** *0001  *a_1", "      un.", "**** *0001  *a_1 *theme_travail", "      deux."},
+         nullptr,
+         {}},
+        {"a thematic line directly followed by another",
+         "**** *a_1\nun.\n-*theme_travail\n-*theme_famille\ndeux.\n",
+         {"**** *0001  *a_1", "      un.", "**** *0001  *a_1 *theme_famille", "      deux."},
+         &testing::FirstPassResult::empty_thematics,
+         {3}},
+        {"a thematic line without text before the next answer",
+         "**** *a_1\nun.\n-*theme_travail\n\n**** *a_2\ndeux.\n",
+         {"**** *0001  *a_1", "      un.", "**** *0002  *a_2", "      deux."},
+         &testing::FirstPassResult::empty_thematics,
+         {3}},
+        {"a thematic line without text ends the corpus", "**** *a_1\nun.\n-*theme_travail\n",
+         {"**** *0001  *a_1", "      un."},
+         &testing::FirstPassResult::empty_thematics,
+         {3}},
+        {"a starred line and its thematic line, no text between", "**** *a_1\n-*theme_travail\nun.\n",
+         {"**** *0001  *a_1 *theme_travail", "      un."},
+         nullptr,
+         {}},
+        {"an empty answer before a blank line", "**** *a_1\nun.\n**** *a_2\n\n**** *a_3\ntrois.\n",
+         {"**** *0001  *a_1", "      un.", "**** *0003  *a_3", "      trois."},
+         &testing::FirstPassResult::empty_answers,
+         {3}},
+        {"an empty answer before a line of blanks", "**** *a_1\nun.\n**** *a_2\n \t \n**** *a_3\ntrois.\n",
+         {"**** *0001  *a_1", "      un.", "**** *0003  *a_3", "      trois."},
+         &testing::FirstPassResult::empty_answers,
+         {3}},
+        {"an empty answer before a comment and a blank line",
+         "**** *a_1\nun.\n**** *a_2\n& sans réponse\n\n**** *a_3\ntrois.\n",
+         {"**** *0001  *a_1", "      un.", "**** *0003  *a_3", "      trois."},
+         &testing::FirstPassResult::empty_answers,
+         {3}},
+        {"an empty answer before a blank line and a numbered line",
+         "**** *a_1\nun.\n**** *a_2\n\n0007 *a_3\ntrois.\n",
+         {"**** *0001  *a_1", "      un.", "**** *0007  *a_3", "      trois."},
+         &testing::FirstPassResult::empty_answers,
+         {3}},
+        {"an empty answer before blank lines that end the corpus", "**** *a_1\nun.\n**** *a_2\n\n \n",
+         {"**** *0001  *a_1", "      un."},
+         &testing::FirstPassResult::empty_answers,
+         {3}},
+        {"answers with a blank line after their text", "**** *a_1\nun.\n\n**** *a_2\ndeux.\n\n",
+         {"**** *0001  *a_1", "      un.", "**** *0002  *a_2", "      deux."},
+         nullptr,
+         {}},
+        {"a blank line between a starred line and its text", "**** *a_1\n\nun.\n",
+         {"**** *0001  *a_1", "      un."},
+         nullptr,
+         {}},
+        {"a starred line ended by a lone CR", "**** *a_1\nun.\n**** *id_2 *csp_ouvr\r*sexe_h\ndeux.\n",
+         {"**** *0001  *a_1", "      un.", "**** *0002  *id_2 *csp_ouvr *sexe_h", "      deux."},
+         &testing::FirstPassResult::lone_crs,
+         {3}},
+    };
+    for (const SlipCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = run_first_pass(c.corpus);
+        EXPECT_EQ(r.stop, "");
+        EXPECT_FALSE(r.star_error);
+        EXPECT_EQ(r.segm0, cp_lines(c.segm0));
+        if (!c.kind) {
+            EXPECT_TRUE(r.notices.empty()) << cp1252::to_utf8(r.notices.empty() ? "" : r.notices[0]);
+            continue;
+        }
+        EXPECT_EQ(r.*c.kind, c.lines);
+        // That notice alone, naming the line.
+        ASSERT_EQ(r.notices.size(), 1u);
+        EXPECT_NE(cp1252::to_utf8(r.notices[0]).find("la ligne " + std::to_string(c.lines[0]) + ". "),
+                  std::string::npos)
+            << cp1252::to_utf8(r.notices[0]);
+    }
+}
+
+// A lone CR glued the next text into the starred word; read as a blank it
+// opens no word but joins one, and both are said.
+TEST(FirstPass, ALoneCarriageReturnInAStarredLineIsABlankAndNamed) {
+    const auto r = run_first_pass("**** *a_1\nun.\n**** *id_2 *csp_ouvr\rj'ai une scie\ndeux.\n");
+    EXPECT_EQ(r.lone_crs, std::vector<int>{3});
+    EXPECT_EQ(r.joined_words, std::vector<int>{3});
+    EXPECT_EQ(r.segm0, cp_lines({"**** *0001  *a_1", "      un.", "**** *0002  *id_2 *csp_ouvr_j'ai_une_scie",
+                                 "      deux."}));
+}
+
 TEST(FirstPass, ReadingNoticesNameEveryLineAndWhatToDo) {
     EXPECT_EQ(empty_answers_notice({3}),
-              "Réponses sans texte laissées de côté (ligne « **** » suivie directement d'une autre ligne « **** ») "
+              "Réponses sans texte laissées de côté (ligne « **** » suivie d'une autre ligne « **** » sans texte entre elles) "
               ": 1, la ligne 3. Écrivez le texte de la réponse sous sa ligne étoilée, ou ôtez cette ligne");
     EXPECT_EQ(line_numbers_text({3, 5}), "lignes 3 et 5");
     EXPECT_EQ(line_numbers_text({1, 2, 3}), "lignes 1, 2 et 3");
@@ -560,6 +690,23 @@ TEST(FirstPass, ReadingNoticesNameEveryLineAndWhatToDo) {
     EXPECT_NE(star_blank_notice({4}).find("la ligne 4. Collez le mot à sa « * »"), std::string::npos);
     EXPECT_NE(joined_words_lines_notice({2, 9}).find(": 2, lignes 2 et 9. Mettez « * » devant ce mot"),
               std::string::npos);
+    EXPECT_EQ(line_numbers_text({9, 2}), "lignes 2 et 9");
+    EXPECT_NE(lone_star_notice({7}).find("la ligne 7. Ôtez cette « * »"), std::string::npos);
+    EXPECT_NE(double_star_notice({7}).find("lues comme une seule"), std::string::npos);
+    EXPECT_NE(thematic_joined_notice({7}).find("Lignes thématiques (« -* ») dont un mot sans « * »"),
+              std::string::npos);
+    EXPECT_NE(empty_thematic_notice({7, 8}).find(": 2, lignes 7 et 8. Écrivez le texte de ce thème"),
+              std::string::npos);
+}
+
+TEST(FirstPass, StarSlipsOfARecordAreFoundPastTheUnitNumber) {
+    const std::string record = "**** *-0001 *a **b * *c *";
+    EXPECT_EQ(lone_stars(record), (std::vector<std::size_t>{19, 24}));
+    EXPECT_EQ(double_stars(record), std::vector<std::size_t>{15});
+    EXPECT_EQ(without_star_slips(record), "**** *-0001 *a *b  *c");
+    // "* mot" is no star alone; "**** " and the number are no words.
+    EXPECT_TRUE(lone_stars("**** *-0001 * mot").empty());
+    EXPECT_TRUE(double_stars("**** *-0001 *a").empty());
 }
 
 }  // namespace

@@ -152,6 +152,12 @@ FirstPassResult run_first_pass(std::string_view corpus, int A11, int A12, int A1
         result.empty_answers = t.pass.empty_answer_lines;
         result.joined_words = t.pass.joined_word_lines;
         result.star_blanks = t.pass.star_blank_lines;
+        result.lone_stars = t.pass.lone_star_lines;
+        result.double_stars = t.pass.double_star_lines;
+        result.thematic_joined = t.pass.thematic_joined_lines;
+        result.empty_thematics = t.pass.empty_thematic_lines;
+        result.lone_crs = t.pass.lone_cr_lines;
+        result.notices = reading_notices(t);
     });
     for (const std::string& line : sandbox.box.read_lines("A0_segm0")) result.segm0.push_back(rtrim(line));
     return result;

@@ -70,6 +70,8 @@ struct FirstPassResult {
     int lines_read = 0;
     // What the pass read otherwise than typed, each its lines.
     std::vector<int> empty_answers, joined_words, star_blanks;
+    std::vector<int> lone_stars, double_stars, thematic_joined, empty_thematics, lone_crs;
+    std::vector<std::string> notices;  // every notice of the pass (Windows-1252)
     std::string stop;  // "" when the pass ended normally
 };
 FirstPassResult run_first_pass(std::string_view corpus, int A11 = 1, int A12 = 0, int A13 = 0);

@@ -380,9 +380,10 @@ TEST(StageA1, ASegmentCodedToNothingIsNeitherWrittenNorCounted) {
         {"a question mark", "?", 2},
         {"an ellipsis", "...", 2},
         {"a slash", "/", 2},
-        {"an emoji", "\U0001F600", 2},
         {"underscores", "___", 2},
-        {"an empty answer", "", 2},
+        // (An answer without any text is left out, blank lines after it or
+        // not, and so is one of an emoji alone, which the code page lacks
+        // and reads as a blank: the first pass's slips.)
     };
     for (const bool last : {false, true}) {
         for (const Case& c : cases) {

@@ -319,7 +319,7 @@ TEST_F(StageC1, OneClassIsNoAdvisedPartition) {
     EXPECT_EQ(run_c1(box), 1);
     EXPECT_EQ(box.verif(),
               "### ARRET DU PROGRAMME ###\r\n### C1: Pas de partition conseill\xE9"
-              "e ! (r\xE9glage essay\xE9 qui en donne une : C11 = 5)\r\n");
+              "e avec les r\xE9glages du plan ! (r\xE9glage essay\xE9 qui en donne une : C11 = 5)\r\n");
     EXPECT_FALSE(box.exists(file("C1_rcdh.111")));
     // Followed, the advice gives the partition.
     prepare(box, "C1   5   111");
