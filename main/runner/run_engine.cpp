@@ -142,6 +142,10 @@ void RunEngine::start() {
     holdAnalysisFolder(prog_, corpus_);
     EffacerMarqueurs(prog_);
     fsx::remove(fsx::join(prog_, tvr::protocol::kNotices));
+    // Records that an earlier version wrote in their older form: the stages
+    // of this run write them in the current one, and a treatment made from
+    // the same values must not read as made from other inputs.
+    io::seal::bring_records_to_current_form(corpus_);
     markFound_ = tvr::run_mark::read(corpus_);
     treatmentsBefore_ = stampsOf(treatmentFilesNow());
     earlierSteps_ = stepsWithResults(corpus_, SansBlancs(request_.plan.FichierCorpus));
