@@ -465,7 +465,8 @@ TEST_F(DamagedRecords, ASealTableOfBeforeTheCrossSortsPutBackCostsNoCrossSortOnA
     std::optional<io::seal::Table> table = io::seal::parse_table(tree.read(seals));
     ASSERT_TRUE(table);
     std::erase_if(table->entries, [](const io::seal::Entry& e) {
-        const std::string_view id = tvr::protocol::treatment_of_file(fs::path(e.name).filename().string());
+        const std::string name = fs::path(e.name).filename().string();
+        const std::string_view id = tvr::protocol::treatment_of_file(name);
         return !id.empty() && id[0] == '$';
     });
     tree.write(seals, io::seal::table_text(*table));
