@@ -6,7 +6,9 @@
 // copied since, hold nothing, and go on with 0. A run whose stages read a
 // record that is not there, and that does not write it first, is refused
 // before it starts, naming the record and the step whose run writes it;
-// a run that reads none of them goes on.
+// a run that reads none of them goes on. So is a run of Tvr_B1 with an
+// automatic unit length without "A2_Mot", whose count of occurrences that
+// length is made of: with default counts, it would make other tables.
 #pragma once
 
 #include <optional>

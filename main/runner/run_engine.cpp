@@ -142,6 +142,10 @@ void RunEngine::start() {
     holdAnalysisFolder(prog_, corpus_);
     EffacerMarqueurs(prog_);
     fsx::remove(fsx::join(prog_, tvr::protocol::kNotices));
+    // Records that an earlier version wrote in their older form: the stages
+    // of this run write them in the current one, and a treatment made from
+    // the same values must not read as made from other inputs.
+    io::seal::bring_records_to_current_form(corpus_);
     markFound_ = tvr::run_mark::read(corpus_);
     treatmentsBefore_ = stampsOf(treatmentFilesNow());
     earlierSteps_ = stepsWithResults(corpus_, SansBlancs(request_.plan.FichierCorpus));
@@ -183,13 +187,6 @@ void RunEngine::launch(std::size_t index) {
         // What the treatments in the folder stand on, before this run may
         // change it.
         stepsABBefore_ = stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus));
-        const std::string seals = fsx::join(corpus_, std::string(tvr::protocol::results::kSeals));
-        const fsx::FileRead table = fsx::read_file(seals);
-        // A table gone since its analysis wrote it lost every seal, as a
-        // damaged one lost some: the treatments are judged by the bytes of
-        // what they read.
-        sealsDamagedBefore_ = fsx::exists(seals) ? !(table.ok() && io::seal::parse_table(table.bytes))
-                                                 : io::seal::table_missing(corpus_);
     }
     if (index == kLastStage && !analysisMade_ && !lostResults(corpus_, kept_)) {
         // Every stage that writes results has ended well: the analysis is
@@ -782,9 +779,10 @@ std::optional<std::vector<std::string>> RunEngine::treatmentsStanding(const std:
         &unrecorded);
     if (bySeals) {
         // A table damaged before this run lost seals that no run could
-        // write again: the treatments it no longer records are judged, as
+        // write again, and an older one put back, or another analysis's,
+        // never had them: the treatments it does not record are judged, as
         // in a folder without seals, by the bytes of what they read.
-        if (sealsDamagedBefore_ && !unrecorded.empty()) {
+        if (!unrecorded.empty()) {
             const std::string now = stepsABFingerprint(corpus_, analysisFolder(), SansBlancs(request_.plan.FichierCorpus));
             for (const std::string& id : unrecorded)
                 if (fingerprintRead(*stepsABBefore_, id) == fingerprintRead(now, id)) bySeals->push_back(id);
@@ -824,10 +822,9 @@ std::optional<std::vector<std::string>> RunEngine::treatmentsStanding(const std:
 
 std::vector<std::string> RunEngine::sealsLostBy(const std::vector<std::string>& written) const {
     std::vector<std::string> unrecorded;
-    if (sealsDamagedBefore_)
-        treatmentsStandingBySeals(analysisFolder(),
-                                  earlierTreatmentFiles(analysisFolder(), summarySelector(request_.plan.C12), written),
-                                  &unrecorded);
+    treatmentsStandingBySeals(analysisFolder(),
+                              earlierTreatmentFiles(analysisFolder(), summarySelector(request_.plan.C12), written),
+                              &unrecorded);
     return unrecorded;
 }
 

@@ -184,12 +184,12 @@ private:
     std::vector<KeptResult> treatmentFilesNow() const;
     // The files of its own treatment that this run wrote (names).
     std::vector<std::string> ownTreatmentWritten() const;
-    // The treatments among the earlier ones whose files a seal table damaged
-    // before this run no longer records.
+    // The treatments among the earlier ones whose files the seal table does
+    // not record (lines lost by damage, an older table or another analysis's
+    // put back): judged by the bytes of what they read.
     std::vector<std::string> sealsLostBy(const std::vector<std::string>& written) const;
     FileStamps treatmentsBefore_;
     std::optional<std::string> stepsABBefore_;  // stepsABFingerprint before the first stage of A or B
-    bool sealsDamagedBefore_ = false;           // the seal table could not be read then
     // The print of the results of steps A and B that the treatments in the
     // folder stand on: the one that a mark of step A or B found keeps (empty
     // when it keeps none), else the results as this run found them.

@@ -523,9 +523,27 @@ std::string settingCodes(const OperationSettings& op) {
 // not there (deleted, or the analysis made before it), damaged, older than
 // the results (an earlier copy put back, or results made since by a run
 // that did not note them), or the operation's run noted nothing.
-enum class Untold { Absent, AbsentEarlierVersion, Damaged, Older, NotNoted };
+enum class Untold { Absent, AbsentEarlierVersion, Damaged, OtherAnalysis, Older, NotNoted };
 
-Untold untoldCause(const SettingsRecord& record, const OperationSettings& op, const std::string& analysis) {
+// Whether the record is of another analysis than the one in the folder:
+// the results its settings of step A name (by their seals) are not those
+// there, which no run of step B changes (another analysis's record put in
+// its place, or one of an earlier analysis of the corpus).
+bool recordOfAnotherAnalysis(const SettingsRecord& record, const std::string& corpus, const std::string& analysis,
+                             const std::optional<io::seal::Table>& seals) {
+    if (record.state != SettingsRecord::Whole) return false;
+    for (const OperationSettings& op : operationSettings()) {
+        if (std::string_view(op.code) != "A1") continue;
+        const auto e = record.entries.find(op.code);
+        return e != record.entries.end() && !e->second.older && hasResults(op, corpus, analysis, seals) &&
+               madeWith(record, op, corpus, analysis, seals).empty();
+    }
+    return false;
+}
+
+Untold untoldCause(const SettingsRecord& record, const OperationSettings& op, const std::string& analysis,
+                   bool otherAnalysis) {
+    if (otherAnalysis) return Untold::OtherAnalysis;
     if (record.state == SettingsRecord::Absent)
         // Every version that leaves "B1_val" notes its settings too: without
         // it, the analysis may have been made before the record.
@@ -551,6 +569,11 @@ std::string untoldText(Untold cause, const std::string& analysis) {
         case Untold::Damaged:
             return "le fichier " + record + ", où l'étape B note les réglages avec lesquels elle fait ses "
                    "résultats, est endommagé : rien ne dit avec lesquels la dernière étape B a fait les siens";
+        case Untold::OtherAnalysis:
+            return "le fichier " + record + " est celui d'une autre analyse (ses réglages de l'étape A sont ceux "
+                   "d'autres résultats que ceux du dossier : le fichier d'une autre analyse, ou d'une analyse "
+                   "antérieure de ce corpus, remis à sa place) : rien ne dit avec quels réglages les résultats des "
+                   "étapes A et B du dossier ont été faits";
         case Untold::Older:
             return "le fichier " + record + " est plus ancien que les résultats de l'étape B du dossier (une "
                    "copie antérieure remise, ou des résultats refaits depuis sans qu'il les note) : rien ne dit "
@@ -575,12 +598,15 @@ std::size_t settingsOutOfStep(const std::string& corpus, const std::string& anal
     std::map<Untold, std::string> unknown;  // per cause, the operations whose settings nothing tells
     const SettingsRecord record = readSettings(analysis);
     const std::optional<io::seal::Table> seals = sealTable(corpus);
+    // Another analysis's record tells nothing of step A either: only a run
+    // from step A writes its settings again.
+    const bool otherAnalysis = recordOfAnotherAnalysis(record, corpus, analysis, seals);
     for (const OperationSettings& op : operationSettings()) {
-        if (crossSort && !op.crossSortReads) continue;
+        if (crossSort && !op.crossSortReads && !(otherAnalysis && op.step == 'A')) continue;
         const std::vector<int> made = numbers(madeWith(record, op, corpus, analysis, seals));
         if (made.size() != op.settings.size()) {
-            if (op.step == 'B' && hasResults(op, corpus, analysis, seals)) {
-                std::string& ops = unknown[untoldCause(record, op, analysis)];
+            if ((op.step == 'B' || otherAnalysis) && hasResults(op, corpus, analysis, seals)) {
+                std::string& ops = unknown[untoldCause(record, op, analysis, otherAnalysis)];
                 ops += (ops.empty() ? "" : " et ") + settingCodes(op) + " (opération " + op.code + ")";
             }
             continue;
@@ -603,7 +629,7 @@ std::size_t settingsOutOfStep(const std::string& corpus, const std::string& anal
         }
     }
     for (const auto& [cause, ops] : unknown) causes.push_back(ops + " : " + untoldText(cause, analysis));
-    if (!unknown.empty()) earliest = std::min(earliest, 'B');
+    if (!unknown.empty()) earliest = std::min(earliest, otherAnalysis ? 'A' : 'B');
     return unknown.size();
 }
 
@@ -649,15 +675,24 @@ std::string recordText(const SettingsRecord& record) {
 SettingsRecord currentRecord(const std::string& corpus, const std::string& analysis) {
     SettingsRecord record = readSettings(analysis);
     const std::optional<io::seal::Table> seals = sealTable(corpus);
+    // The corpus that step A read goes with the settings of its results:
+    // the line of another analysis's record, or of an earlier analysis of
+    // the corpus, names a text that is not the one these results describe.
+    if (recordOfAnotherAnalysis(record, corpus, analysis, seals)) {
+        record.corpusPrint.clear();
+        record.corpusName.clear();
+    }
     for (const OperationSettings& op : operationSettings()) {
         const auto e = record.entries.find(op.code);
-        if (e == record.entries.end() || !e->second.older) continue;
+        if (e == record.entries.end()) continue;
+        // Settings of other results than the folder's tell nothing of
+        // them: the record written again speaks of this analysis alone.
         const std::string made = madeWith(record, op, corpus, analysis, seals);
         if (made.empty()) {
             record.entries.erase(e);
             continue;
         }
-        e->second = madeEntry(made, resultSeals(op, corpus, analysis, seals));
+        if (e->second.older) e->second = madeEntry(made, resultSeals(op, corpus, analysis, seals));
     }
     return record;
 }

@@ -50,7 +50,9 @@ struct StepBOutOfStep {
 // a run that did not note them have settings that nothing tells.
 // Before a run that runs an operation of steps A or B: writes the record in
 // its current form (an older record's settings that still tell something
-// kept), so that a record that cannot be written is told before the run.
+// kept; settings of other results than the folder's, and the corpus line of
+// another analysis's record, left out), so that a record that cannot be
+// written is told before the run.
 // False then (the record is removed). A run of steps C and D alone leaves
 // the record as it is.
 bool recordStepsABSettings(const std::string& corpusFolder, const PlanAnalyse& plan);
@@ -96,7 +98,9 @@ std::optional<bool> corpusReadByStepA(const std::string& corpusFolder, const Pla
 // never the running plan's trace, which may be of another analysis.
 // In both cases every setting of steps A and B that the tables depend on
 // (A11 to B17, B31 and B32; the unit lengths above) must be the one with
-// which its operation made the results there (recordOperationMade).
+// which its operation made the results there (recordOperationMade). A
+// record whose settings of step A speak of other results than the folder's
+// (another analysis's, put in its place) is named as such, with step A.
 std::optional<StepBOutOfStep> stepBOutOfStep(const std::string& corpusFolder, const std::string& programFolder,
                                              const PlanAnalyse& plan);
 

@@ -36,21 +36,54 @@ std::optional<std::int64_t> size(std::string_view print) {
 
 namespace {
 
+// Whether the seals that the record's line of step A's first operation
+// gives its results ("A1\t<settings>\tA1_STC:size:hash") are those that
+// the table of the corpus folder holds: the corpus line goes with those
+// results, and another analysis's record names another text. Without a
+// table, or without such a line, nothing belies it.
+bool stepAResultsAreTheFolders(const std::string& analysisFolder, std::string_view a1Line) {
+    const std::size_t tab = a1Line.find('\t', a1Line.find('\t') + 1);
+    if (tab == std::string_view::npos) return true;
+    const std::string corpusFolder = std::filesystem::path(analysisFolder).parent_path().string();
+    const fsx::FileRead table = fsx::read_file(fsx::join(corpusFolder, protocol::results::kSeals));
+    const std::optional<io::seal::Table> seals = table.ok() ? io::seal::parse_table(table.bytes) : std::nullopt;
+    if (!seals) return true;
+    std::string_view rest = a1Line.substr(tab + 1);
+    while (!rest.empty()) {
+        const std::size_t blank = rest.find(' ');
+        const std::string_view one = rest.substr(0, blank);
+        rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+        const std::size_t colon = one.find(':');
+        if (colon == std::string_view::npos) continue;
+        const io::seal::Entry* e = seals->find(one.substr(0, colon));
+        if (e == nullptr || one.substr(colon + 1) != text(e->size, e->hash)) return false;
+    }
+    return true;
+}
+
 // The record's line "corpus": a tab, the print, then, when kept, a tab and
-// the corpus file's name. Its fields after the key; empty when none.
+// the corpus file's name. Its fields after the key; empty when none, or
+// when the record speaks of other results of step A than the folder's.
 std::string corpusLineOf(const std::string& analysisFolder) {
     const fsx::FileRead read = fsx::read_file(fsx::join(analysisFolder, protocol::results::kStepsABSettings));
     if (!read.ok()) return {};
     const std::string key = std::string(protocol::results::kCorpusPrintLine) + "\t";
+    std::string fields;
+    bool found = false;
     for (std::size_t at = 0; at < read.bytes.size();) {
         std::size_t end = read.bytes.find('\n', at);
         if (end == std::string::npos) end = read.bytes.size();
         std::string line = read.bytes.substr(at, end - at);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.compare(0, key.size(), key) == 0) return line.substr(key.size());
+        if (!found && line.compare(0, key.size(), key) == 0) {
+            fields = line.substr(key.size());
+            found = true;
+        } else if (line.rfind("A1\t", 0) == 0 && !stepAResultsAreTheFolders(analysisFolder, line)) {
+            return {};
+        }
         at = end + 1;
     }
-    return {};
+    return fields;
 }
 
 }  // namespace

@@ -1136,6 +1136,86 @@ bool seal_lost(const std::string& corpus_folder, const std::vector<std::string>&
     return fsx::replace_file(root + std::string(tvr::protocol::results::kSeals), table_text(t));
 }
 
+bool reseal_in_new_form(const std::string& corpus_folder, const std::string& name, std::string_view bytes) {
+    std::string root = corpus_folder;
+    if (!root.empty() && root.back() != '/') root += '/';
+    Root r = read_root(root);
+    if (r.program_folder || !r.has_table || r.damaged) return false;
+    Table& t = r.table;
+    const Entry* sealed = t.find(name);
+    std::int64_t size = 0;
+    std::uint64_t hash = 0;
+    const std::string path = root + name;
+    if (sealed == nullptr || !hash_file(path, size, hash) || size != sealed->size || hash != sealed->hash) return false;
+    const std::int64_t old_size = size;
+    const std::uint64_t old_hash = hash;
+    if (!fsx::replace_file(path, bytes) || !hash_file(path, size, hash)) return false;
+    // Every seal of the old bytes under that name becomes the new one: the
+    // file's line, the earlier analysis's, and each group of what files
+    // were made from, whose key follows its seals as a stage's basis does.
+    const auto same_file = [&](std::string_view n, std::int64_t s, std::uint64_t h) {
+        return same_name_ignoring_case(n, name) && s == old_size && h == old_hash;
+    };
+    for (std::vector<Entry>* lines : {&t.entries, &t.before})
+        for (Entry& e : *lines)
+            if (same_file(e.name, e.size, e.hash)) {
+                e.size = size;
+                e.hash = hash;
+            }
+    std::map<std::string, std::string> renamed;  // group key: its new key
+    std::map<std::string, std::vector<Read>> groups;
+    for (auto& [key, reads] : t.groups) {
+        bool changed = false;
+        for (Read& read : reads)
+            if (same_file(read.name, read.size, read.hash)) {
+                read.size = size;
+                read.hash = hash;
+                changed = true;
+            }
+        std::string new_key = key;
+        if (changed) {
+            std::string text;
+            for (const Read& read : reads) append_entry(text, Entry{{}, read.size, read.hash, read.writer, read.name, {}}, "");
+            new_key = hex16(XXH3_64bits(text.data(), text.size()));
+            renamed[key] = new_key;
+        }
+        groups[new_key] = std::move(reads);
+    }
+    t.groups = std::move(groups);
+    for (std::vector<Entry>* lines : {&t.entries, &t.before})
+        for (Entry& e : *lines)
+            if (const auto to = renamed.find(e.basis); to != renamed.end()) e.basis = to->second;
+    state().roots.erase(root);
+    return fsx::replace_file(root + std::string(tvr::protocol::results::kSeals), table_text(t));
+}
+
+bool bring_records_to_current_form(const std::string& corpus_folder) {
+    std::string root = corpus_folder;
+    if (!root.empty() && root.back() != '/') root += '/';
+    const Root r = read_root(root);
+    if (r.program_folder || !r.has_table || r.damaged) return true;
+    // The records of handed values that stages before the mark wrote: the
+    // same values, now said to be written under the table, as a run of the
+    // stages would write them again.
+    std::vector<std::string> records{std::string(tvr::protocol::results::kHandedA)};
+    for (char k = '0'; k <= '9'; ++k)
+        records.push_back(std::string(tvr::protocol::kAnalysisMark) + k + "/" +
+                          std::string(tvr::protocol::results::kHandedB));
+    const std::string mark = std::string(tvr::protocol::results::kSealedMark) + "\r\n";
+    bool ok = true;
+    for (const std::string& name : records) {
+        const Entry* sealed = r.table.find(name);
+        if (sealed == nullptr || !fsx::is_file(root + name)) continue;
+        const fsx::FileRead read = fsx::read_file(root + name);
+        if (!read.ok() || read.bytes.empty() || record_written_under_table(root + name)) continue;
+        // Only a record as its stage sealed it: any other is damage, and
+        // named as such by its readers.
+        if (static_cast<std::int64_t>(read.bytes.size()) != sealed->size) continue;
+        if (!reseal_in_new_form(root, name, mark + read.bytes)) ok = false;
+    }
+    return ok;
+}
+
 void reset() { state() = State{}; }
 
 }  // namespace io::seal

@@ -183,6 +183,23 @@ std::optional<bool> stands_on_its_inputs(const std::string& path);
 bool seal_lost(const std::string& corpus_folder, const std::vector<std::string>& names,
                const std::vector<std::string>& inputs);
 
+// For a file that an earlier version of the stages wrote in an older form
+// saying the same (the runner, before a run): writes `bytes` in its place
+// and seals them wherever the table sealed the old bytes under its name (its
+// line, the earlier analysis's, what other files were made from), so that
+// every file made from it stands as before. False, leaving both as they
+// were, when the table does not record the file as it is now, or when it
+// cannot be written.
+bool reseal_in_new_form(const std::string& corpus_folder, const std::string& name, std::string_view bytes);
+
+// Brings the records of handed values of the corpus folder and its analysis
+// folders ("A2_val", "&&_0/B1_val") that stages before the mark of the table
+// wrote (kSealedMark) to the form the stages write now, each as its seal
+// records it: a run that writes the same values again then leaves every
+// treatment made from them, and a table deleted later is told. False when
+// one cannot be written.
+bool bring_records_to_current_form(const std::string& corpus_folder);
+
 // Whether the corpus folder lacks the table that its analysis's stages
 // wrote (deleted since): every sealed file is then refused, naming the
 // table and step A, whose run writes it again.

@@ -1,5 +1,6 @@
 // The analysis's own records damaged (the seal table, the corpus folder's
-// key list, the list of cross-sorts, a cross-sort's profiles), every stage
+// key list, the list of cross-sorts, a cross-sort's profiles), put back from
+// another analysis or left in an earlier version's form, every stage
 // program run by the runner in a temporary installation tree, on the survey
 // corpus with the standard analysis and cross-sorts on "*lieu_" and
 // "*age_": each damage costs no result whose inputs are whole, is named with
@@ -17,8 +18,10 @@
 #include "main/windows/rules/cross_sort.h"
 #include "rirazuz/core/text_lines.h"
 #include "rirazuz/core/treatment_list.h"
+#include "stages/common/corpus_print.h"
 #include "stages/common/protocol.h"
 #include "stages/common/run_mark.h"
+#include "stages/common/seal.h"
 #include "tests/support/install_tree.h"
 #include "tests/support/plan_runs.h"
 
@@ -418,6 +421,129 @@ TEST_F(DamagedRecords, AStepAFileCutOrChangedIsNamedWithStepA) {
             EXPECT_EQ(mended.text.find(name), std::string::npos) << mended.text;
             EXPECT_EQ(offeredWhole(), kAll);
         }
+}
+
+// The records of handed values as the version before the mark of the table
+// wrote them ("A2_val", "B1_val" without their line "$SCEAUX"), sealed so:
+// an analysis made by that version. A run from step B or from step A with
+// the plan's own settings brings them to the current form and keeps every
+// treatment, byte for byte and read without refusal.
+TEST_F(DamagedRecords, AnAnalysisOfTheVersionBeforeKeepsEveryTreatmentThroughRunsFromStepsBAndA) {
+    const std::map<std::string, std::string> before = crossSortFiles();
+    const std::string mark = std::string(tvr::protocol::results::kSealedMark) + "\r\n";
+    for (const char from : {'B', 'A'}) {
+        SCOPED_TRACE(std::string("from step ") + from);
+        restore();
+        for (const std::string name : {"A2_val", "&&_0/B1_val"}) {
+            const std::string bytes = tree.read(tree.corpusFile(name));
+            ASSERT_EQ(bytes.rfind(mark, 0), 0u) << name;
+            ASSERT_TRUE(io::seal::reseal_in_new_form(tree.corpusFolder(), name, bytes.substr(mark.size()))) << name;
+        }
+        ASSERT_EQ(offeredWhole(), kAll) << "the earlier version's analysis reads whole";
+        const Told told = run(standard(from));
+        ASSERT_TRUE(told.ok) << told.text;
+        EXPECT_EQ(told.text.find("supprimé"), std::string::npos) << told.text;
+        EXPECT_EQ(offeredWhole(), kAll);
+        EXPECT_TRUE(crossSortFiles() == before) << "the cross-sorts' files as they were";
+        for (const char* id : {"$lieu_", "$age_"})
+            EXPECT_EQ(rirazuz::refusSceau(tree.path(tree.analysisFile(std::string("C2_PROFp.") + id))), "") << id;
+        for (const std::string name : {"A2_val", "&&_0/B1_val"})
+            EXPECT_EQ(tree.read(tree.corpusFile(name)).rfind(mark, 0), 0u) << name;
+    }
+    const Told crossed = run(crossSort("*lieu_"));
+    EXPECT_TRUE(crossed.ok) << crossed.text;
+    EXPECT_EQ(offeredWhole(), kAll);
+}
+
+// A seal table of before the cross-sorts put back: their files, which it
+// does not record, are refused; the run from step A writes steps A and B
+// again as they were and keeps them, sealed again, with no word of a
+// removal.
+TEST_F(DamagedRecords, ASealTableOfBeforeTheCrossSortsPutBackCostsNoCrossSortOnARunFromStepA) {
+    const std::map<std::string, std::string> before = crossSortFiles();
+    const std::string seals = tree.corpusFile(std::string(tvr::protocol::results::kSeals));
+    std::optional<io::seal::Table> table = io::seal::parse_table(tree.read(seals));
+    ASSERT_TRUE(table);
+    std::erase_if(table->entries, [](const io::seal::Entry& e) {
+        const std::string name = fs::path(e.name).filename().string();
+        const std::string_view id = tvr::protocol::treatment_of_file(name);
+        return !id.empty() && id[0] == '$';
+    });
+    tree.write(seals, io::seal::table_text(*table));
+    const std::string refused = rirazuz::refusSceau(tree.path(tree.analysisFile("C2_PROFp.$lieu_")));
+    EXPECT_NE(refused.find("étranger"), std::string::npos) << refused;
+    const Told mended = run(standard('A'));
+    ASSERT_TRUE(mended.ok) << mended.text;
+    EXPECT_EQ(mended.text.find("supprimé"), std::string::npos) << mended.text;
+    EXPECT_EQ(offeredWhole(), kAll);
+    EXPECT_TRUE(crossSortFiles() == before) << "the cross-sorts' files as they were";
+    for (const char* id : {"$lieu_", "$age_"})
+        EXPECT_EQ(rirazuz::refusSceau(tree.path(tree.analysisFile(std::string("C2_PROFp.") + id))), "") << id;
+}
+
+// "A2_Mot" deleted: a run from step B, whose automatic unit length is made
+// of its count of occurrences, is refused before it starts, naming it and
+// step A, and changes nothing; the run from step A mends it and keeps
+// every treatment.
+TEST_F(DamagedRecords, TheCountsOfStepADeletedRefuseARunFromStepB) {
+    const std::map<std::string, std::string> before = crossSortFiles();
+    const std::string tables = tree.read(tree.analysisFile("B2_donn.1"));
+    fs::remove(tree.path(tree.corpusFile("A2_Mot")));
+    const Told refused = run(standard('B'));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.text.find("le fichier A2_Mot"), std::string::npos) << refused.text;
+    EXPECT_EQ(tvr::run_mark::stepNamedIn(refused.text).value_or(0), 'A') << refused.text;
+    EXPECT_EQ(tree.read(tree.analysisFile("B2_donn.1")), tables);
+    EXPECT_EQ(offeredWhole(), kAll);
+    const Told mended = run(standard('A'));
+    ASSERT_TRUE(mended.ok) << mended.text;
+    EXPECT_EQ(mended.text.find("supprimé"), std::string::npos) << mended.text;
+    EXPECT_TRUE(tree.exists(tree.corpusFile("A2_Mot")));
+    EXPECT_EQ(tree.read(tree.analysisFile("B2_donn.1")), tables);
+    EXPECT_EQ(offeredWhole(), kAll);
+    EXPECT_TRUE(crossSortFiles() == before) << "the cross-sorts' files as they were";
+}
+
+// The settings record of another analysis put in the analysis folder (its
+// settings of step A name other results, its line "corpus" another text):
+// steps C and D and a cross-sort are refused, naming it as another
+// analysis's, with step A; a run from step B all the same writes a record
+// that keeps nothing of it, so that no program names the other corpus; the
+// run from step A writes it whole again.
+TEST_F(DamagedRecords, AnotherAnalysissSettingsRecordIsNamedAsSuchWithStepA) {
+    const std::string record = tree.analysisFile("Tvr_reglages_AB");
+    const std::string own = tree.read(record);
+    std::string other = own.substr(0, own.find("controle\t"));
+    const std::size_t corpusLine = other.find("\ncorpus\t");
+    ASSERT_NE(corpusLine, std::string::npos) << own;
+    other.replace(corpusLine, other.find("\r\n", corpusLine + 1) - corpusLine,
+                  "\ncorpus\t1000:0123456789abcdef\tautre.txt");
+    const std::size_t a1 = other.find("A1_STC:");
+    ASSERT_NE(a1, std::string::npos) << own;
+    other[other.find(':', a1 + 7) + 1] ^= 1;  // a figure of its seal: other results
+    io::seal::StreamHash hash;
+    hash.update(other.data(), other.size());
+    other += "controle\t" + tvr::corpus_print::text(static_cast<std::int64_t>(other.size()), hash.digest()) + "\r\n";
+    tree.write(record, other);
+    for (const PlanAnalyse& p : {standard('C'), crossSort("*lieu_")}) {
+        const Told refused = run(p);
+        ASSERT_FALSE(refused.ok);
+        EXPECT_NE(refused.text.find("&&_0/Tvr_reglages_AB est celui d'une autre analyse"), std::string::npos)
+            << refused.text;
+        EXPECT_EQ(refused.text.find("plus ancien"), std::string::npos) << refused.text;
+        EXPECT_TRUE(refused.text.ends_with("Relancez l'analyse à partir de l'étape A.")) << refused.text;
+    }
+    const Told fromB = run(standard('B'));
+    ASSERT_TRUE(fromB.ok) << fromB.text;
+    EXPECT_EQ(tree.read(record).find("autre.txt"), std::string::npos) << tree.read(record);
+    EXPECT_EQ(tvr::corpus_print::nameReadByStepA(tree.corpusFolder() + "&&_0"), "");
+    const Told mended = run(standard('A'));
+    ASSERT_TRUE(mended.ok) << mended.text;
+    EXPECT_EQ(tree.read(record), own);
+    EXPECT_EQ(tvr::corpus_print::nameReadByStepA(tree.corpusFolder() + "&&_0"), "corpus.txt");
+    const Told steps = run(standard('C'));
+    EXPECT_TRUE(steps.ok) << steps.text;
+    EXPECT_EQ(offeredWhole(), kAll);
 }
 
 }  // namespace

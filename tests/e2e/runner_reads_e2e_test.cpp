@@ -665,9 +665,9 @@ TEST(RunnerReads, TheAdviceForACorpusTooSmallToClassifyMendsItsStopOrSaysNothing
 // A copy of the plan under a new name, which has no trace of its own, run
 // from step B on the same analysis: the tables of step B are the original
 // plan's byte for byte, for step B reads the counts of step A that its
-// automatic unit length needs from step A's results. When those results do
-// not tell them, the run is told so before it starts, with the run from
-// step A that mends it.
+// automatic unit length needs from step A's results. Without "A2_Mot",
+// which holds them, the run is refused before it starts, naming it and the
+// run from step A that mends it.
 TEST(RunnerReads, ACopyOfThePlanMakesTheSameTablesOfStepB) {
     e2e::InstallTree tree;
     PlanAnalyse plan = analysed(tree);
@@ -691,14 +691,16 @@ TEST(RunnerReads, ACopyOfThePlanMakesTheSameTablesOfStepB) {
     ASSERT_TRUE(outcome.analyseOk) << outcome.failureText;
     for (const std::string& name : tables) EXPECT_EQ(tree.read(tree.analysisFile(name)), made[name]) << name;
 
-    // Without "A2_Mot" nothing tells step A's counts: said before the run.
+    // Without "A2_Mot" nothing tells step A's counts: refused before the run.
     fs::remove(tree.path(tree.corpusFile("A2_Mot")));
     const runner::Preparation told = runner::PreparerAnalyse(tree.request(copy));
     runner::unlockProgramFolder(tree.prog());
     ASSERT_EQ(told.messages.size(), 1u);
     EXPECT_TRUE(has(told.messages[0], "A2_Mot")) << told.messages[0];
     EXPECT_TRUE(has(told.messages[0], "à partir de l'étape A")) << told.messages[0];
-    EXPECT_TRUE(told.canStart);
+    EXPECT_FALSE(told.canStart);
+    EXPECT_EQ(told.runAgainFrom, 'A');
+    for (const std::string& name : tables) EXPECT_EQ(tree.read(tree.analysisFile(name)), made[name]) << name;
     // A run from step A has no need of them.
     only(copy, "ABCD");
     const runner::Preparation fromA = runner::PreparerAnalyse(tree.request(copy));

@@ -387,6 +387,46 @@ TEST_F(Preparer, AValueHandedOnWithoutItsRecordIsNeverReadAs0) {
     EXPECT_FALSE(handedRecordMissing(cd));
 }
 
+// "A2_Mot" deleted: the count of occurrences that an automatic unit length
+// of Tvr_B1 is made of is gone, so a run of step B that does not run step A
+// first is refused, naming the file and step A; a given unit length, a run
+// from step A, and steps C and D read none of it.
+TEST_F(Preparer, ARunOfStepBWithoutTheCountsOfStepAIsRefused) {
+    tmp.write("corpus 100%/A2_num", "x");
+    tmp.write("corpus 100%/A2_val", "$A22     4 Fr\xe9quence moyenne par mot\r\n");
+    tmp.write("corpus 100%/&&_0/B1_dim", "x");
+    tmp.write("corpus 100%/&&_0/B1_val", "$B17 Nbre fa / u.c.e.  :   25\r\n");
+    struct Case {
+        const char* what;
+        void (*change)(PlanAnalyse&);
+        bool refused;
+    };
+    const Case cases[] = {
+        {"from step B", [](PlanAnalyse& p) { p.EtapeA = 0; }, true},
+        {"from step B, B16 of 1", [](PlanAnalyse& p) { p.EtapeA = 0; p.B16 = 1; }, true},
+        {"from step B, B16 given", [](PlanAnalyse& p) { p.EtapeA = 0; p.B16 = 15; }, false},
+        {"from step A", [](PlanAnalyse&) {}, false},
+        {"steps C and D", [](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunRequest r = request;
+        c.change(r.plan);
+        const std::optional<HandedRecordMissing> missing = handedRecordMissing(r.plan);
+        ASSERT_EQ(missing.has_value(), c.refused) << (missing ? missing->message : "");
+        const Preparation p = PreparerAnalyse(r);
+        unlockProgramFolder(programFolder(request.dossierBase));
+        EXPECT_EQ(p.canStart, !c.refused);
+        if (!c.refused) continue;
+        EXPECT_EQ(p.runAgainFrom, 'A');
+        EXPECT_NE(missing->message.find("le fichier A2_Mot des résultats de l'étape A"), std::string::npos)
+            << missing->message;
+        EXPECT_NE(missing->message.find("l'opération B1 (B16 automatique"), std::string::npos) << missing->message;
+        EXPECT_TRUE(missing->message.ends_with("Relancez l'analyse à partir de l'étape A.")) << missing->message;
+        EXPECT_EQ(p.messages, std::vector<std::string>{missing->message});
+    }
+}
+
 // A key list cut short (without its line "$") is no change of the keys:
 // steps that do not read it run, told what makes it whole; a run of Tvr_A3,
 // which would stop on it after step A's first stages, does not start.

@@ -989,5 +989,61 @@ TEST_F(Seals, FilesThatACutTableLostAreSealedAgainOnWhatTheyWereMadeFrom) {
     EXPECT_EQ(table(), text.substr(0, line));
 }
 
+// The records of handed values as an earlier version wrote them, without
+// the line that says the table stood: brought to the current form with
+// their seals, every file made from them still stands, and a stage that
+// writes the same values again leaves it standing. A record that is not as
+// sealed, or already of the current form, is left as it is.
+TEST_F(Seals, RecordsOfAnEarlierFormAreBroughtToTheCurrentOneWithTheirSeals) {
+    newAnalysis();
+    stageWrites("A1", "A0_STC", {"texte"});
+    stageMakes("A21", {"A0_STC"}, {{"A2_val", "$A22     8"}});
+    stageMakes("B1", {"A2_val"}, {{"&&_0/B1_val", "$B17    14"}});
+    stageMakes("C1", {"A2_val", "&&_0/B1_val"}, {{"&&_0/C1_rcdh.$lieu_", "   1"}});
+    // An earlier version's records: the same lines without the mark.
+    for (const std::string rel : {"A2_val", "&&_0/B1_val"}) {
+        const std::string bytes = tmp.read(rel);
+        ASSERT_EQ(bytes.find(tvr::protocol::results::kSealedMark), std::string::npos) << "no table stood then";
+        ASSERT_EQ(said(rel), "");
+    }
+    ASSERT_EQ(said("&&_0/C1_rcdh.$lieu_"), "");
+    const std::string mark = std::string(tvr::protocol::results::kSealedMark) + "\r\n";
+    const std::string a2 = tmp.read("A2_val"), b1 = tmp.read("&&_0/B1_val");
+
+    EXPECT_TRUE(io::seal::bring_records_to_current_form(corpus));
+    EXPECT_EQ(tmp.read("A2_val"), mark + a2);
+    EXPECT_EQ(tmp.read("&&_0/B1_val"), mark + b1);
+    for (const char* rel : {"A2_val", "&&_0/B1_val", "&&_0/C1_rcdh.$lieu_"}) EXPECT_EQ(said(rel), "") << rel;
+    const std::optional<io::seal::Table> t = io::seal::parse_table(table());
+    ASSERT_TRUE(t);
+    const io::seal::Entry* crossSort = t->find("&&_0/C1_rcdh.$lieu_");
+    ASSERT_NE(crossSort, nullptr);
+    EXPECT_TRUE(t->stands(*crossSort));
+    // Once is enough: the form is now the current one.
+    const std::string brought = table();
+    EXPECT_TRUE(io::seal::bring_records_to_current_form(corpus));
+    EXPECT_EQ(table(), brought);
+    // The stage writes the same values again, in the current form.
+    io::seal::reset();
+    io::seal::begin_stage("A21");
+    stageReads("A0_STC");
+    io::seal::begin_stage("A21");
+    io::open(3, corpus + "A2_val", io::Status::Replace);
+    io::write(3, "(a)", std::string(tvr::protocol::results::kSealedMark));
+    io::write(3, "(a)", std::string("$A22     8"));
+    io::close(3);
+    io::seal::record_written("A21");
+    io::seal::reset();
+    EXPECT_EQ(tmp.read("A2_val"), mark + a2);
+    EXPECT_EQ(said("&&_0/C1_rcdh.$lieu_"), "");
+
+    // A record changed since its seal is damage: left to its readers.
+    tmp.write("A2_val", a2.substr(0, a2.size() - 3) + "9\r\n");
+    const std::string damaged = table();
+    EXPECT_TRUE(io::seal::bring_records_to_current_form(corpus));
+    EXPECT_EQ(table(), damaged);
+    EXPECT_EQ(tmp.read("A2_val"), a2.substr(0, a2.size() - 3) + "9\r\n");
+}
+
 }  // namespace
 }  // namespace seal_tests
