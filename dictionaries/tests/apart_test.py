@@ -194,6 +194,10 @@ class StandingApart(unittest.TestCase):
         self.assertEqual(self.ds.chain("banded")[2].strip(), "band+")
         for form in ("staring", "uniting", "sinning"):
             self.assertIn(form, self.named)
+        # a past that is an adjective of its own is no noun's form: "a
+        # striped gown" reads the adjective's own word, named apart
+        self.assertEqual(self.ds.chain("striped")[2].strip(), "striped")
+        self.assertIn("striped", self.named)
 
 
 if __name__ == "__main__":

@@ -529,6 +529,11 @@ class English(common.SetGenerator):
                 if f in (w + "er", w + "est") and len(w) > 2 and w[-1] not in "aeiouwxy" \
                         and w[-2] in "aeiou" and w[-3] not in "aeiou":
                     continue
+                # (a past that WordNet lists as an adjective of its own,
+                # entered as a noun's or an adjective's word, is that
+                # adjective, not the noun: "a striped gown")
+                if k in "NA" and "A" in self.lemma_pos.get(f, ()):
+                    continue
                 cands.append((-self.count(f), f, k, w, kw, red))
         def kept(x, a, b):
             """Whether a form other than the one joined reads as before, a
