@@ -145,13 +145,16 @@ class StandingApart(unittest.TestCase):
         # past of an irregular verb spelt as a noun ("bed" of "be"), another
         # verb ("feed" of "fee"), the comparative of a participle, of a
         # superlative, of a word of one vowel without its doubled consonant,
-        # or the noun of the doer ("owner"); each named form is a form of
+        # of a tool word or a number ("aller", "fiver"), the noun of the doer
+        # ("owner") or of a time ("easter"), or a form of adj.exc that the
+        # tagged text says only as its own word ("offer"); each named form is a form of
         # its word by the rules, a comparative or a form of its place in
         # the irregular table
         of = {f: w for w, _, fs in self.groups for f, _ in fs}
         for form, word in (("bed", "be"), ("seed", "see"), ("feed", "fee"), ("cuter", "cut"), ("cutest", "cut"),
                            ("helder", "held"), ("strucker", "struck"), ("scareder", "scared"), ("bester", "best"),
-                           ("bestest", "best"), ("blamer", "blame"), ("jeter", "jet"), ("owner", "own")):
+                           ("bestest", "best"), ("blamer", "blame"), ("jeter", "jet"), ("owner", "own"),
+                           ("offer", "off"), ("aller", "all"), ("fiver", "five"), ("easter", "east")):
             self.assertNotEqual(of.get(form), word, form)
         places = {}
         for f, n in zip(self.ds.vi.forms, self.ds.vi.verb):

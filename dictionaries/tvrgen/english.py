@@ -744,8 +744,11 @@ class English(common.SetGenerator):
                     if not (f in (past(w), third(w), ing(w)) and "V" in pos.get(f, ())):
                         owners[f].add(w)
             if "A" in ps:
+                # (adj.exc gives "offer" to "off" too: the tune part says
+                # "offer" only as its own word)
                 for f in adj_exc.get(w, ()):
-                    owners[f].add(w)
+                    if not tagged_else(f, w):
+                        owners[f].add(w)
                 # the comparatives: not of a comparative or superlative
                 # ("bester"), of a verb's form ("helder", "strucker",
                 # "scareder") or of an adjective SemCor never counts; those
