@@ -367,6 +367,11 @@ TEST(DictChain, English) {
                            {"starred", 'm', 'V', "star+"},
                            // "n't" written apart leaves "n'", looked up as "ne"
                            {"n'", 'o', '9', "ne"},
+                           // "can'" would be looked up as "cane": "can't" is a
+                           // locution, and "cane" the stick
+                           {"can'-t", 'o', 'P', "can'-t"},
+                           {"cane", 'o', 'N', "cane+"},
+                           {"canes", 'o', 'N', "cane+"},
                            // a form in -ings is a noun's plural, never its
                            // verb's: the tool-word table, read first, holds
                            // it; a verb's third person in -ings stays a verb
@@ -530,6 +535,16 @@ TEST(DictChain, FrenchLocutionInTheSecondPass) {
               "je suis pas d'-accord/ ");
     EXPECT_EQ(cp1252::to_utf8(a1::CODE_STC(l.a1, cp1252::from_source("Il habite à peu près de Paris"), 1)),
               "il habite à peu près-de paris/ ");
+}
+
+// "can't", cut at its apostrophe, would leave "can'", looked up as "cane",
+// the stick: the English set joins it as a locution of its own.
+TEST(DictChain, EnglishCantIsALocution) {
+    Loaded l;
+    load(set_folder("en"), l);
+    EXPECT_EQ(cp1252::to_utf8(a1::CODE_STC(l.a1, cp1252::from_source("We can't go with a cane"), 1)),
+              "we can'-t go with a cane/ ");
+    EXPECT_EQ(cp1252::to_utf8(a1::CODE_STC(l.a1, cp1252::from_source("Don't go"), 1)), "don' t go/ ");
 }
 
 // The build lays the sets out: French active, English stored; the active

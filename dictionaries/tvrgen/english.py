@@ -508,6 +508,8 @@ class English(common.SetGenerator):
                        | {f for fs in set_forms(ds).values() for f in fs if f})
         known = [x for x in known if encodable(x)]
         own = {x[2:]: x[0] for x in fo if "<" not in x}
+        real = self.inflections(ds)
+        self.moved_by_joins = []
         cands = []
         for w, (t, kw, red), forms in self.standing_apart(ds):
             red = red.strip()
@@ -527,6 +529,11 @@ class English(common.SetGenerator):
                 if f in (w + "er", w + "est") and len(w) > 2 and w[-1] not in "aeiouwxy" \
                         and w[-2] in "aeiou" and w[-3] not in "aeiou":
                     continue
+                # (a past that WordNet lists as an adjective of its own,
+                # entered as a noun's or an adjective's word, is that
+                # adjective, not the noun: "a striped gown")
+                if k in "NA" and "A" in self.lemma_pos.get(f, ()):
+                    continue
                 cands.append((-self.count(f), f, k, w, kw, red))
         def kept(x, a, b):
             """Whether a form other than the one joined reads as before, a
@@ -534,7 +541,8 @@ class English(common.SetGenerator):
             joined it, under the same key and reduced form from an entry
             ("banned"); a form no text shows that the rules of a class
             make ("baned", "baning") may also come to the word's reduced
-            form under another key."""
+            form under another key (a real form of a word so moved,
+            "busying" when "busies" is joined, is named with the join)."""
             return a == b or a[0] == "v" and b[0] == "m" and a[1:] == b[1:] \
                 or not self.seen(x) and b[0] in "mv" and (a[0] == "a" or a[0] in "mv" and a[2] == b[2])
 
@@ -604,7 +612,16 @@ class English(common.SetGenerator):
                             done = "Tvr_fo: " + " then ".join(entries)
                             break
                 if done:
-                    joined.append(f"{f} -> {red} ({done})")
+                    # the real forms of a word that the join moves to
+                    # another key, named with it
+                    moved = []
+                    if prefix:
+                        now = DictSet(folder)
+                        moved = [x for x in prefix if x in real and before[x][0] != "a"
+                                 and norm(before[x])[1:] != norm(now.chain(x))[1:]]
+                    joined.append(f"{f} -> {red} ({done})" + "".join(
+                        f"; moves {x} {before[x][1]} -> {now.chain(x)[1]}" for x in moved))
+                    self.moved_by_joins += [(x, before[x], now.chain(x)) for x in moved]
                 else:
                     write_lines(os.path.join(folder, "Tvr_mo"), mo_lines(mo_entries, first))
                     write_lines(os.path.join(folder, "Tvr_fo"), fo)
@@ -647,7 +664,136 @@ class English(common.SetGenerator):
                 owners[f].add(b)
         return owners
 
-    def standing_apart(self, ds):
+    def inflections(self, ds):
+        """{form: lemmas} of every verb form and comparative of the words
+        the generator knows, each a real inflection of its word: the forms
+        of verb.exc, of the irregular verbs' places and of the hand lists;
+        the regular -s, -ed and -ing forms of every other verb (the final
+        consonant doubled as the rules double it), unless another verb is
+        spelt so ("feed" is no past of "fee"; "bed" none of "be", "seed"
+        none of "see": a verb with odd forms keeps only the regular past
+        that the generator keeps beside them); the comparatives of adj.exc
+        and the regular ones of an adjective that some text shows, not a
+        name spelt so, of an adjective SemCor counts as one, that is no
+        comparative itself ("bester"), no form of a verb ("helder",
+        "strucker", "scareder") and, of one vowel, doubles its final
+        consonant ("cutter", not "cuter"); and the forms the tune part of
+        the hand-tagged text gives their lemma as a verb or an adjective
+        ("lied" of "lie")."""
+        pos = collections.defaultdict(set)
+        for w, ps in list(self.lemma_pos.items()) + [(w, set(d)) for w, d in self.word_forms.items()]:
+            pos[w] |= ps
+        verb_exc, adj_exc = collections.defaultdict(set), collections.defaultdict(set)
+        for fn, exc in (("verb", verb_exc), ("adj", adj_exc)):
+            for ln in open(WN + fn + ".exc"):
+                f, *bs = ln.split()
+                for b in bs:
+                    if f != b and f.isalpha() and b.isalpha():
+                        exc[b].add(f)
+        verb_form = {f for fs in verb_exc.values() for f in fs}
+        degree = {f for fs in adj_exc.values() for f in fs}
+        owners = collections.defaultdict(set)
+
+        def one_vowel_cvc(w):
+            return len(w) > 2 and w[-1] not in "aeiouwxy" and w[-2] in "aeiou" and w[-3] not in "aeiou" \
+                and sum(1 for i, c in enumerate(w) if c in "aeiouy" and (i == 0 or w[i - 1] not in "aeiouy")) == 1
+
+        def regular(w):
+            fs = {third(w), past(w), ing(w)}
+            if w[-1] in "lmnsrptbdg" and len(w) > 2 and w[-2] in "aeiou" and w[-3] not in "aeiou":
+                fs |= {w + w[-1] + "ed", w + w[-1] + "ing"}
+                if w[-1] in "bdg" or "V" in pos.get(w + "e", ()) or one_vowel_cvc(w):
+                    fs -= {past(w), ing(w)}
+                else:
+                    # (a word of two syllables doubles as its stress says,
+                    # "admitted" but "offered": the spelling a text shows)
+                    fs -= {f for f in (w + w[-1] + "ed", w + w[-1] + "ing", past(w), ing(w)) if not self.seen(f)}
+            return fs
+
+        def comparatives(w):
+            b = w[:-1] + "i" if w.endswith("y") and len(w) > 2 and w[-2] not in "aeiou" else \
+                w[:-1] if w.endswith("e") else w
+            if one_vowel_cvc(w):
+                return {w + w[-1] + "er", w + w[-1] + "est"}
+            return {b + "er", b + "est"}
+
+        def tagged_lemmas(f):
+            return {lem.lower() for (u, lem) in self.usage.lemmas.get(f, {}) if u in ("ADJ", "ADV")}
+
+        def tagged_else(f, w):
+            # (the tune part shows the comparative, never with this
+            # lemma: "owner")
+            lems = {lem.lower() for _, lem in self.usage.lemmas.get(f, {})}
+            return lems and w not in lems
+
+        def odd_spelling(f, w):
+            # (the spellings of the hand lists that are another word's
+            # lemma, no form of this one: "cane", looked up for "can'")
+            return f in pos and f not in verb_exc.get(w, ()) and f not in regular(w)
+
+        for w, ps in pos.items():
+            if "V" in ps:
+                if w in self.irregular_forms:
+                    fs = {f for f in self.irregular_forms[w] - {w} if not odd_spelling(f, w)}
+                    fs -= {f for f in (past(w), third(w), ing(w)) if "V" in pos.get(f, ())}
+                else:
+                    fs = {f for f in regular(w) if "V" not in pos.get(f, ())}
+                # (verb.exc gives "feed" to "fee" too: a regular spelling
+                # that is another verb is that verb)
+                for f in fs | verb_exc.get(w, set()):
+                    if not (f in (past(w), third(w), ing(w)) and "V" in pos.get(f, ())):
+                        owners[f].add(w)
+            if "A" in ps:
+                # (adj.exc gives "offer" to "off" too: the tune part says
+                # "offer" only as its own word)
+                for f in adj_exc.get(w, ()):
+                    if not tagged_else(f, w):
+                        owners[f].add(w)
+                # the comparatives: not of a comparative or superlative
+                # ("bester"), of a verb's form ("helder", "strucker",
+                # "scareder") or of an adjective SemCor never counts; those
+                # the generator gives the word, and those it leaves as
+                # words of their own ("lower", "stranger") of an adjective
+                # the set reads as a word of content ("aller", "fiver" are
+                # none), a text shows and that have no odd comparative
+                # ("gooder"); of one vowel, the consonant doubled ("cutter",
+                # not "cuter"); not the noun of the doer of a word more used
+                # as a verb ("owner", "blamer"), nor a form the tune part
+                # gives another lemma
+                if w in degree or w in verb_form or self.semcor[(w, "A")] == 0 \
+                        or any(w in (past(v), v + v[-1] + "ed") for v in (w[:-1], w[:-2], w[:-3]) if "V" in pos.get(v, ())):
+                    continue
+                content = ds.chain(w)[0] in "mv" and ds.chain(w)[1] in "NABV"
+                cands = comparatives(w)
+                tagged = {f for f in cands if w in tagged_lemmas(f)}
+                # (of a tool word or a number, only where the tune part
+                # tags one of them: "nearest", "fewer"; not "aller",
+                # "fiver")
+                given = set(self.word_forms.get(w, {}).get("A", ())) if content or tagged else set()
+                for f in cands:
+                    if f == w or tagged_else(f, w):
+                        continue
+                    # (a noun SemCor counts, of a person or a time, is a
+                    # word of its own: "easter", "southerner", "mariner")
+                    if "N" in pos.get(f, ()) and f not in tagged \
+                            and (self.semcor[(f, "N")] >= 2 or self.semcor[(w, "V")] >= self.semcor[(w, "A")]):
+                        continue
+                    if f in given or content and w not in adj_exc and self.seen(f) and not self.name_of(f, w):
+                        owners[f].add(w)
+        # the tagged forms of the tune part, with their lemma
+        for form, upos, lemma, _, n in self.usage.rows:
+            form, lemma = form.lower(), lemma.lower()
+            if form != lemma and form.isalpha() and lemma in pos \
+                    and (upos == "VERB" and (form in regular(lemma) or form in verb_exc.get(lemma, ()))
+                         or upos in ("ADJ", "ADV") and form in comparatives(lemma)):
+                owners[form].add(lemma)
+        for f, n in zip(ds.vi.forms, ds.vi.verb):
+            b = ds.vi.inf.get(n, "").replace("+", "")
+            if ds.vi.vkey.get(n) in "VEP" and f != b and f.isalpha() and not odd_spelling(f, b):
+                owners[f].add(b)
+        return owners
+
+    def standing_apart(self, ds, whole=False):
         """The forms that the set, read as the stage reads it, does not join
         to their word: every verb form and comparative of a word whose own
         spelling the set reads as a content word, that some text shows or
@@ -657,8 +803,10 @@ class English(common.SetGenerator):
         reading, [(form, its reading)])], the words met most often first.
         A form of several words stands under the one whose entry made it,
         else under an irregular verb it is a listed form of, else under the
-        word met most often."""
-        owners = self.owners_of_forms(ds)
+        word met most often.  Whole: the real inflections of every word
+        (`inflections`), the set reading its own spelling as a tool word
+        too ("own", "like": "owned", "liked" stand apart from it)."""
+        owners = self.inflections(ds) if whole else self.owners_of_forms(ds)
         irregular = {(f, b) for f, n in zip(ds.vi.forms, ds.vi.verb)
                      for b in [ds.vi.inf.get(n, "").replace("+", "")]}
         for ln in open(WN + "verb.exc"):
@@ -666,15 +814,17 @@ class English(common.SetGenerator):
             irregular |= {(f, b) for b in bs}
         made_by = {text: w for (k, text), w in self.fo_word_of.items() if "<" not in text and w != text}
         content = lambda r: r[0] in "mv" and r[1] in "NABVEP"
+        read = (lambda r: r[0] != "a" and r[1] not in " KMXZUy") if whole else content
         base, groups = {}, collections.defaultdict(list)
         for f in sorted(owners):
             r = ds.chain(f)
             if r[0] == "a" and not self.seen(f):
                 continue
-            ws = [w for w in sorted(owners[f]) if content(base.setdefault(w, ds.chain(w)))]
-            if not ws or content(r) and any(r[2].strip() == base[w][2].strip() for w in ws):
+            ws = [w for w in sorted(owners[f]) if read(base.setdefault(w, ds.chain(w)))]
+            if not ws or content(r) and any(content(base[w]) and r[2].strip() == base[w][2].strip() for w in ws):
                 continue
-            w = max(ws, key=lambda w: (made_by.get(f) == w, (f, w) in irregular, self.count(w), w))
+            w = max(ws, key=lambda w: (made_by.get(f) == w, (f, w) in irregular, content(base[w]),
+                                       self.count(w), w))
             groups[w].append((f, r))
         return [(w, base[w], groups[w]) for w in sorted(
             groups, key=lambda w: (-self.count(w) - sum(self.count(f) for f, _ in groups[w]), w))]
@@ -682,7 +832,7 @@ class English(common.SetGenerator):
     def log_standing_apart(self):
         """The whole list of the forms standing apart in the finished set."""
         from .tvrset import DictSet
-        apart = self.standing_apart(DictSet(self.out))
+        apart = self.standing_apart(DictSet(self.out), whole=True)
         forms = [(f, r) for _, _, fs in apart for f, r in fs]
         shown = lambda r: "unknown" if r[0] == "a" else f"{r[1]} {r[2].strip()}"
         self.log("Forms standing apart from their word in the finished set (every verb form and comparative"
@@ -776,6 +926,8 @@ class English(common.SetGenerator):
                 irr[b] = sorted({b, third(b), ing(b)} | fs | reg)
         for v, fs in extra.items():
             irr[v] = sorted(set(irr.get(v, [])) | set(fs))
+        # every form of the irregular verbs, before any is left to a noun
+        self.irregular_forms = {b: set(fs) for b, fs in irr.items()}
         # a form that is also a noun or an adjective stays with the verb only
         # where it is a verb more often than not: in the tune part of the
         # hand-tagged text when it shows the form three times or more, else
@@ -903,6 +1055,9 @@ class English(common.SetGenerator):
                 w = ln.split()[0]
                 if w.isalpha() and w.islower() and encodable(w) and len(w) >= 2:
                     words[w][pos] = {w}
+        # every lemma with its parts of speech, before any is folded into
+        # another: what the list of the forms standing apart is drawn from
+        self.lemma_pos = {w: set(d) for w, d in words.items()}
         # the words of science, medicine and computing WordNet lacks
         self.science = []
         for ln in hand_lines("en", "science.txt"):
