@@ -105,6 +105,10 @@ QString messageEcritureEchouee(const QString& nom, int erreur);
 // True when written.
 bool ecrireSortie(QWidget* parent, const QString& titre, const QString& chemin, std::string_view octets);
 
+// The text of a message box as it shows: the blanks that French puts inside
+// guillemets and before "?", "!", ":" and ";" do not break a line.
+QString texteInsecable(QString texte);
+
 // The real dialogs (QMessageBox, and Qt's own QFileDialog, whose overwrite
 // question comes after the extension is added).
 class QtDialogService : public DialogService {

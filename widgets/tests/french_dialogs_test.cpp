@@ -106,4 +106,32 @@ TEST(FrenchDialogs, AMessageBoxIsAsWideAsItsTitle) {
     EXPECT_GE(large, QFontMetrics(gras).horizontalAdvance(titre) + 150);
 }
 
+// A line of a box never starts with the closing guillemet or the "?" of a
+// French text: the blanks before them do not break.
+TEST(FrenchDialogs, AMessageBoxKeepsGuillemetsAndMarksWithTheirWords) {
+    const QString texte = QString::fromUtf8(
+        "Utiliser les dictionnaires Français à la place des dictionnaires Anglais ?\n\nLes clés "
+        "catégorielles du corpus, changées dans « Modification des clés catégorielles », seront remplacées par "
+        "celles des dictionnaires Français.");
+    QString montre;
+    QTimer::singleShot(0, [&] {
+        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(boite);
+        montre = boite->text();
+        QTest::mouseClick(boite->button(QMessageBox::Cancel), Qt::LeftButton);
+    });
+    QtDialogService service;
+    EXPECT_EQ(service.message(nullptr, QMessageBox::Question, QStringLiteral("Tavelor"), texte,
+                              QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok),
+              QMessageBox::Cancel);
+    const QChar insecable(0x00A0);
+    EXPECT_EQ(montre, QString(texte)
+                          .replace(QString::fromUtf8("« "), QString::fromUtf8("«") + insecable)
+                          .replace(QString::fromUtf8(" »"), insecable + QString::fromUtf8("»"))
+                          .replace(QStringLiteral(" ?"), insecable + QStringLiteral("?")));
+    EXPECT_EQ(texteInsecable(QString::fromUtf8("a : b ; c ! d")),
+              QString::fromUtf8("a") + insecable + QString::fromUtf8(": b") + insecable + QString::fromUtf8("; c") +
+                  insecable + QString::fromUtf8("! d"));
+}
+
 }  // namespace

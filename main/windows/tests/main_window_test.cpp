@@ -1073,8 +1073,8 @@ TEST_F(Fenetres, SwitchingTheDictionaryLanguage) {
     action("Fra")->trigger();
     EXPECT_EQ(dialogues->messages().back(),
               QString::fromUtf8("Utiliser les dictionnaires Français à la place des dictionnaires Anglais ?\n\n"
-                                "Les clés catégorielles du corpus (« Modification des clés catégorielles ») seront "
-                                "remplacées par celles des dictionnaires Français."));
+                                "Les clés catégorielles du corpus, changées dans « Modification des clés "
+                                "catégorielles », seront remplacées par celles des dictionnaires Français."));
     EXPECT_EQ(readFile(dossier + "Tvr_cle"), "en Tvr_cle, clés du corpus");
     EXPECT_EQ(LireLangueActive(base).langue, "Anglais");
 
