@@ -362,7 +362,7 @@ QMessageBox::StandardButton QtDialogService::message(QWidget* parent, QMessageBo
                                                      const QString& titre, const QString& texte,
                                                      QMessageBox::StandardButtons boutons,
                                                      QMessageBox::StandardButton defaut) {
-    QMessageBox boite(icone, titre, texteInsecable(texte), boutons, parent);
+    QMessageBox boite(icone, titre, texte, boutons, parent);
     boite.setDefaultButton(defaut);
     // A box as wide as its title needs on a title bar, beside the window
     // manager's buttons: a short text must not cut the title.

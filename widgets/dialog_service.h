@@ -105,8 +105,9 @@ QString messageEcritureEchouee(const QString& nom, int erreur);
 // True when written.
 bool ecrireSortie(QWidget* parent, const QString& titre, const QString& chemin, std::string_view octets);
 
-// The text of a message box as it shows: the blanks that French puts inside
-// guillemets and before "?", "!", ":" and ";" do not break a line.
+// `texte` with the blanks that French puts inside guillemets and before
+// "?", "!", ":" and ";" made no-break spaces, so that a message box does not
+// break a line there, leaving a "»" or a "?" alone on the next one.
 QString texteInsecable(QString texte);
 
 // The real dialogs (QMessageBox, and Qt's own QFileDialog, whose overwrite

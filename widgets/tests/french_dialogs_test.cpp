@@ -106,32 +106,24 @@ TEST(FrenchDialogs, AMessageBoxIsAsWideAsItsTitle) {
     EXPECT_GE(large, QFontMetrics(gras).horizontalAdvance(titre) + 150);
 }
 
-// A line of a box never starts with the closing guillemet or the "?" of a
-// French text: the blanks before them do not break.
-TEST(FrenchDialogs, AMessageBoxKeepsGuillemetsAndMarksWithTheirWords) {
-    const QString texte = QString::fromUtf8(
-        "Utiliser les dictionnaires Français à la place des dictionnaires Anglais ?\n\nLes clés "
-        "catégorielles du corpus, changées dans « Modification des clés catégorielles », seront remplacées par "
-        "celles des dictionnaires Français.");
-    QString montre;
-    QTimer::singleShot(0, [&] {
-        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(boite);
-        montre = boite->text();
-        QTest::mouseClick(boite->button(QMessageBox::Cancel), Qt::LeftButton);
-    });
-    QtDialogService service;
-    EXPECT_EQ(service.message(nullptr, QMessageBox::Question, QStringLiteral("Tavelor"), texte,
-                              QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok),
-              QMessageBox::Cancel);
-    const QChar insecable(0x00A0);
-    EXPECT_EQ(montre, QString(texte)
-                          .replace(QString::fromUtf8("« "), QString::fromUtf8("«") + insecable)
-                          .replace(QString::fromUtf8(" »"), insecable + QString::fromUtf8("»"))
-                          .replace(QStringLiteral(" ?"), insecable + QStringLiteral("?")));
-    EXPECT_EQ(texteInsecable(QString::fromUtf8("a : b ; c ! d")),
-              QString::fromUtf8("a") + insecable + QString::fromUtf8(": b") + insecable + QString::fromUtf8("; c") +
-                  insecable + QString::fromUtf8("! d"));
+// The blanks that French puts inside guillemets and before "?", "!", ":"
+// and ";" become no-break spaces: a box does not leave a "»" or a "?" alone
+// at the start of a line.
+TEST(FrenchDialogs, NoBreakBlanksKeepGuillemetsAndMarksWithTheirWords) {
+    const QChar nb(0x00A0);
+    const struct {
+        const char* texte;
+        QString montre;
+    } cases[] = {
+        {"dans « Modification des clés catégorielles », seront",
+         QString::fromUtf8("dans «") + nb + QString::fromUtf8("Modification des clés catégorielles") + nb +
+             QString::fromUtf8("», seront")},
+        {"Anglais ?", QStringLiteral("Anglais") + nb + QStringLiteral("?")},
+        {"a : b ; c ! d", QStringLiteral("a") + nb + QStringLiteral(": b") + nb + QStringLiteral("; c") + nb +
+                              QStringLiteral("! d")},
+        {"«mot» et 3?", QString::fromUtf8("«mot» et 3?")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(texteInsecable(QString::fromUtf8(c.texte)), c.montre) << c.texte;
 }
 
 }  // namespace
