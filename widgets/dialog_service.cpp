@@ -348,6 +348,16 @@ bool DialogService::okAnnuler(QWidget* parent, const QString& titre, const QStri
                    QMessageBox::Ok) == QMessageBox::Ok;
 }
 
+QString texteInsecable(QString texte) {
+    // French puts a blank inside guillemets and before "?", "!", ":", ";":
+    // the box must not break a line there, leaving a "»" or a "?" alone.
+    static const QChar insecable(0x00A0);
+    texte.replace(QStringLiteral("« "), QStringLiteral("«") + insecable);
+    for (const char* signe : {" »", " ?", " !", " :", " ;"})
+        texte.replace(QString::fromUtf8(signe), insecable + QString::fromUtf8(signe + 1));
+    return texte;
+}
+
 QMessageBox::StandardButton QtDialogService::message(QWidget* parent, QMessageBox::Icon icone,
                                                      const QString& titre, const QString& texte,
                                                      QMessageBox::StandardButtons boutons,

@@ -105,6 +105,11 @@ QString messageEcritureEchouee(const QString& nom, int erreur);
 // True when written.
 bool ecrireSortie(QWidget* parent, const QString& titre, const QString& chemin, std::string_view octets);
 
+// `texte` with the blanks that French puts inside guillemets and before
+// "?", "!", ":" and ";" made no-break spaces, so that a message box does not
+// break a line there, leaving a "»" or a "?" alone on the next one.
+QString texteInsecable(QString texte);
+
 // The real dialogs (QMessageBox, and Qt's own QFileDialog, whose overwrite
 // question comes after the extension is added).
 class QtDialogService : public DialogService {

@@ -260,7 +260,7 @@ void TMainForm::createActions() {
     action(CroiserVariables1, "CroiserVariables1", "Création de variables de croisement",
            QKeySequence(Qt::Key_F8));
     connect(action(VisualiserunRapportdTavelor1, "VisualiserunRapportdTavelor1",
-                   "Visualiser un &Rapport d'Tavelor", QKeySequence(Qt::Key_F9)),
+                   "Visualiser un &Rapport de Tavelor", QKeySequence(Qt::Key_F9)),
             &QAction::triggered, this, &TMainForm::VisualiserunRapportdTavelor1Click);
     connect(action(ChangerdeSynthese1, "ChangerdeSynthese1", "&Changer de Rapport Résumé",
                    QKeySequence(Qt::Key_F10)),
@@ -423,7 +423,7 @@ void TMainForm::createToolBars() {
     button(Barre_Tavelor, "SpeedButton6", icons::Picture::Cross, "Création de variables de croisement",
            CroiserVariables1);
     button(Barre_Tavelor, "SpeedButton12", icons::Picture::FindReplace, "Rechercher / Remplacer", Remplacer1);
-    button(Barre_Tavelor, "SpeedButton9", icons::Picture::Report, "Visualiser un Rapport Résumé d'Tavelor",
+    button(Barre_Tavelor, "SpeedButton9", icons::Picture::Report, "Visualiser un Rapport Résumé de Tavelor",
            VisualiserunRapportdTavelor1);
     QAction* changer = button(Barre_Tavelor, "SpeedButton11", icons::Picture::Report,
                               "Changer de Rapport Résumé", ChangerdeSynthese1);
@@ -623,7 +623,7 @@ void TMainForm::lancerResumeAnalyse() {
     RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
     CurseurStyles sortie(RichEdit1);
     redigel::creationrapport(analyse, sortie);
-    devenirResume(QFile::decodeName(fsx::resolve(analyse.dossierAnalyse).c_str()));
+    devenirResume(QFile::decodeName(fsx::resolve(analyse.dossierAnalyse).c_str()), u8(texts::kTitreRapportAnalyse));
 }
 
 // ------------------------------------------------------------------ report summary
@@ -680,7 +680,7 @@ void TMainForm::VisualiserunRapportdTavelor1Click() {
         proposition = QDir(dossier).filePath(QStringLiteral("&rapconv.tvr"));
     }
     const QString chemin = dialogs().fichierAOuvrir(this, u8("Ouvrir un rapport"), proposition,
-                                                    u8("Rapport d'Tavelor (&rapconv.tvr)"));
+                                                    u8("Rapport de Tavelor (&rapconv.tvr)"));
     if (chemin.isEmpty()) return;
     if (!fsx::exists(pathBytes(chemin))) return;
     redigel::TSynthese synthese(pathBytes(chemin));
@@ -746,7 +746,7 @@ void TMainForm::montrerResume(redigel::TSynthese& synthese, int analyse) {
     RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
     CurseurStyles sortie(RichEdit1);
     redigel::AfficherResume(synthese, sortie, *attente);
-    devenirResume(cheminRapport);
+    devenirResume(cheminRapport, u8(texts::kTitreResumeAnalyse));
     RichEdit1->moveCursor(QTextCursor::Start);
 }
 
@@ -759,12 +759,14 @@ QString TMainForm::dossierDuDocument() const {
     return session_.dossierDernierFichier;
 }
 
-void TMainForm::devenirResume(const QString& document) {
+void TMainForm::devenirResume(const QString& document, const QString& titre) {
     // A summary is a new rich-text document: it has no file until the user
     // names one, so that it never lands on the corpus or the report; it can
     // be made again from the files at any time, so it is not a change of
-    // the user's to be saved.
+    // the user's to be saved. Its window says what it shows, not the name
+    // of a file that it has not.
     ChangerNomFichier(u8(texts::kSansTitre));
+    setWindowTitle(titre + u8(" - ") + u8(texts::kTitre));
     documentResume_ = document;
     session_.defautFichier = cp1252::TextFault::None;
     session_.empreinteDisque.reset();
@@ -1116,7 +1118,7 @@ void TMainForm::Rapporttxtbrut1Click() {
     // folder; a run's own "RAPPORT" is listed in its spellings as well.
     dossierDialogues_ = session_.dossierDernierFichier;
     const QString nom = dialogs().fichierAOuvrir(this, u8("Ouvrir"), dossierDialogues_,
-                                                 u8("Rapport d'Tavelor (&rapconv.tvr rapport Rapport RAPPORT)"));
+                                                 u8("Rapport de Tavelor (&rapconv.tvr rapport Rapport RAPPORT)"));
     if (nom.isEmpty()) return;
     ouvrirFichierChoisi(nom);
 }

@@ -262,7 +262,7 @@ private:
     // The text area now holds a summary: an unnamed, unmodified rich text.
     // `document`: the report summarised, or the corpus folder of the
     // analysis: where the document on screen lies.
-    void devenirResume(const QString& document);
+    void devenirResume(const QString& document, const QString& titre);
     // The folder of the document on screen: its file's, a summary's report
     // or corpus folder, else the last folder of a file; empty when none.
     QString dossierDuDocument() const;

@@ -15,5 +15,9 @@ inline constexpr const char* kModifie = "Modifié";
 // données..." and by the box of a check asked on the command line.
 inline constexpr const char* kPasDErreur = "Il n'y a pas d'erreur de saisie";
 inline constexpr const char* kVerificationDuCorpus = "Vérification du corpus";
+// The window of a summary, which is an unnamed document: the summary of an
+// analysis from its result files, and that of a run of a report file.
+inline constexpr const char* kTitreRapportAnalyse = "Rapport d'analyse";
+inline constexpr const char* kTitreResumeAnalyse = "Résumé d'analyse";
 
 }  // namespace redigel::texts

@@ -30,8 +30,7 @@ QLabel* titre(const char* texte, QWidget* parent) {
 
 TForm1::TForm1(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form1"));
-    // The window has no title text.
-    setWindowTitle(QStringLiteral(" "));
+    setWindowTitle(u8("Lignes et mots étoilés"));
     resize(434, 306);
     setMinimumSize(434, 272);
 

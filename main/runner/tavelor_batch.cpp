@@ -5,7 +5,7 @@
 // under <base>/Analyses (the user's file is never written), a plan of its
 // own ("tavelor-batch.pl", a name no plan of Tavelor takes) is written into
 // the program folder <base>/Tvr/Prog with the control files of the run, the stages run one after another, and the summary "resume" is
-// printed with the place of the results and the time of each stage. The
+// printed, as a reader reads it, with the place of the results and the time of each stage. The
 // exit status is 0 after a good run, 1 after a failed one, 2 when the run
 // could not be prepared (the analysis folder it made is then removed),
 // 128 + the signal number when SIGINT, SIGTERM or SIGHUP ended it (the
@@ -48,6 +48,7 @@
 #include <vector>
 
 #include "analysis_folder.h"
+#include "batch_summary.h"
 #include "plan/plan.h"
 #include "platform/cp1252.h"
 #include "platform/file_read.h"
@@ -540,8 +541,8 @@ static int run(int argc, char** argv) {
         printTimes(outcome);
         return 1;
     }
-    std::cout << "\nresume :\n"
-              << readText(fsx::join(prog, "resume")) << "\n"
+    std::cout << "\nRésumé de l'analyse :\n"
+              << runner::readableSummary(readText(fsx::join(prog, "resume"))) << "\n"
               << "Résultats : " << plan.DossierCorpus << "\n"
               << "Messages des étapes : " << fsx::join(prog, "output_from_tavelor") << "\n"
               << "Sorties des programmes : " << engine.stageLogPath() << "\n";

@@ -153,6 +153,11 @@ void TForm4::construire() {
         setTextColour(f, kFormRed);
         // The right button serves the help alone.
         f->setContextMenuPolicy(Qt::PreventContextMenu);
+        // The fields carry no caption: the tip names the parameter, as the
+        // messages and the help name it ("C11").
+        if (const auto aide = AideDe(p.nom))
+            f->setToolTip(QString::fromLatin1(p.nom) + u8(" : ") + u8(aide->sousTitre) +
+                          u8(" (clic droit : aide)"));
         const int k = static_cast<int>(i);
         connect(f, &QLineEdit::textChanged, this, [this, k] { ParamChange(k); });
         connect(f, &QLineEdit::textEdited, this, [this, k] { ParamKeyUp(k); });

@@ -807,9 +807,11 @@ void Tform1::BasculerDictionnaires(const QString& langue) {
     // the keys set in "Modification des clés catégorielles" would go without
     // a word.
     if (courante != langue && ClesDuCorpusModifiees(session_.DossierBase, session_.PlanAnalyse.DossierCorpus)) {
-        question += u8("\n\nLes clés catégorielles du corpus (« Modification des clés catégorielles ») seront "
-                       "remplacées par celles des dictionnaires ") +
-                    langue + u8(".");
+        // Its guillemets stay with their words wherever the box breaks its
+        // lines.
+        question += texteInsecable(u8("\n\nLes clés catégorielles du corpus, changées dans « Modification des clés "
+                                      "catégorielles », seront remplacées par celles des dictionnaires ") +
+                                   langue + u8("."));
     }
     if (courante != langue && !setUtiliseParUneAnalyse(session_.DossierBase, courante) &&
         dialogs().okAnnuler(this, u8(kTitreTavelor), question)) {

@@ -20,13 +20,13 @@
 #include "platform/files.h"
 #include "rirazuz/core/init_file.h"
 #include "stages/common/protocol.h"
+#include "widgets/command_options.h"
 #include "widgets/qt_french.h"
 
 #include <QApplication>
 #include <QIcon>
 
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 
 namespace {
@@ -43,19 +43,13 @@ constexpr const char* kUtilisation =
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The help needs no screen: it is given before Qt starts.
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::cout << kUtilisation;
-            return 0;
-        }
+    // The help and a refused option need no screen: both are answered
+    // before Qt starts.
+    if (const int statut = options::repondre(options::lireOptions(argc, argv, false), "Rirazuz", kUtilisation,
+                                             std::cout, std::cerr);
+        statut >= 0)
+        return statut;
     QApplication app(argc, argv);
-    // Qt takes its own options out of the list; what remains is no option
-    // of the viewer's.
-    if (argc > 1) {
-        std::cerr << "Rirazuz : option inconnue « " << argv[1] << " »\n\n" << kUtilisation;
-        return 2;
-    }
     QApplication::setApplicationName(QStringLiteral("Module de rirazuzation"));
     qtfr::installFrench(app);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/rirazuz/rirazuz.png")));

@@ -2,6 +2,7 @@
 
 #include "protocol.h"
 #include "run_mark.h"
+#include "step_a_inputs.h"
 
 #include "platform/files.h"
 
@@ -38,14 +39,16 @@ bool isCorpusFolder(const std::string& folder) {
 
 // Names that the system gives its own files in an analysis or a corpus
 // folder, besides the stages' results: what the windows write for a later
-// stage, the records of an analysis ("Tvr_" names).
+// stage, the records of an analysis. Only these names: a user's
+// "Tvr_export.csv" there is the user's.
 bool isSystemName(std::string_view name) {
-    static constexpr std::string_view kWindowInputs[] = {"formes.txt", "variables.txt", "plan.txt",
-                                                          protocol::results::kKeyList};
-    for (std::string_view n : kWindowInputs)
+    static constexpr std::string_view kOwnNames[] = {
+        "formes.txt", "variables.txt", "plan.txt", protocol::results::kKeyList,
+        protocol::results::kStepsABSettings, step_a_inputs::kDictionaries, step_a_inputs::kKeys};
+    for (std::string_view n : kOwnNames)
         if (fsx::same_name_ignoring_case(name, n)) return true;
-    return startsIgnoringCase(name, "C1_choix.") || startsIgnoringCase(name, "Tvr_") ||
-           protocol::is_corpus_folder_name(name) || protocol::find_kept_file(name).file != nullptr;
+    return startsIgnoringCase(name, "C1_choix.") || protocol::is_corpus_folder_name(name) ||
+           protocol::find_kept_file(name).file != nullptr;
 }
 
 // A program folder: it holds the first stage program, or the active
@@ -98,8 +101,7 @@ bool isInstallationName(std::string_view name) {
 // "C2_PROFp.121", "C1_choix.121", "B_dim"), and the result files of a
 // treatment ("D1_UCE_A.121").
 bool isAnalysisName(std::string_view name, bool inAnalysisFolder) {
-    return isSystemName(name) || fsx::same_name_ignoring_case(name, protocol::kInit) ||
-           !protocol::treatment_of_file(name).empty() || (inAnalysisFolder && run_mark::stepOfFile(name) != 0);
+    return isSystemName(name) || !protocol::treatment_of_file(name).empty() || (inAnalysisFolder && run_mark::stepOfFile(name) != 0);
 }
 
 std::optional<std::string> newFileRefusal(const std::string& there) {

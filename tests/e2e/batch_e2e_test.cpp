@@ -71,7 +71,7 @@ TEST_F(Batch, RunsTheStandardPlanOnACopyOfTheCorpus) {
     const Result r = run();
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string folder = analysisFolder();
-    EXPECT_NE(r.output.find("resume :"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Résumé de l'analyse :"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Résultats : " + folder), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Opération D2 : Tvr_D24"), std::string::npos) << r.output;
     EXPECT_EQ(tree.read("mon corpus.txt"), "**** *suj_1\nLe chat dort.\n");
@@ -149,7 +149,7 @@ TEST_F(Batch, ResultsDeletedDuringTheRunFailIt) {
               std::string::npos)
         << r.output;
     EXPECT_EQ(r.output.find("Résultats : "), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("resume :"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Résumé de l'analyse :"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("La dernière analyse de ce corpus a été interrompue pendant l'étape A."),
               std::string::npos)
         << r.output;
@@ -226,7 +226,7 @@ TEST_F(Batch, FailedStageEndsWithItsStatusAndAnError) {
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("### ARRET DU PROGRAMME ###\n### A1: Ligne étoilée vide !"), std::string::npos)
         << r.output;
-    EXPECT_EQ(r.output.find("resume :"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Résumé de l'analyse :"), std::string::npos) << r.output;
     // A refusal in a fresh folder: what to change, and no word of two runs.
     EXPECT_NE(r.output.find("La dernière analyse de ce corpus s'est arrêtée pendant l'étape A sur ce message :\n"
                             "### A1: Ligne étoilée vide !\nSes résultats ne sont pas proposés : ils sont "

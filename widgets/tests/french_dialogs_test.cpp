@@ -106,4 +106,24 @@ TEST(FrenchDialogs, AMessageBoxIsAsWideAsItsTitle) {
     EXPECT_GE(large, QFontMetrics(gras).horizontalAdvance(titre) + 150);
 }
 
+// The blanks that French puts inside guillemets and before "?", "!", ":"
+// and ";" become no-break spaces: a box does not leave a "»" or a "?" alone
+// at the start of a line.
+TEST(FrenchDialogs, NoBreakBlanksKeepGuillemetsAndMarksWithTheirWords) {
+    const QChar nb(0x00A0);
+    const struct {
+        const char* texte;
+        QString montre;
+    } cases[] = {
+        {"dans « Modification des clés catégorielles », seront",
+         QString::fromUtf8("dans «") + nb + QString::fromUtf8("Modification des clés catégorielles") + nb +
+             QString::fromUtf8("», seront")},
+        {"Anglais ?", QStringLiteral("Anglais") + nb + QStringLiteral("?")},
+        {"a : b ; c ! d", QStringLiteral("a") + nb + QStringLiteral(": b") + nb + QStringLiteral("; c") + nb +
+                              QStringLiteral("! d")},
+        {"«mot» et 3?", QString::fromUtf8("«mot» et 3?")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(texteInsecable(QString::fromUtf8(c.texte)), c.montre) << c.texte;
+}
+
 }  // namespace

@@ -425,7 +425,7 @@ TEST(SaveDialog, AFileOfAnAnalysisOrAPipeIsRefusedAndTheDialogStaysOpen) {
         } else {
             EXPECT_FALSE(resteOuvert);
             EXPECT_TRUE(message.contains(QString::fromUtf8("existe déjà"))) << message.toStdString();
-            EXPECT_EQ(f, QDir(ici).filePath(QString::fromUtf8(c.tape) + QStringLiteral(".txt")));
+            EXPECT_EQ(f, QDir(ici).filePath(QString::fromUtf8(c.tape) + (c.tous ? QString() : QStringLiteral(".txt"))));
         }
     }
 }
@@ -551,7 +551,15 @@ TEST(SaveDialog, ANewFileUnderANameAStageUsesIsRefusedAndTheDialogStaysOpen) {
         {"corpus/&&_base", "B_uce", true, "B_uce"},
         {"corpus", "RAPPORT", true, "RAPPORT"},
         {"corpus", "Tvr_cle", true, "Tvr_cle"},
+        {"corpus/&&_0", "Tvr_reglages_AB", true, "Tvr_reglages_AB"},
+        {"Tvr/Prog", "Init", false, "Init.txt"},
         {"Tvr/Prog", "notes", false, nullptr},
+        // Only the program folder has an "Init.txt", and only the system's
+        // own names are refused, not every name that begins as one.
+        {"corpus", "Init", false, nullptr},
+        {"corpus/&&_0", "Init", false, nullptr},
+        {"corpus", "Tvr_export.csv", true, nullptr},
+        {"corpus", "Tvr notes", false, nullptr},
         {"Tvr/Prog/Tvr", "notes", false, nullptr},
         {"corpus/&&_0", "classe 1", false, nullptr},
     };
@@ -577,7 +585,7 @@ TEST(SaveDialog, ANewFileUnderANameAStageUsesIsRefusedAndTheDialogStaysOpen) {
             EXPECT_EQ(f, QDir(ici).filePath(QStringLiteral("autre.txt")));
         } else {
             EXPECT_FALSE(resteOuvert);
-            EXPECT_EQ(f, QDir(ici).filePath(QString::fromUtf8(c.tape) + QStringLiteral(".txt")));
+            EXPECT_EQ(f, QDir(ici).filePath(QString::fromUtf8(c.tape) + (c.tous ? QString() : QStringLiteral(".txt"))));
         }
     }
 }

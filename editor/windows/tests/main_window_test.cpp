@@ -144,7 +144,7 @@ TEST(MainWindow, ADocumentKeepsTheFormItWasOpenedIn) {
     EXPECT_EQ(e.session.mode, redigel::TextMode::Plain);
     EXPECT_EQ(e.session.dossierDernierFichier, QString::fromStdString(dir.path()));
     EXPECT_EQ(e.dialogs.appels.back().filtre,
-              QStringLiteral("Rapport d'Tavelor (&rapconv.tvr rapport Rapport RAPPORT)"));
+              QStringLiteral("Rapport de Tavelor (&rapconv.tvr rapport Rapport RAPPORT)"));
 
     // Plain corpora under any name are saved as plain text with Ctrl+S; an
     // RTF file under any name but ".txt" is saved as RTF.

@@ -54,6 +54,7 @@ TEST(StarredWordsWindow, ListsAndStatisticsOfTheText) {
     tvr::testing::TempFolder dir;
     Fenetre f(dir.write("corpus.txt", kCorpus));
     ASSERT_TRUE(f.Form1->isVisible());
+    EXPECT_EQ(f.Form1->windowTitle(), QString::fromUtf8("Lignes et mots étoilés"));
     auto* pages = findControl<QTabWidget>(f.Form1, "PageControl1");
     EXPECT_EQ(pages->tabText(0), QString::fromUtf8("Lignes étoilées"));
     EXPECT_EQ(listTexts(f.liste("ListBox1")),

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QToolButton>
 #include <QApplication>
 #include <QDir>
 #include <QFocusEvent>
@@ -277,11 +278,14 @@ TEST(ReportSummaryWindow, VisualiserUnRapportAsksFirstThenOffersTheRunsNewestFir
     e.dialogs.choisirFichier(QString::fromStdString(chemin));
     QString titres;
     repondreChoix("tri croisé sur $doc_", &titres, "redigel_choix_analyse.png");
-    findControl<QAction>(e.window.get(), "VisualiserunRapportdTavelor1")->trigger();
+    QAction* visualiser = findControl<QAction>(e.window.get(), "VisualiserunRapportdTavelor1");
+    EXPECT_EQ(visualiser->text(), QStringLiteral("Visualiser un &Rapport de Tavelor"));
+    visualiser->trigger();
     ASSERT_EQ(e.dialogs.appels.size(), 2u);
     EXPECT_EQ(e.dialogs.appels[0].texte, QStringLiteral("Sauvegarder les modifications?"));
     EXPECT_EQ(e.dialogs.appels[1].genre, ScriptedDialogService::Appel::Ouvrir);
     EXPECT_EQ(e.dialogs.appels[1].texte, QString::fromStdString(tmp.path("corpus") + "/&rapconv.tvr"));
+    EXPECT_EQ(e.dialogs.appels[1].filtre, QStringLiteral("Rapport de Tavelor (&rapconv.tvr)"));
     const QStringList liste = titres.split(QLatin1Char('|'));
     ASSERT_EQ(liste.size(), 4);
     // The newest first: the interrupted run appended last.
@@ -401,9 +405,14 @@ TEST(ReportSummaryWindow, ASummaryIsANewUnnamedDocumentThatNeverLandsOnTheCorpus
     QApplication::processEvents();
     e.dialogs.choisirFichier(QString::fromStdString(chemin));
     repondreChoix(", Analyse Simple");
-    findControl<QAction>(e.window.get(), "VisualiserunRapportdTavelor1")->trigger();
+    // The corpus tool bar's button, as the user clicks it.
+    auto* bouton = findControl<QToolButton>(e.window.get(), "SpeedButton9");
+    ASSERT_TRUE(bouton->isVisible());
+    EXPECT_EQ(bouton->toolTip(), QString::fromUtf8("Visualiser un Rapport Résumé de Tavelor"));
+    QTest::mouseClick(bouton, Qt::LeftButton);
     ASSERT_TRUE(e.text()->toPlainText().contains(QStringLiteral("RESUME D'ANALYSE")));
-    EXPECT_EQ(e.window->windowTitle(), QStringLiteral("Sans Titre.txt - Redigel"));
+    // The window says what it shows; the document has no name yet.
+    EXPECT_EQ(e.window->windowTitle(), QString::fromUtf8("Résumé d'analyse - Redigel"));
     EXPECT_EQ(findControl<QLabel>(e.window.get(), "Panel3")->text(), QString());
 
     // Ctrl+S asks for a name; cancelled, nothing is written.
@@ -452,7 +461,7 @@ TEST(ReportSummaryWindow, ASummaryIsANewUnnamedDocumentThatNeverLandsOnTheCorpus
     // F10 makes another unnamed summary; closing asks nothing.
     repondreChoix(", Analyse Double");
     findControl<QAction>(e.window.get(), "ChangerdeSynthese1")->trigger();
-    EXPECT_EQ(e.window->windowTitle(), QStringLiteral("Sans Titre.txt - Redigel"));
+    EXPECT_EQ(e.window->windowTitle(), QString::fromUtf8("Résumé d'analyse - Redigel"));
     e.dialogs.effacer();
     EXPECT_TRUE(e.window->close());
     EXPECT_TRUE(e.dialogs.appels.empty());
@@ -469,7 +478,7 @@ TEST(SummaryWindow, TheAnalysisSummaryIsUnnamedAndUnmodified) {
     QApplication::processEvents();
     e.focusText();
     ASSERT_TRUE(e.text()->toPlainText().contains(QStringLiteral("RAPPORT D'ANALYSE")));
-    EXPECT_EQ(e.window->windowTitle(), QStringLiteral("Sans Titre.txt - Redigel"));
+    EXPECT_EQ(e.window->windowTitle(), QString::fromUtf8("Rapport d'analyse - Redigel"));
     EXPECT_EQ(findControl<QLabel>(e.window.get(), "Panel3")->text(), QString());
     EXPECT_EQ(e.session.mode, redigel::TextMode::Rich);
     // The corpus folder of the summary is now the editor's current folder.

@@ -12,8 +12,11 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <gtest/gtest.h>
 
@@ -595,6 +598,42 @@ TEST_F(FormeExpert, InitialiserThenAnnuler) {
     EXPECT_EQ(plan.A11, 2);
     EXPECT_FALSE(form->Modifie());
     EXPECT_EQ(QApplication::focusWidget(), findControl<QPushButton>(form, "Button1"));
+}
+
+// The fields carry no caption: the tip that shows over each names its
+// parameter as the messages of the stages do ("C11"), with its title.
+TEST_F(FormeExpert, EachFieldsTipNamesItsParameter) {
+    ouvrir();
+    const struct {
+        const char* code;
+        const char* titre;
+    } cases[] = {
+        {"C11", "Nombre minimal d'u.c.e. pour retenir une classe"},
+        {"C12", "Identificateur du traitement"},
+        {"C31", "Fréquence d'élimination d'une forme"},
+        {"C32", "Fréquence d'élimination d'une classe"},
+        {"B16", "Nombre d'occurrences pour définir une u.c.e."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        QWidget* f = champ(c.code);
+        const QString bulle =
+            QString::fromLatin1(c.code) + QString::fromUtf8(" : ") + QString::fromUtf8(c.titre) +
+            QString::fromUtf8(" (clic droit : aide)");
+        EXPECT_EQ(f->toolTip(), bulle);
+        // As the mouse rests on the field.
+        QHelpEvent survol(QEvent::ToolTip, QPoint(5, 5), f->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(f, &survol);
+        EXPECT_EQ(QToolTip::text(), bulle);
+        QToolTip::hideText();
+    }
+    // Every field has one.
+    for (QLineEdit* f : form->findChildren<QLineEdit*>()) {
+        if (f->objectName().startsWith(QStringLiteral("Param"))) {
+            EXPECT_TRUE(f->toolTip().startsWith(f->objectName().mid(5) + QStringLiteral(" : ")))
+                << f->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(FormeExpert, HelpPanel) {

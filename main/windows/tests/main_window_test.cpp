@@ -1074,10 +1074,12 @@ TEST_F(Fenetres, SwitchingTheDictionaryLanguage) {
     writeFile(dossier + "Tvr_cle", "en Tvr_cle, clés du corpus");
     dialogues->repondre(QMessageBox::Cancel);
     action("Fra")->trigger();
+    // Its guillemets stay with their words (no-break spaces).
     EXPECT_EQ(dialogues->messages().back(),
-              QString::fromUtf8("Utiliser les dictionnaires Français à la place des dictionnaires Anglais ?\n\n"
-                                "Les clés catégorielles du corpus (« Modification des clés catégorielles ») seront "
-                                "remplacées par celles des dictionnaires Français."));
+              QString::fromUtf8("Utiliser les dictionnaires Français à la place des dictionnaires "
+                                "Anglais ?\n\nLes clés catégorielles du corpus, changées dans "
+                                "«\u00A0Modification des clés catégorielles\u00A0», seront remplacées par "
+                                "celles des dictionnaires Français."));
     EXPECT_EQ(readFile(dossier + "Tvr_cle"), "en Tvr_cle, clés du corpus");
     EXPECT_EQ(LireLangueActive(base).langue, "Anglais");
 

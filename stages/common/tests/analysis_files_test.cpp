@@ -70,6 +70,11 @@ TEST(OutputRefusal, ANameAStageUsesIsRefusedWhetherItsFileIsThereOrNot) {
         {"corpus/&&_0/formes.txt", kAnalysis},
         {"corpus/&&_0/plan.txt", kAnalysis},
         {"corpus/&&_0/Tvr_reglages_AB", kAnalysis},
+        {"corpus/&&_0/Tvr_dictionnaires_A", kAnalysis},
+        {"corpus/&&_0/tvr_cle_a", kAnalysis},
+        {"corpus/&&_0/Tvr_cle", kAnalysis},
+        {"corpus/&&_0/Tvr_export.csv", nullptr},
+        {"corpus/&&_0/Init.txt", nullptr},
         {"corpus/&&_0/concordance.txt", nullptr},
         {"corpus/&&_base/B_uce", kAnalysis},
         {"corpus/&&_base/B_cdh.2", kAnalysis},
@@ -81,7 +86,13 @@ TEST(OutputRefusal, ANameAStageUsesIsRefusedWhetherItsFileIsThereOrNot) {
         {"corpus/A3_Tri", kAnalysis},
         {"corpus/TVR_CONC", kAnalysis},
         {"corpus/&rapconv.tvr", kAnalysis},
-        {"corpus/Init.txt", kAnalysis},
+        {"corpus/Tvr_cle", kAnalysis},
+        // only the program folder has an "Init.txt"; names of the user's
+        // that only begin as the system's are the user's
+        {"corpus/Init.txt", nullptr},
+        {"corpus/Tvr_export.csv", nullptr},
+        {"corpus/Tvr notes.txt", nullptr},
+        {"corpus/Tvr_sceaux.txt", nullptr},
         {"corpus/classe 1.txt", nullptr},
         // elsewhere
         {"mes textes/C1_choix.121", nullptr},
