@@ -149,6 +149,7 @@ struct State {
     std::map<std::string, Known> known;      // written files whose writer hashed them
     std::string stage;                       // code of the stage this process runs, if any
     std::map<std::string, Read> reads;       // files read as sealed, by path
+    std::set<std::string> emptied;           // paths this process opened to write from their start
 };
 
 State& state() {
@@ -307,6 +308,20 @@ std::string table_of_another_analysis(const std::string& root) {
            run_again_from('A');
 }
 
+// The run order of the stage that the mark of an unfinished run names (the
+// stage under way, or the one a run stopped or was killed in): files of that
+// stage and later ones may be unlike their seals because that run has not
+// sealed them yet, or never will. nullopt without a mark naming a stage.
+std::optional<std::size_t> first_stage_of_unfinished_run(const std::string& root) {
+    const fsx::FileRead mark = fsx::read_file(root + std::string(tvr::protocol::results::kIncompleteRun));
+    if (!mark.ok()) return std::nullopt;
+    std::string_view line(mark.bytes);
+    line = line.substr(0, line.find_first_of("\r\n"));
+    const tvr::StageInfo* stage = tvr::protocol::find_stage(line);
+    if (stage == nullptr) return std::nullopt;
+    return static_cast<std::size_t>(stage - tvr::protocol::kStages.data());
+}
+
 // A table older than the files it speaks of (an earlier copy put back from
 // a backup after later runs, or files changed since it was written): more
 // than one file of the folder is no longer as it seals it. Each such file
@@ -322,10 +337,14 @@ std::optional<std::string> table_older_than_files(const std::string& root, const
     std::vector<const Entry*> unlike;
     bool path_unlike = false;
     const Place read = place_of(path);
+    const std::optional<std::size_t> unsure = first_stage_of_unfinished_run(root);
     for (const Entry& e : table.entries) {
         if (is_index_file(e.name)) continue;
         const std::string file = root + e.name;
-        if (s.written.count(file) != 0) continue;
+        if (s.written.count(file) != 0 || s.emptied.count(file) != 0) continue;
+        // Written by a stage that the run under way (or one that stopped)
+        // has started again: unsealed for that run's sake, not the table's.
+        if (unsure && run_order(e.writer) >= *unsure && !same_name_ignoring_case(e.name, read.name)) continue;
         const std::optional<FileId> id = file_id(file);
         if (!id) continue;
         bool differs = id->size != e.size;
@@ -826,6 +845,10 @@ void note_written(const std::string& path, const KnownHash* known) {
     seal_if_of_earlier_step(path);
 }
 
+void note_emptied(const std::string& path) {
+    if (!path.empty()) state().emptied.insert(path);
+}
+
 void note_renamed(const std::string& from, const std::string& to) {
     State& s = state();
     std::optional<Known> known;
@@ -1077,6 +1100,7 @@ void record_written(std::string_view stage_code) {
         if (r.has_table && !r.program_folder && !r.damaged) by_root[root];
     for (const auto& [root, names] : by_root) record_in(root, names, stage_code, true);
     s.written.clear();
+    s.emptied.clear();
     s.known.clear();
     s.reads.clear();
 }
