@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -224,24 +225,32 @@ TEST_F(DamagedRecords, TheSettingsRecordDamagedIsNamedWithStepB) {
 }
 
 // The records of what step A read beside the corpus (the dictionary set,
-// the keys) cut or changed: no step after A reads them: steps C and D, a
-// cross-sort and a run from step B run, told that the record is damaged
-// and that a run from step A writes it again, which it does.
+// the keys) cut, changed or deleted: no step after A reads them: steps C
+// and D, a cross-sort and a run from step B run, told that the record is
+// damaged or deleted and that a run from step A writes it again, which it
+// does.
 TEST_F(DamagedRecords, StepAInputRecordsDamagedHoldBackNoStepThatDoesNotReadThem) {
     for (const char* name : {"Tvr_cle_A", "Tvr_dictionnaires_A"}) {
         const std::string path = tree.analysisFile(name);
         const std::string whole = tree.read(path);
         std::string changed = whole;
         changed[changed.size() / 2] ^= 1;
-        for (const std::string& bytes : {whole.substr(0, whole.size() / 2), whole.substr(0, whole.size() - 1), changed}) {
-            SCOPED_TRACE(std::string(name) + " " + std::to_string(bytes.size()));
+        const std::pair<std::optional<std::string>, const char*> damages[] = {
+            {whole.substr(0, whole.size() / 2), "est endommagé"},
+            {whole.substr(0, whole.size() - 1), "est endommagé"},
+            {changed, "est endommagé"},
+            {std::nullopt, "a été supprimé"},
+        };
+        for (const auto& [bytes, saying] : damages) {
+            SCOPED_TRACE(std::string(name) + " " + saying + " " + std::to_string(bytes ? bytes->size() : 0));
             restore();
-            tree.write(path, bytes);
+            if (bytes) tree.write(path, *bytes);
+            else fs::remove(tree.path(path));
             for (const PlanAnalyse& p : {standard('C'), crossSort("*lieu_"), standard('B')}) {
                 const Told told = run(p);
                 ASSERT_TRUE(told.ok) << told.text;
                 EXPECT_NE(told.text.find(std::string(name) + " » de cette analyse"), std::string::npos) << told.text;
-                EXPECT_NE(told.text.find("est endommagé"), std::string::npos) << told.text;
+                EXPECT_NE(told.text.find(saying), std::string::npos) << told.text;
             }
             EXPECT_EQ(offeredWhole(), kAll);
             const Told mended = run(standard('A'));
@@ -418,6 +427,36 @@ TEST_F(DamagedRecords, AStepAFileCutOrChangedIsNamedWithStepA) {
             EXPECT_EQ(mended.text.find(name), std::string::npos) << mended.text;
             EXPECT_EQ(offeredWhole(), kAll);
         }
+}
+
+// The sorted dictionary of step A cut, changed or another analysis's: it
+// is no result that a stage reads, and the windows offer its lists. Any run
+// makes it again from the dictionary of step A, without a word, whatever
+// the times of the two files.
+TEST_F(DamagedRecords, ASortedDictionaryDamagedIsMadeAgainByAnyRun) {
+    const std::string file = tree.corpusFile(std::string(tvr::protocol::results::kSortedDictionary));
+    const std::string whole = tree.read(file);
+    ASSERT_GT(whole.size(), 100u);
+    std::string changed = whole;
+    changed[changed.size() / 2] = static_cast<char>(changed[changed.size() / 2] ^ 1);
+    const std::string other = "zzautre                1   1a   1 \r\n" + whole.substr(whole.find('\n') + 1);
+    const std::pair<std::string, PlanAnalyse> cases[] = {
+        {whole.substr(0, whole.size() / 2), standard('C')},
+        {changed, standard('D')},
+        {other, crossSort("*lieu_")},
+    };
+    for (const auto& [bytes, p] : cases) {
+        SCOPED_TRACE(bytes.size());
+        restore();
+        tree.write(file, bytes);
+        // Written after the dictionary it comes from: no time vouches for it.
+        fs::last_write_time(tree.path(file),
+                            fs::last_write_time(tree.path(tree.corpusFile("A3_DICB"))) + std::chrono::seconds(10));
+        const Told told = run(p);
+        ASSERT_TRUE(told.ok) << told.text;
+        EXPECT_EQ(told.text.find("A3_Tri"), std::string::npos) << told.text;
+        EXPECT_EQ(tree.read(file), whole);
+    }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ namespace {
 struct SmallCorpus {
     const char* what;
     const char* text;
+    const char* variable = "*q_";  // of its starred words, for a cross-sort
 };
 
 void PrintTo(const SmallCorpus& c, std::ostream* os) { *os << c.what; }
@@ -43,6 +44,20 @@ const SmallCorpus kSmallCorpora[] = {
      "**** *q_b\nLes enfants mangent dans la cuisine et les enfants dorment dans la chambre.\n"
      "**** *q_c\nLe jardin fleurit et le jardin attend les enfants.\n"
      "**** *q_d\nLa cuisine sent bon et les enfants chantent.\n"},
+    {"three answers of few words analysed",
+     "**** *s_1\nJe travaille le matin. Je travaille le soir. Le travail reste long.\n"
+     "**** *s_2\nLe travail du matin reste dur. Le soir je travaille encore.\n**** *s_3\nLe matin et le soir, le travail.\n",
+     "*s_"},
+    {"four answers of two places",
+     "**** *v_x\nLa ville change. La ville grandit. La ville bouge.\n"
+     "**** *v_y\nLa campagne change aussi. La ville et la campagne.\n**** *v_x\nLa ville dort la nuit.\n"
+     "**** *v_y\nLa campagne dort.\n",
+     "*v_"},
+    {"three answers of the sea",
+     "**** *m_1\nLa mer monte. La mer descend. La mer reste bleue et la mer chante.\n"
+     "**** *m_2\nLe vent souffle sur la mer. Le vent tourne. Le vent chante.\n"
+     "**** *m_3\nLe bateau part sur la mer avec le vent.\n",
+     "*m_"},
 };
 
 class TooSmallForStepB : public testing::TestWithParam<SmallCorpus> {};
@@ -75,13 +90,16 @@ TEST_P(TooSmallForStepB, LaterRunsSayTheStopAndItsAdvice) {
     EXPECT_TRUE(menus.resultats);  // step A is whole
 
     // A cross-sort as its window would have prepared it.
-    ASSERT_TRUE(AjouterCroisement(corpus + "&&_0/variables.txt", "*q_"));
+    const std::string variable = GetParam().variable;
+    ASSERT_TRUE(AjouterCroisement(corpus + "&&_0/variables.txt", variable));
     struct Later {
         const char* what;
         void (*change)(PlanAnalyse&);
     };
+    static std::string crossed;
+    crossed = variable;
     const Later later[] = {
-        {"cross-sort", [](PlanAnalyse& p) { PlanTriCroise(p, true, "*q_"); }},
+        {"cross-sort", [](PlanAnalyse& p) { PlanTriCroise(p, true, crossed); }},
         {"from step C", [](PlanAnalyse& p) { p.EtapeA = p.EtapeB = 0; }},
         {"from step D", [](PlanAnalyse& p) { p.EtapeA = p.EtapeB = p.EtapeC = 0; }},
         {"from operation B2", [](PlanAnalyse& p) {
