@@ -308,18 +308,42 @@ std::string table_of_another_analysis(const std::string& root) {
            run_again_from('A');
 }
 
-// The run order of the stage that the mark of an unfinished run names (the
-// stage under way, or the one a run stopped or was killed in): files of that
-// stage and later ones may be unlike their seals because that run has not
-// sealed them yet, or never will. nullopt without a mark naming a stage.
-std::optional<std::size_t> first_stage_of_unfinished_run(const std::string& root) {
+// The mark of an unfinished run as the runner writes it: the stage under
+// way, or the one a run stopped or was killed in, on its first line; "arret"
+// on the second for a stop, whose message (in the code page) follows.
+struct UnfinishedRun {
+    const tvr::StageInfo* stage = nullptr;
+    bool stopped = false;
+    std::string message;
+};
+
+std::optional<UnfinishedRun> unfinished_run(const std::string& root) {
     const fsx::FileRead mark = fsx::read_file(root + std::string(tvr::protocol::results::kIncompleteRun));
     if (!mark.ok()) return std::nullopt;
-    std::string_view line(mark.bytes);
-    line = line.substr(0, line.find_first_of("\r\n"));
-    const tvr::StageInfo* stage = tvr::protocol::find_stage(line);
-    if (stage == nullptr) return std::nullopt;
-    return static_cast<std::size_t>(stage - tvr::protocol::kStages.data());
+    std::vector<std::string_view> lines;
+    for (std::string_view rest(mark.bytes); !rest.empty() && lines.size() < 3;) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    UnfinishedRun run;
+    run.stage = lines.empty() ? nullptr : tvr::protocol::find_stage(lines[0]);
+    if (run.stage == nullptr) return std::nullopt;
+    run.stopped = lines.size() >= 3 && lines[1].substr(0, 5) == "arret" && !lines[2].empty();
+    if (run.stopped) run.message = std::string(lines[2]);
+    return run;
+}
+
+// The run order of the stage that the mark of an unfinished run names: files
+// of that stage and later ones may be unlike their seals because that run
+// has not sealed them yet, or never will. nullopt without a mark naming a
+// stage.
+std::optional<std::size_t> first_stage_of_unfinished_run(const std::string& root) {
+    const std::optional<UnfinishedRun> run = unfinished_run(root);
+    if (!run) return std::nullopt;
+    return static_cast<std::size_t>(run->stage - tvr::protocol::kStages.data());
 }
 
 // A table older than the files it speaks of (an earlier copy put back from
@@ -383,12 +407,29 @@ std::optional<std::string> fault_in(const Root& r, const Place& place, const std
     return fault;
 }
 
+std::string writer_of(std::string_view name);
+
 std::optional<std::string> file_fault_in(const Root& r, const Place& place, const std::string& path) {
     const Entry* entry = r.table.find(place.name);
     const std::string again = run_again_from(step_to_run_again(place, entry));
-    if (entry == nullptr)
+    if (entry == nullptr) {
+        // Written by a stage of a run that stopped or was cut short at that
+        // stage or before it: a file of this analysis that was never sealed.
+        const std::string writer = writer_of(last_component(place.name));
+        const std::optional<UnfinishedRun> run = writer.empty() ? std::nullopt : unfinished_run(place.root);
+        const tvr::StageInfo* own = tvr::protocol::find_stage(writer);
+        if (run && own != nullptr && run->stage <= own) {
+            const std::string stage(run->stage->program);
+            return msg("### Fichier d'une analyse inachevée : ") + path +
+                   (run->stopped ? msg(" (la dernière analyse s'est arrêtée dans ") + stage + msg(" sur ce message : ") +
+                                       run->message + msg(" ; ce fichier n'a pas été fini)")
+                                 : msg(" (la dernière analyse a été interrompue dans ") + stage +
+                                       msg(" ; ce fichier n'a pas été fini)")) +
+                   run_again_from(run->stage->step != 0 ? run->stage->step : 'A');
+        }
         return msg("### Fichier étranger à l'analyse : ") + path +
                msg(" (aucune étape de l'analyse de ce dossier ne l'a écrit)") + again;
+    }
     std::int64_t size = 0;
     std::uint64_t hash = 0;
     if (!hash_file(path, size, hash))

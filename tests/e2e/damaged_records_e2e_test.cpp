@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -225,32 +224,24 @@ TEST_F(DamagedRecords, TheSettingsRecordDamagedIsNamedWithStepB) {
 }
 
 // The records of what step A read beside the corpus (the dictionary set,
-// the keys) cut, changed or deleted: no step after A reads them: steps C
-// and D, a cross-sort and a run from step B run, told that the record is
-// damaged or deleted and that a run from step A writes it again, which it
-// does.
+// the keys) cut or changed: no step after A reads them: steps C and D, a
+// cross-sort and a run from step B run, told that the record is damaged
+// and that a run from step A writes it again, which it does.
 TEST_F(DamagedRecords, StepAInputRecordsDamagedHoldBackNoStepThatDoesNotReadThem) {
     for (const char* name : {"Tvr_cle_A", "Tvr_dictionnaires_A"}) {
         const std::string path = tree.analysisFile(name);
         const std::string whole = tree.read(path);
         std::string changed = whole;
         changed[changed.size() / 2] ^= 1;
-        const std::pair<std::optional<std::string>, const char*> damages[] = {
-            {whole.substr(0, whole.size() / 2), "est endommagé"},
-            {whole.substr(0, whole.size() - 1), "est endommagé"},
-            {changed, "est endommagé"},
-            {std::nullopt, "a été supprimé"},
-        };
-        for (const auto& [bytes, saying] : damages) {
-            SCOPED_TRACE(std::string(name) + " " + saying + " " + std::to_string(bytes ? bytes->size() : 0));
+        for (const std::string& bytes : {whole.substr(0, whole.size() / 2), whole.substr(0, whole.size() - 1), changed}) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(bytes.size()));
             restore();
-            if (bytes) tree.write(path, *bytes);
-            else fs::remove(tree.path(path));
+            tree.write(path, bytes);
             for (const PlanAnalyse& p : {standard('C'), crossSort("*lieu_"), standard('B')}) {
                 const Told told = run(p);
                 ASSERT_TRUE(told.ok) << told.text;
                 EXPECT_NE(told.text.find(std::string(name) + " » de cette analyse"), std::string::npos) << told.text;
-                EXPECT_NE(told.text.find(saying), std::string::npos) << told.text;
+                EXPECT_NE(told.text.find("est endommagé"), std::string::npos) << told.text;
             }
             EXPECT_EQ(offeredWhole(), kAll);
             const Told mended = run(standard('A'));
@@ -427,6 +418,28 @@ TEST_F(DamagedRecords, AStepAFileCutOrChangedIsNamedWithStepA) {
             EXPECT_EQ(mended.text.find(name), std::string::npos) << mended.text;
             EXPECT_EQ(offeredWhole(), kAll);
         }
+}
+
+// The same records deleted: said as deleted, never passed over in silence,
+// and written again by the run from step A.
+TEST_F(DamagedRecords, StepAInputRecordsDeletedAreSaid) {
+    for (const char* name : {"Tvr_cle_A", "Tvr_dictionnaires_A"}) {
+        SCOPED_TRACE(name);
+        restore();
+        const std::string path = tree.analysisFile(name);
+        const std::string whole = tree.read(path);
+        fs::remove(tree.path(path));
+        for (const PlanAnalyse& p : {standard('C'), crossSort("*lieu_")}) {
+            const Told told = run(p);
+            ASSERT_TRUE(told.ok) << told.text;
+            EXPECT_NE(told.text.find(std::string(name) + " » de cette analyse"), std::string::npos) << told.text;
+            EXPECT_NE(told.text.find("a été supprimé"), std::string::npos) << told.text;
+        }
+        const Told mended = run(standard('A'));
+        ASSERT_TRUE(mended.ok) << mended.text;
+        EXPECT_EQ(mended.text.find(name), std::string::npos) << mended.text;
+        EXPECT_EQ(tree.read(path), whole);
+    }
 }
 
 // The sorted dictionary of step A cut, changed or another analysis's: it

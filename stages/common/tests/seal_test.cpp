@@ -411,6 +411,30 @@ TEST_F(Seals, OneDamagedFileBesideFilesOfTheRunUnderWayIsNamedAsItself) {
     EXPECT_NE(said("&&_0/C2_TUCE.121").find(cp("### Table des sceaux plus ancienne")), std::string::npos);
 }
 
+// A file that a stage wrote before it stopped was never sealed: while the
+// mark of that run is there, its reader names the stop, not a file that no
+// step of the analysis wrote.
+TEST_F(Seals, AFileOfAStoppedStageIsNotForeign) {
+    newAnalysis();
+    stageWrites("A1", "A0_STC", {"texte"});
+    tmp.write("&&_0/B1_dim", "     3     3\r\n");
+    tmp.write("A2_DICO", "   1 chat\r\n");
+    EXPECT_NE(said("&&_0/B1_dim").find(cp("### Fichier étranger à l'analyse : ")), std::string::npos);
+    for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped);
+        tmp.write(tvr::protocol::results::kIncompleteRun,
+                  stopped ? "Tvr_B1\r\narret seul\r\n### B1: Moins de 5 u.c.e. !\r\n" : "Tvr_B1\r\n");
+        const std::string dim = said("&&_0/B1_dim");
+        EXPECT_NE(dim.find(cp("### Fichier d'une analyse inachevée : ") + corpus + "&&_0/B1_dim ("), std::string::npos)
+            << dim;
+        EXPECT_EQ(dim.find(cp("étranger")), std::string::npos) << dim;
+        EXPECT_EQ(dim.find("### B1: Moins de 5 u.c.e. !") != std::string::npos, stopped) << dim;
+        EXPECT_NE(dim.find(again('B')), std::string::npos) << dim;
+        // A file of an earlier step than the stopped stage's is foreign still.
+        EXPECT_NE(said("A2_DICO").find(cp("### Fichier étranger à l'analyse : ")), std::string::npos);
+    }
+}
+
 // A file that the table records as written for this analysis and that is
 // gone is no input its reader may go without.
 TEST_F(Seals, AFileRecordedAndGoneIsNoOptionalInput) {
