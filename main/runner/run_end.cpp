@@ -546,6 +546,20 @@ bool stopOfSharedSteps(const Mark& mark) {
            tvr::run_mark::firstStepNotWhole(*mark) <= 'B';
 }
 
+// A cross-sort reads, of step B, only what Tvr_B1 writes: a stop in the
+// tables or the classification of step B leaves it possible.
+std::size_t stageB1() {
+    return static_cast<std::size_t>(tvr::protocol::find_stage("B1") - tvr::protocol::kStages.data());
+}
+
+bool stopBeforeCrossSorts(const Mark& mark) { return stopOfSharedSteps(mark) && mark->stage <= stageB1(); }
+
+// A cross-sort's identifier does not begin with a digit 1 to 9.
+bool crossSortPlan(const PlanAnalyse& plan) {
+    const std::size_t first = plan.C12.find_first_not_of(' ');
+    return first != std::string::npos && (plan.C12[first] < '1' || plan.C12[first] > '9');
+}
+
 }  // namespace
 
 ResultMenus resultMenus(const std::string& corpus) {
@@ -556,7 +570,7 @@ ResultMenus resultMenus(const std::string& corpus) {
         return fsx::is_file(fsx::join(corpus, name)) && tvr::run_mark::fileWhole(mark, name);
     };
     // A cross-sort runs steps C and D on the results of step B.
-    m.triCroise = offered(tvr::protocol::results::kReducedDictionary) && !stopOfSharedSteps(mark);
+    m.triCroise = offered(tvr::protocol::results::kReducedDictionary) && !stopBeforeCrossSorts(mark);
     m.resultats = offered(tvr::protocol::results::kDictionary);
     return m;
 }
@@ -564,7 +578,7 @@ ResultMenus resultMenus(const std::string& corpus) {
 std::optional<std::string> stoppedStepNotRun(const PlanAnalyse& plan) {
     const std::string corpus = corpusFolder(plan);
     const Mark mark = markKnown(corpus);
-    if (!stopOfSharedSteps(mark)) return std::nullopt;
+    if (!stopOfSharedSteps(mark) || (crossSortPlan(plan) && !stopBeforeCrossSorts(mark))) return std::nullopt;
     const auto& table = stageTable();
     std::size_t first = kLastStage;
     for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i)

@@ -465,6 +465,12 @@ TEST(ResultMenus, FollowTheStepsTheMarkLeavesWhole) {
          "étapes A à C sont proposés : ceux de l'étape D peuvent mêler deux analyses.\nRelancez "
          "l'analyse à partir de l'étape D."},
         {"", false, false, nullptr},  // a mark that names nothing known: step A
+        // A stop of step B: the cross-sort, which runs on step B, is not
+        // offered; a stop of a treatment's step C leaves it offered.
+        {"Tvr_B1\r\narret seul\r\n### B1: Moins de 5 u.c.e. !\r\n", true, false, nullptr},
+        {"Tvr_C1\r\narret\r\n### C1: Pas de partition possible\r\n", true, true, nullptr},
+        // A cross-sort reads only what Tvr_B1 wrote.
+        {"Tvr_B3\r\narret\r\n### B3: Pas de partition possible\r\n", true, true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mark ? c.mark : "(none)");
