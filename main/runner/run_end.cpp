@@ -538,26 +538,17 @@ std::string interruptedMessage(const std::string& corpus, const PlanAnalyse* pla
 
 namespace {
 
-// Whether the mark is a stop of steps A or B, which every treatment stands
-// on: until a run starts the stopped stage again, no run of a later step
-// can be made on its results.
+// Whether the mark is a stop of Tvr_B1, whose files every later step reads
+// (the cross-sorts too): until a run starts it again, no run of a later
+// step can be made. (A run of a later step after step A left incomplete
+// stops before Tvr_C1 and is offered step A; after a stop of the tables or
+// the classification of step B, a run is judged by the seals of what it
+// reads.)
 bool stopOfSharedSteps(const Mark& mark) {
+    const tvr::StageInfo* b1 = tvr::protocol::find_stage("B1");
     return mark && mark->stopped && mark->unreadable.empty() && mark->treatment.empty() &&
-           tvr::run_mark::firstStepNotWhole(*mark) <= 'B';
-}
-
-// A cross-sort reads, of step B, only what Tvr_B1 writes: a stop in the
-// tables or the classification of step B leaves it possible.
-std::size_t stageB1() {
-    return static_cast<std::size_t>(tvr::protocol::find_stage("B1") - tvr::protocol::kStages.data());
-}
-
-bool stopBeforeCrossSorts(const Mark& mark) { return stopOfSharedSteps(mark) && mark->stage <= stageB1(); }
-
-// A cross-sort's identifier does not begin with a digit 1 to 9.
-bool crossSortPlan(const PlanAnalyse& plan) {
-    const std::size_t first = plan.C12.find_first_not_of(' ');
-    return first != std::string::npos && (plan.C12[first] < '1' || plan.C12[first] > '9');
+           mark->stage == static_cast<std::size_t>(b1 - tvr::protocol::kStages.data()) &&
+           tvr::run_mark::firstStepNotWhole(*mark) == 'B';
 }
 
 }  // namespace
@@ -570,7 +561,7 @@ ResultMenus resultMenus(const std::string& corpus) {
         return fsx::is_file(fsx::join(corpus, name)) && tvr::run_mark::fileWhole(mark, name);
     };
     // A cross-sort runs steps C and D on the results of step B.
-    m.triCroise = offered(tvr::protocol::results::kReducedDictionary) && !stopBeforeCrossSorts(mark);
+    m.triCroise = offered(tvr::protocol::results::kReducedDictionary) && !stopOfSharedSteps(mark);
     m.resultats = offered(tvr::protocol::results::kDictionary);
     return m;
 }
@@ -578,7 +569,7 @@ ResultMenus resultMenus(const std::string& corpus) {
 std::optional<std::string> stoppedStepNotRun(const PlanAnalyse& plan) {
     const std::string corpus = corpusFolder(plan);
     const Mark mark = markKnown(corpus);
-    if (!stopOfSharedSteps(mark) || (crossSortPlan(plan) && !stopBeforeCrossSorts(mark))) return std::nullopt;
+    if (!stopOfSharedSteps(mark)) return std::nullopt;
     const auto& table = stageTable();
     std::size_t first = kLastStage;
     for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i)
@@ -590,8 +581,8 @@ std::optional<std::string> stoppedStepNotRun(const PlanAnalyse& plan) {
     if (first <= mark->stage) return std::nullopt;
     const tvr::run_mark::SmallCorpusFacts facts = smallCorpusFacts(corpus, plan);
     return "L'analyse n'est pas lancée. " + tvr::run_mark::interruptedSentence(*mark) + "\n" +
-           "Cette analyse ne relance pas l'étape " + std::string(1, mark->step) +
-           " : les étapes qu'elle lance en liraient les résultats, que l'étape arrêtée n'a pas écrits.\n" +
+           "Cette analyse ne relance pas Tvr_B1 : les étapes qu'elle lance en liraient les résultats, que "
+           "l'étape arrêtée n'a pas écrits.\n" +
            tvr::run_mark::restartSentence(*mark, facts);
 }
 

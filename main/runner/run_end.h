@@ -193,11 +193,11 @@ struct ResultMenus {
 };
 ResultMenus resultMenus(const std::string& corpusFolder);
 
-// A run that does not start again the stage of steps A or B where the last
-// run of the plan's corpus stopped, and runs later ones, would read results
-// that the stopped stage did not make: refused before it starts, with the
-// stop and its advice (French, UTF-8); nullopt for any other run, and for a
-// cross-sort after a stop later than Tvr_B1, whose files alone it reads.
+// A run that does not start again Tvr_B1, where the last run of the plan's
+// corpus stopped, and runs later stages (a cross-sort, a run from step C or
+// D, from operation B2) would read results that the stopped stage did not
+// make: refused before it starts, with the stop and its advice (French,
+// UTF-8); nullopt for any other run.
 std::optional<std::string> stoppedStepNotRun(const PlanAnalyse& plan);
 
 // Whether a failed run (the stage it concerns and the status handed to the

@@ -128,8 +128,8 @@ Preparation PreparerAnalyse(const RunRequest& request) {
         p.stepAInputChanged = true;
         return p;
     }
-    // A stop of step A or B that this run does not start again: every later
-    // file it would read is missing or the stopped stage's, which says why.
+    // A stop of Tvr_B1 that this run does not start again: every later file
+    // it would read is missing or the stopped stage's, which says why.
     if (auto stopped = stoppedStepNotRun(plan)) {
         p.messages.push_back(*stopped);
         return p;

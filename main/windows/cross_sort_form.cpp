@@ -6,13 +6,9 @@
 
 #include "messages.h"
 #include "open_plan.h"
-#include "main/runner/run_end.h"
 #include "main/runner/run_lock.h"
 #include "main/runner/run_request.h"
-#include "platform/files.h"
 #include "session.h"
-#include "stages/common/protocol.h"
-#include "stages/common/seal.h"
 #include "widgets/dialog_service.h"
 #include "widgets/window_text.h"
 
@@ -178,11 +174,6 @@ void TForm6::LireA3Tri() {
     // Without a readable "A3_Tri" (normally rebuilt at the end of every run)
     // the lists are empty; one that is there but cannot be read is named.
     std::string raison;
-    // One that is not the sort of the dictionary of step A as its stage
-    // wrote it (cut, changed, another analysis's) is made again first.
-    const std::string dicb = session_.corpusFolder() + std::string(tvr::protocol::results::kReducedDictionary);
-    if (runner::trierDicbNeeded(session_.corpusFolder()) && fsx::is_file(dicb) && !io::seal::fault_of(dicb))
-        runner::TrierDicb(dicb, session_.corpusFolder() + "A3_Tri");
     listes_ = ::LireA3Tri(session_.corpusFolder() + "A3_Tri", &raison).value_or(ListesTri{});
     // Over this window, which the main window's box would cover.
     if (!raison.empty())

@@ -469,7 +469,7 @@ TEST(ResultMenus, FollowTheStepsTheMarkLeavesWhole) {
         // offered; a stop of a treatment's step C leaves it offered.
         {"Tvr_B1\r\narret seul\r\n### B1: Moins de 5 u.c.e. !\r\n", true, false, nullptr},
         {"Tvr_C1\r\narret\r\n### C1: Pas de partition possible\r\n", true, true, nullptr},
-        // A cross-sort reads only what Tvr_B1 wrote.
+        // A cross-sort reads only what Tvr_B1 wrote of step B.
         {"Tvr_B3\r\narret\r\n### B3: Pas de partition possible\r\n", true, true, nullptr},
     };
     for (const Case& c : cases) {
