@@ -47,14 +47,6 @@ std::string statusText(const std::string& bytes) {
     return cp1252::to_utf8(text);
 }
 
-bool lastWriteTime(const std::string& path, std::filesystem::file_time_type& time) {
-    std::error_code ec;
-    const std::string found = fsx::resolve(path);
-    if (!std::filesystem::is_regular_file(found, ec)) return false;
-    time = std::filesystem::last_write_time(found, ec);
-    return !ec;
-}
-
 }  // namespace
 
 StageStatus VerifierEtape(const std::string& prog) {
@@ -287,22 +279,15 @@ std::optional<LostResults> lostResults(const std::string& corpus, const std::vec
     return r;
 }
 
-bool trierDicbNeeded(const std::string& corpus) {
-    std::filesystem::file_time_type tri, dicb;
-    if (!lastWriteTime(fsx::join(corpus, tvr::protocol::results::kSortedDictionary), tri)) return true;
-    if (!lastWriteTime(fsx::join(corpus, tvr::protocol::results::kReducedDictionary), dicb)) return false;
-    return dicb > tri;
-}
+namespace {
 
-bool TrierDicb(const std::string& source, const std::string& destination, std::string* reason) {
-    const auto fail = [reason](int error) {
-        if (reason) *reason = fsx::error_reason(error);
-        return false;
-    };
+// The text of "A3_Tri" made from the dictionary of reduced forms `source`;
+// nullopt when it cannot be read (the reason in `reason`).
+std::optional<std::string> sortedDicbText(const std::string& source, std::string* reason) {
     const fsx::FileRead read = fsx::read_file(source);
     if (!read.ok()) {
         if (reason) *reason = fsx::read_fault_reason(read);
-        return false;
+        return std::nullopt;
     }
     // A record of "A3_DICB": number (4), count (4), type, key and a blank (6),
     // the form (at most 19). Lines may end with CR LF. Each record is kept as
@@ -342,8 +327,32 @@ bool TrierDicb(const std::string& source, const std::string& destination, std::s
         out += r.line.substr(8, 6);  // type, key and blank
         out += kLineEnd;
     }
+    return out;
+}
+
+}  // namespace
+
+bool trierDicbNeeded(const std::string& corpus) {
+    const std::string tri = fsx::join(corpus, tvr::protocol::results::kSortedDictionary);
+    if (!fsx::exists(tri)) return true;
+    const std::string dicb = fsx::join(corpus, tvr::protocol::results::kReducedDictionary);
+    if (!fsx::exists(dicb)) return false;
+    // By its bytes, never its time: a file cut, changed or copied from
+    // another analysis is made again, and one left as it was is not
+    // written again.
+    const std::optional<std::string> sorted = sortedDicbText(dicb, nullptr);
+    if (!sorted) return true;
+    const fsx::FileRead there = fsx::read_file(tri);
+    return !there.ok() || there.bytes != *sorted;
+}
+
+bool TrierDicb(const std::string& source, const std::string& destination, std::string* reason) {
+    const std::optional<std::string> out = sortedDicbText(source, reason);
+    if (!out) return false;
     int error = 0;
-    return fsx::replace_file(destination, out, &error) || fail(error);
+    if (fsx::replace_file(destination, *out, &error)) return true;
+    if (reason) *reason = fsx::error_reason(error);
+    return false;
 }
 
 bool VerifierAfc(const std::string& corpus, const std::string& c12) {
@@ -527,6 +536,23 @@ std::string interruptedMessage(const std::string& corpus, const PlanAnalyse* pla
 
 }  // namespace
 
+namespace {
+
+// Whether the mark is a stop of Tvr_B1, whose files every later step reads
+// (the cross-sorts too): until a run starts it again, no run of a later
+// step can be made. (A run of a later step after step A left incomplete
+// stops before Tvr_C1 and is offered step A; after a stop of the tables or
+// the classification of step B, a run is judged by the seals of what it
+// reads.)
+bool stopOfSharedSteps(const Mark& mark) {
+    const tvr::StageInfo* b1 = tvr::protocol::find_stage("B1");
+    return mark && mark->stopped && mark->unreadable.empty() && mark->treatment.empty() &&
+           mark->stage == static_cast<std::size_t>(b1 - tvr::protocol::kStages.data()) &&
+           tvr::run_mark::firstStepNotWhole(*mark) == 'B';
+}
+
+}  // namespace
+
 ResultMenus resultMenus(const std::string& corpus) {
     ResultMenus m;
     const Mark mark = tvr::run_mark::read(corpus);
@@ -534,9 +560,30 @@ ResultMenus resultMenus(const std::string& corpus) {
     const auto offered = [&](std::string_view name) {
         return fsx::is_file(fsx::join(corpus, name)) && tvr::run_mark::fileWhole(mark, name);
     };
-    m.triCroise = offered(tvr::protocol::results::kReducedDictionary);
+    // A cross-sort runs steps C and D on the results of step B.
+    m.triCroise = offered(tvr::protocol::results::kReducedDictionary) && !stopOfSharedSteps(mark);
     m.resultats = offered(tvr::protocol::results::kDictionary);
     return m;
+}
+
+std::optional<std::string> stoppedStepNotRun(const PlanAnalyse& plan) {
+    const std::string corpus = corpusFolder(plan);
+    const Mark mark = markKnown(corpus);
+    if (!stopOfSharedSteps(mark)) return std::nullopt;
+    const auto& table = stageTable();
+    std::size_t first = kLastStage;
+    for (std::size_t i = kFirstStage + 1; i < kLastStage; ++i)
+        if (stageSelected(table[i], plan)) {
+            first = i;
+            break;
+        }
+    // A run that starts that stage again, or an earlier one, may mend it.
+    if (first <= mark->stage) return std::nullopt;
+    const tvr::run_mark::SmallCorpusFacts facts = smallCorpusFacts(corpus, plan);
+    return "L'analyse n'est pas lancée. " + tvr::run_mark::interruptedSentence(*mark) + "\n" +
+           "Cette analyse ne relance pas Tvr_B1 : les étapes qu'elle lance en liraient les résultats, que "
+           "l'étape arrêtée n'a pas écrits.\n" +
+           tvr::run_mark::restartSentence(*mark, facts);
 }
 
 bool refusedForSize(const std::string& program, const std::string& text) {

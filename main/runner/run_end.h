@@ -114,7 +114,8 @@ std::optional<LostResults> lostResults(const std::string& corpusFolder, const st
                                        LostWhen when = LostWhen::AtTheEnd);
 
 // Whether "A3_Tri" of the corpus folder must be rebuilt from "A3_Dicb":
-// when it is missing, or when "A3_Dicb" was modified strictly later.
+// when it is missing, or when its bytes are not the sort of "A3_Dicb" (cut,
+// changed, another analysis's, or "A3_Dicb" written again since).
 bool trierDicbNeeded(const std::string& corpusFolder);
 
 // Writes `destination` as the records of the dictionary of reduced forms
@@ -191,6 +192,13 @@ struct ResultMenus {
     bool interrompue = false;  // the last run did not end well
 };
 ResultMenus resultMenus(const std::string& corpusFolder);
+
+// A run that does not start again Tvr_B1, where the last run of the plan's
+// corpus stopped, and runs later stages (a cross-sort, a run from step C or
+// D, from operation B2) would read results that the stopped stage did not
+// make: refused before it starts, with the stop and its advice (French,
+// UTF-8); nullopt for any other run.
+std::optional<std::string> stoppedStepNotRun(const PlanAnalyse& plan);
 
 // Whether a failed run (the stage it concerns and the status handed to the
 // user, StageStatus::text) is a stage's stop for the size of the corpus

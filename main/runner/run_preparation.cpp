@@ -15,6 +15,7 @@
 #include "other_corpus.h"
 #include "handed_values_check.h"
 #include "platform/files.h"
+#include "run_end.h"
 #include "run_lock.h"
 #include "step_a_counts_check.h"
 #include "step_b_check.h"
@@ -125,6 +126,12 @@ Preparation PreparerAnalyse(const RunRequest& request) {
     if (auto changed = stepAInputChanged(request.dossierBase, plan)) {
         p.messages.push_back(*changed);
         p.stepAInputChanged = true;
+        return p;
+    }
+    // A stop of Tvr_B1 that this run does not start again: every later file
+    // it would read is missing or the stopped stage's, which says why.
+    if (auto stopped = stoppedStepNotRun(plan)) {
+        p.messages.push_back(*stopped);
         return p;
     }
     // A value handed by an earlier step whose record is not there would be

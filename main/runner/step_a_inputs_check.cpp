@@ -1,5 +1,6 @@
 #include "step_a_inputs_check.h"
 
+#include "run_preparation.h"
 #include "run_request.h"
 
 #include "platform/cp1252.h"
@@ -7,6 +8,7 @@
 #include "platform/files.h"
 #include "stages/common/corpus_print.h"
 #include "stages/common/protocol.h"
+#include "stages/common/run_mark.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -54,6 +56,37 @@ std::string damagedRecordNotRead(const PlanAnalyse& plan, std::string_view name,
            " que sa dernière étape A a lus, est endommagé : rien ne dit avec quoi les résultats de l'étape A ont "
            "été faits. Les étapes que cette analyse lance ne le lisent pas ; la prochaine analyse à partir de "
            "l'étape A le réécrit.";
+}
+
+// A record that the analysis's step A wrote and that is gone: said, and the
+// run goes on, as for one damaged.
+std::string recordGone(const PlanAnalyse& plan, std::string_view name, const char* what) {
+    return "Le fichier « " + fsx::file_name(analysisFolderOfPlan(plan)) + "/" + std::string(name) +
+           " » de cette analyse, qui note " + what +
+           " que sa dernière étape A a lus, a été supprimé : rien ne dit plus avec quoi les résultats de l'étape A "
+           "ont été faits. Les étapes que cette analyse lance ne le lisent pas ; la prochaine analyse à partir de "
+           "l'étape A le réécrit.";
+}
+
+// Whether the last step A of the analysis, made by a version that notes what
+// it read, ended well: its record of handed values was written under the
+// table of seals (which versions without those notes never did), its
+// dictionary of reduced forms is there, and no interrupted run left step A
+// incomplete. Its notes are then missing only when deleted.
+bool stepANotedItsInputs(const PlanAnalyse& plan) {
+    const std::string corpus = corpusFolder(plan);
+    const fsx::FileRead handed = fsx::read_file(fsx::join(corpus, tvr::protocol::results::kHandedA));
+    if (!handed.ok() || !fsx::is_file(fsx::join(corpus, tvr::protocol::results::kReducedDictionary))) return false;
+    bool sealed = false;
+    for (std::size_t at = 0; at < handed.bytes.size() && !sealed;) {
+        std::size_t end = handed.bytes.find('\n', at);
+        if (end == std::string::npos) end = handed.bytes.size();
+        std::string_view line(handed.bytes.data() + at, end - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        sealed = line == tvr::protocol::results::kSealedMark;
+        at = end + 1;
+    }
+    return sealed && tvr::run_mark::stepWhole(tvr::run_mark::read(corpus), 'A');
 }
 
 // Whether a key list has the line beginning with "$" that ends it, which
@@ -210,8 +243,11 @@ std::optional<std::string> keyListCut(const PlanAnalyse& plan) {
 
 std::vector<std::string> stepAInputRecordDamaged(const std::string& base, const PlanAnalyse& plan) {
     std::vector<std::string> said;
+    const bool noted = anyStepSelected(plan) && !runsAStageOfStepA(plan) && stepANotedItsInputs(plan);
     if (!readsAgain(plan, "A2") && !runsAStageOfStepA(plan)) {
         const inputs::Record record = inputs::read(analysisFolderOfPlan(plan), inputs::kDictionaries);
+        if (record.state == inputs::Record::Absent && noted)
+            said.push_back(recordGone(plan, inputs::kDictionaries, "les dictionnaires"));
         const std::string made = record.content.substr(0, record.content.find_first_of("\r\n"));
         const bool known = !record.earlierForm || made == activeDictionarySet(base) ||
                            fsx::is_directory(fsx::join(fsx::join(base, "Tvr"), "Tvr_" + cp1252::to_utf8(made)));
@@ -219,9 +255,15 @@ std::vector<std::string> stepAInputRecordDamaged(const std::string& base, const 
             (record.state == inputs::Record::Whole && (made.empty() || !known)))
             said.push_back(damagedRecordNotRead(plan, inputs::kDictionaries, "les dictionnaires"));
     }
-    if (!readsAgain(plan, "A3") &&
-        inputs::read(analysisFolderOfPlan(plan), inputs::kKeys).state == inputs::Record::Damaged)
-        said.push_back(damagedRecordNotRead(plan, inputs::kKeys, "les clés catégorielles"));
+    if (!readsAgain(plan, "A3")) {
+        const inputs::Record::State state = inputs::read(analysisFolderOfPlan(plan), inputs::kKeys).state;
+        if (state == inputs::Record::Damaged)
+            said.push_back(damagedRecordNotRead(plan, inputs::kKeys, "les clés catégorielles"));
+        // Noted from the key list of the corpus folder, which every run
+        // copies there first.
+        else if (state == inputs::Record::Absent && noted)
+            said.push_back(recordGone(plan, inputs::kKeys, "les clés catégorielles"));
+    }
     return said;
 }
 

@@ -250,21 +250,19 @@ std::string join(const std::vector<std::string>& words) {
     return line.empty() ? "(aucune)" : line;
 }
 
-// The explanation of an interrupted run quotes the stage's stop on a line
-// of its own, closed by a full stop; the console has just shown that stop
-// as the stage wrote it: it is quoted the same, without the added point.
+// The explanation of an interrupted run quotes the stage's stop; the console
+// has just shown that stop as the stage wrote it: the explanation points at
+// it rather than print its lines a second time.
 std::string sameStop(std::string said, const std::string& shown) {
-    std::size_t at = 0;
-    while (at < shown.size()) {
-        std::size_t end = shown.find('\n', at);
-        if (end == std::string::npos) end = shown.size();
-        const std::string line = shown.substr(at, end - at);
-        at = end + 1;
-        if (line.empty()) continue;
-        const std::string quoted = "\n" + line + ".\n";
-        if (const std::size_t found = said.find(quoted); found != std::string::npos)
-            said.replace(found, quoted.size(), "\n" + line + "\n");
-    }
+    std::string stop = runner::stageStopMessage(shown);
+    while (!stop.empty() && (stop.back() == '\n' || stop.back() == '\r')) stop.pop_back();
+    if (stop.empty()) return said;
+    const std::string lead = " sur ce message :\n";
+    for (const std::string& quoted : {lead + stop + ".\n", lead + stop + "\n"})
+        if (const std::size_t at = said.find(quoted); at != std::string::npos) {
+            said.replace(at, quoted.size(), " sur le message ci-dessus.\n");
+            break;
+        }
     return said;
 }
 

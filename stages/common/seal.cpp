@@ -149,6 +149,7 @@ struct State {
     std::map<std::string, Known> known;      // written files whose writer hashed them
     std::string stage;                       // code of the stage this process runs, if any
     std::map<std::string, Read> reads;       // files read as sealed, by path
+    std::set<std::string> emptied;           // paths this process opened to write from their start
 };
 
 State& state() {
@@ -307,6 +308,44 @@ std::string table_of_another_analysis(const std::string& root) {
            run_again_from('A');
 }
 
+// The mark of an unfinished run as the runner writes it: the stage under
+// way, or the one a run stopped or was killed in, on its first line; "arret"
+// on the second for a stop, whose message (in the code page) follows.
+struct UnfinishedRun {
+    const tvr::StageInfo* stage = nullptr;
+    bool stopped = false;
+    std::string message;
+};
+
+std::optional<UnfinishedRun> unfinished_run(const std::string& root) {
+    const fsx::FileRead mark = fsx::read_file(root + std::string(tvr::protocol::results::kIncompleteRun));
+    if (!mark.ok()) return std::nullopt;
+    std::vector<std::string_view> lines;
+    for (std::string_view rest(mark.bytes); !rest.empty() && lines.size() < 3;) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    UnfinishedRun run;
+    run.stage = lines.empty() ? nullptr : tvr::protocol::find_stage(lines[0]);
+    if (run.stage == nullptr) return std::nullopt;
+    run.stopped = lines.size() >= 3 && lines[1].substr(0, 5) == "arret" && !lines[2].empty();
+    if (run.stopped) run.message = std::string(lines[2]);
+    return run;
+}
+
+// The run order of the stage that the mark of an unfinished run names: files
+// of that stage and later ones may be unlike their seals because that run
+// has not sealed them yet, or never will. nullopt without a mark naming a
+// stage.
+std::optional<std::size_t> first_stage_of_unfinished_run(const std::string& root) {
+    const std::optional<UnfinishedRun> run = unfinished_run(root);
+    if (!run) return std::nullopt;
+    return static_cast<std::size_t>(run->stage - tvr::protocol::kStages.data());
+}
+
 // A table older than the files it speaks of (an earlier copy put back from
 // a backup after later runs, or files changed since it was written): more
 // than one file of the folder is no longer as it seals it. Each such file
@@ -322,10 +361,14 @@ std::optional<std::string> table_older_than_files(const std::string& root, const
     std::vector<const Entry*> unlike;
     bool path_unlike = false;
     const Place read = place_of(path);
+    const std::optional<std::size_t> unsure = first_stage_of_unfinished_run(root);
     for (const Entry& e : table.entries) {
         if (is_index_file(e.name)) continue;
         const std::string file = root + e.name;
-        if (s.written.count(file) != 0) continue;
+        if (s.written.count(file) != 0 || s.emptied.count(file) != 0) continue;
+        // Written by a stage that the run under way (or one that stopped)
+        // has started again: unsealed for that run's sake, not the table's.
+        if (unsure && run_order(e.writer) >= *unsure && !same_name_ignoring_case(e.name, read.name)) continue;
         const std::optional<FileId> id = file_id(file);
         if (!id) continue;
         bool differs = id->size != e.size;
@@ -364,12 +407,29 @@ std::optional<std::string> fault_in(const Root& r, const Place& place, const std
     return fault;
 }
 
+std::string writer_of(std::string_view name);
+
 std::optional<std::string> file_fault_in(const Root& r, const Place& place, const std::string& path) {
     const Entry* entry = r.table.find(place.name);
     const std::string again = run_again_from(step_to_run_again(place, entry));
-    if (entry == nullptr)
+    if (entry == nullptr) {
+        // Written by a stage of a run that stopped or was cut short at that
+        // stage or before it: a file of this analysis that was never sealed.
+        const std::string writer = writer_of(last_component(place.name));
+        const std::optional<UnfinishedRun> run = writer.empty() ? std::nullopt : unfinished_run(place.root);
+        const tvr::StageInfo* own = tvr::protocol::find_stage(writer);
+        if (run && own != nullptr && run->stage <= own) {
+            const std::string stage(run->stage->program);
+            return msg("### Fichier d'une analyse inachevée : ") + path +
+                   (run->stopped ? msg(" (la dernière analyse s'est arrêtée dans ") + stage + msg(" sur ce message : ") +
+                                       run->message + msg(" ; ce fichier n'a pas été fini)")
+                                 : msg(" (la dernière analyse a été interrompue dans ") + stage +
+                                       msg(" ; ce fichier n'a pas été fini)")) +
+                   run_again_from(run->stage->step != 0 ? run->stage->step : 'A');
+        }
         return msg("### Fichier étranger à l'analyse : ") + path +
                msg(" (aucune étape de l'analyse de ce dossier ne l'a écrit)") + again;
+    }
     std::int64_t size = 0;
     std::uint64_t hash = 0;
     if (!hash_file(path, size, hash))
@@ -826,6 +886,10 @@ void note_written(const std::string& path, const KnownHash* known) {
     seal_if_of_earlier_step(path);
 }
 
+void note_emptied(const std::string& path) {
+    if (!path.empty()) state().emptied.insert(path);
+}
+
 void note_renamed(const std::string& from, const std::string& to) {
     State& s = state();
     std::optional<Known> known;
@@ -1077,6 +1141,7 @@ void record_written(std::string_view stage_code) {
         if (r.has_table && !r.program_folder && !r.damaged) by_root[root];
     for (const auto& [root, names] : by_root) record_in(root, names, stage_code, true);
     s.written.clear();
+    s.emptied.clear();
     s.known.clear();
     s.reads.clear();
 }

@@ -147,6 +147,9 @@ struct KnownHash {
 // it every byte of the file); a file it renamed.
 void note_written(const std::string& path, const KnownHash* known = nullptr);
 void note_renamed(const std::string& from, const std::string& to);
+// A file this process opened to write from its start: until it is closed,
+// its bytes are this stage's work, not a sign that the table is older.
+void note_emptied(const std::string& path);
 
 // Whether reads of the file must be checked first: it lies under a corpus
 // folder that holds a table, has a sealed name, and this process did not

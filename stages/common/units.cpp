@@ -237,6 +237,7 @@ bool Unit::open_file(const std::string& path, const OpenOptions& o, std::string*
     if (struct stat here {}; st.st_nlink > 1 || (::lstat(name.c_str(), &here) == 0 && S_ISLNK(here.st_mode)))
         shared_name_ = true;
     path_ = name;
+    if (o.status == Status::Replace) seal::note_emptied(name);
     hashable_ = hash_ok_ = true;
     hashed_ = 0;
     dev_ = st.st_dev;

@@ -228,12 +228,15 @@ TEST_F(Batch, FailedStageEndsWithItsStatusAndAnError) {
         << r.output;
     EXPECT_EQ(r.output.find("Résumé de l'analyse :"), std::string::npos) << r.output;
     // A refusal in a fresh folder: what to change, and no word of two runs.
-    EXPECT_NE(r.output.find("La dernière analyse de ce corpus s'est arrêtée pendant l'étape A sur ce message :\n"
-                            "### A1: Ligne étoilée vide !\nSes résultats ne sont pas proposés : ils sont "
+    // The stop just shown is pointed at, its line printed once.
+    EXPECT_NE(r.output.find("La dernière analyse de ce corpus s'est arrêtée pendant l'étape A sur le message "
+                            "ci-dessus.\nSes résultats ne sont pas proposés : ils sont "
                             "incomplets.\nChangez ce que demande ce message, puis relancez l'analyse à partir de "
                             "l'étape A."),
               std::string::npos)
         << r.output;
+    const std::size_t stopLine = r.output.find("### A1: Ligne étoilée vide !");
+    EXPECT_EQ(r.output.find("### A1: Ligne étoilée vide !", stopLine + 1), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("mêler"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("interrompue"), std::string::npos) << r.output;
     // The failed run's report is kept too, without an end.

@@ -365,6 +365,9 @@ struct SealCase {
     Change change;
     const char* program;  // the stage that stops
     char runAgain;        // the step its stop names
+    // Results of the stopped stage, left as they were: it judges its inputs
+    // before it writes any of them again.
+    std::vector<const char*> kept = {};
 };
 
 void PrintTo(const SealCase& c, std::ostream* os) { *os << c.what; }
@@ -445,12 +448,24 @@ TEST_P(SealedResults, TheReaderStopsNamingTheFileAndTheStepThatMendsIt) {
     const fs::path file = copy.corpus / c.file;
     const std::string clean = readAll(file);
     change(file, c.change, other ? other->corpus / c.file : fs::path());
+    std::vector<std::string> before;
+    for (const char* k : c.kept) before.push_back(readAll(copy.corpus / k));
 
     const runner::RunOutcome stopped = copy.run(c.first);
     EXPECT_FALSE(stopped.analyseOk);
     EXPECT_EQ(stopped.failedProgram, c.program) << stopped.failureText;
     const std::string& said = stopped.failureText;
     EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+    // One file damaged is named as itself, never blamed on the table.
+    EXPECT_EQ(said.find("Table des sceaux"), std::string::npos) << said;
+    if (c.change != Change::OtherCorpus && c.change != Change::EnglishSet && c.change != Change::OtherPlan) {
+        EXPECT_NE(said.find("Fichier endommagé ou d'une autre analyse : " + file.string() + " ("), std::string::npos)
+            << said;
+    }
+    for (std::size_t i = 0; i < c.kept.size(); ++i) {
+        EXPECT_FALSE(before[i].empty()) << c.kept[i];
+        EXPECT_EQ(readAll(copy.corpus / c.kept[i]), before[i]) << c.kept[i];
+    }
     // The stage's words, or the runner's where its check before Tvr_C1
     // reads the file first.
     const bool stepNamed = said.find(std::string("relancez l'analyse depuis l'étape ") + c.runAgain) !=
@@ -471,13 +486,24 @@ const SealCase kSealCases[] = {
     {"A2_num cut at a line end", "B", "A2_num", Change::CutAtLineEnd, "Tvr_B1", 'A'},
     {"B1_DICB with a digit made a letter", "C", "&&_0/B1_DICB", Change::DigitToLetter, "Tvr_C2", 'B'},
     {"B1_is with a line shifted", "D", "&&_0/B1_is", Change::LineShifted, "Tvr_D1", 'B'},
-    {"C2_TUCE with a byte flipped", "D", "&&_0/C2_TUCE.121", Change::ByteFlipped, "Tvr_D1", 'C'},
+    {"C2_TUCE with a byte flipped", "D", "&&_0/C2_TUCE.121", Change::ByteFlipped, "Tvr_D1", 'C',
+     {"&&_0/D1_UCE.121", "&&_0/D1_Prof.121", "&&_0/D1_let.121"}},
     // Tvr_B1 rewrites "A3_DICB" (sorted in place), but only step A writes it
     // anew: running step B again would read it as it is.
     {"A3_DICB with a byte flipped", "B", "A3_DICB", Change::ByteFlipped, "Tvr_B1", 'A'},
     {"C2_DICB of the English set's analysis", "D", "&&_0/C2_DICB.121", Change::EnglishSet, "Tvr_D1", 'C'},
     {"B3_rcdh linked to another corpus's", "C", "&&_0/B3_rcdh.1", Change::OtherCorpus, "Tvr_C1", 'B'},
     {"B3_rcdh of another plan", "C", "&&_0/B3_rcdh.2", Change::OtherPlan, "Tvr_C1", 'B'},
+    // Cut at half: whatever step the run starts from, the stage that reads
+    // it names it, and its own results of the earlier run stay.
+    {"A2_DICO cut at half, from step B", "B", "A2_DICO", Change::CutAtLineEnd, "Tvr_D1", 'A',
+     {"&&_0/D1_UCE.121", "&&_0/D1_Prof.121", "&&_0/D1_let.121"}},
+    {"A2_DICO cut at half, from step C", "C", "A2_DICO", Change::CutAtLineEnd, "Tvr_D1", 'A',
+     {"&&_0/D1_UCE.121", "&&_0/D1_Prof.121", "&&_0/D1_let.121"}},
+    {"A2_DICO cut at half, from step D", "D", "A2_DICO", Change::CutAtLineEnd, "Tvr_D1", 'A',
+     {"&&_0/D1_UCE.121", "&&_0/D1_Prof.121", "&&_0/D1_let.121"}},
+    {"B1_donn with a byte flipped, from step C", "C", "&&_0/B1_donn", Change::ByteFlipped, "Tvr_D1", 'B',
+     {"&&_0/D1_UCE.121", "&&_0/D1_Prof.121", "&&_0/D1_let.121"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, SealedResults, testing::ValuesIn(kSealCases),

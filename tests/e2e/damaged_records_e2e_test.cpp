@@ -423,6 +423,58 @@ TEST_F(DamagedRecords, AStepAFileCutOrChangedIsNamedWithStepA) {
         }
 }
 
+// The same records deleted: said as deleted, never passed over in silence,
+// and written again by the run from step A.
+TEST_F(DamagedRecords, StepAInputRecordsDeletedAreSaid) {
+    for (const char* name : {"Tvr_cle_A", "Tvr_dictionnaires_A"}) {
+        SCOPED_TRACE(name);
+        restore();
+        const std::string path = tree.analysisFile(name);
+        const std::string whole = tree.read(path);
+        fs::remove(tree.path(path));
+        for (const PlanAnalyse& p : {standard('C'), crossSort("*lieu_")}) {
+            const Told told = run(p);
+            ASSERT_TRUE(told.ok) << told.text;
+            EXPECT_NE(told.text.find(std::string(name) + " » de cette analyse"), std::string::npos) << told.text;
+            EXPECT_NE(told.text.find("a été supprimé"), std::string::npos) << told.text;
+        }
+        const Told mended = run(standard('A'));
+        ASSERT_TRUE(mended.ok) << mended.text;
+        EXPECT_EQ(mended.text.find(name), std::string::npos) << mended.text;
+        EXPECT_EQ(tree.read(path), whole);
+    }
+}
+
+// The sorted dictionary of step A cut, changed or another analysis's: it
+// is no result that a stage reads, and the windows offer its lists. Any run
+// makes it again from the dictionary of step A, without a word, whatever
+// the times of the two files.
+TEST_F(DamagedRecords, ASortedDictionaryDamagedIsMadeAgainByAnyRun) {
+    const std::string file = tree.corpusFile(std::string(tvr::protocol::results::kSortedDictionary));
+    const std::string whole = tree.read(file);
+    ASSERT_GT(whole.size(), 100u);
+    std::string changed = whole;
+    changed[changed.size() / 2] = static_cast<char>(changed[changed.size() / 2] ^ 1);
+    const std::string other = "zzautre                1   1a   1 \r\n" + whole.substr(whole.find('\n') + 1);
+    const std::pair<std::string, PlanAnalyse> cases[] = {
+        {whole.substr(0, whole.size() / 2), standard('C')},
+        {changed, standard('D')},
+        {other, crossSort("*lieu_")},
+    };
+    for (const auto& [bytes, p] : cases) {
+        SCOPED_TRACE(bytes.size());
+        restore();
+        tree.write(file, bytes);
+        // Written after the dictionary it comes from: no time vouches for it.
+        fs::last_write_time(tree.path(file),
+                            fs::last_write_time(tree.path(tree.corpusFile("A3_DICB"))) + std::chrono::seconds(10));
+        const Told told = run(p);
+        ASSERT_TRUE(told.ok) << told.text;
+        EXPECT_EQ(told.text.find("A3_Tri"), std::string::npos) << told.text;
+        EXPECT_EQ(tree.read(file), whole);
+    }
+}
+
 // The records of handed values as the version before the mark of the table
 // wrote them ("A2_val", "B1_val" without their line "$SCEAUX"), sealed so:
 // an analysis made by that version. A run from step B or from step A with

@@ -431,15 +431,19 @@ TEST_F(RunInTree, TvrFinThatDoesNotEndIsStopped) {
     EXPECT_EQ(::kill(fin.pid, 0), -1);  // ended and reaped
 }
 
-TEST_F(RunInTree, SortedDictionaryIsRebuiltOnlyWhenOlder) {
+// "A3_Tri" is rebuilt when it is not the sort of "A3_DICB", whatever the
+// times of the two files.
+TEST_F(RunInTree, SortedDictionaryIsRebuiltOnlyWhenNotTheSortOfItsSource) {
     struct Case {
         const char* name;
         std::chrono::seconds dicbAge, triAge;
+        const char* tri;
         bool rebuilt;
     };
     const Case cases[] = {
-        {"A3_DICB newer than A3_Tri", 10s, 100s, true},
-        {"A3_DICB older than A3_Tri", 100s, 10s, false},
+        {"another A3_Tri, A3_DICB newer", 10s, 100s, "old\r\n", true},
+        {"another A3_Tri, A3_DICB older", 100s, 10s, "old\r\n", true},
+        {"its sort, A3_DICB newer", 10s, 100s, "mot                    5   1a   1 \r\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -450,7 +454,7 @@ TEST_F(RunInTree, SortedDictionaryIsRebuiltOnlyWhenOlder) {
             q.EtapeA = q.EtapeB = 0;  // steps C and D only
         });
         t.write("Analyses Tavelor/corpus/A3_DICB", "   1   5a   1 mot\r\n");
-        t.write("Analyses Tavelor/corpus/A3_Tri", "old\r\n");
+        t.write("Analyses Tavelor/corpus/A3_Tri", c.tri);
         const auto now = std::filesystem::file_time_type::clock::now();
         std::filesystem::last_write_time(t.path("Analyses Tavelor/corpus/A3_DICB"), now - c.dicbAge);
         std::filesystem::last_write_time(t.path("Analyses Tavelor/corpus/A3_Tri"), now - c.triAge);
@@ -459,8 +463,7 @@ TEST_F(RunInTree, SortedDictionaryIsRebuiltOnlyWhenOlder) {
         const runner::RunOutcome outcome = engine.runToEnd();
         EXPECT_TRUE(outcome.analyseOk) << outcome.failureText;
         EXPECT_EQ(outcome.triRebuilt, c.rebuilt);
-        EXPECT_EQ(t.read("Analyses Tavelor/corpus/A3_Tri"),
-                  c.rebuilt ? "mot                    5   1a   1 \r\n" : "old\r\n");
+        EXPECT_EQ(t.read("Analyses Tavelor/corpus/A3_Tri"), "mot                    5   1a   1 \r\n");
         EXPECT_TRUE(outcome.menus.triCroise);
         EXPECT_FALSE(outcome.menus.resultats);
     }

@@ -499,7 +499,8 @@ TEST(RunnerReads, TvrB1StoppedOrKilledAfterItSortedA3DicbLeavesStepAWhole) {
         EXPECT_FALSE(io::seal::fault_of(tree.path(tree.corpusFile("A3_DICB"))));
         EXPECT_TRUE(tree.exists(tree.corpusFile("A3_Tri")));
         EXPECT_TRUE(outcome.menus.resultats);
-        EXPECT_TRUE(outcome.menus.triCroise);
+        // A cross-sort reads the files of Tvr_B1: after its stop, not offered.
+        EXPECT_EQ(outcome.menus.triCroise, c.kill);
         const auto mark = tvr::run_mark::read(tree.corpusFolder());
         ASSERT_TRUE(mark);
         EXPECT_EQ(mark->step, 'B');

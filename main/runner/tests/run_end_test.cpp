@@ -179,6 +179,37 @@ TEST(TrierDicb, EmptySourceGivesEmptyFileAndMissingSourceNone) {
     EXPECT_FALSE(tmp.exists("other"));
 }
 
+// "A3_Tri" is judged by its bytes against the sort of "A3_DICB": a sorted
+// dictionary cut, changed or another analysis's is made again, whatever
+// the times of the two files.
+TEST(TrierDicb, NeededWhenTheSortedDictionaryIsNotTheSortOfItsSource) {
+    tvr::testing::TempFolder tmp;
+    tmp.write("A3_DICB", "   2   4a   1 beta\r\n   1   3a   1 alpha\r\n");
+    const std::string sorted = "alpha                  3   1a   1 \r\nbeta                   4   2a   1 \r\n";
+    struct Case {
+        const char* what;
+        const char* tri;  // nullptr: no "A3_Tri"
+        bool needed;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, true},
+        {"as sorted", sorted.c_str(), false},
+        {"cut", "alpha                  3   1a   1 \r\n", true},
+        {"a digit changed", "alpha                  3   1a   1 \r\nbeta                   5   2a   1 \r\n", true},
+        {"of another analysis", "gamma                  1   1a   1 \r\n", true},
+        {"empty", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(tmp.path("A3_Tri"));
+        if (c.tri) tmp.write("A3_Tri", c.tri);
+        // Written after its source: no time makes it good.
+        EXPECT_EQ(trierDicbNeeded(tmp.path("")), c.needed);
+    }
+    std::filesystem::remove(tmp.path("A3_DICB"));
+    EXPECT_FALSE(trierDicbNeeded(tmp.path("")));  // nothing to make it from
+}
+
 TEST(TrierDicb, AFailedWriteIsReportedAndLeavesTheOldFile) {
     tvr::testing::TempFolder tmp;
     tmp.write("A3_DICB", "   1   3a   1 alpha\n");
@@ -194,7 +225,9 @@ TEST(TrierDicb, AFailedWriteIsReportedAndLeavesTheOldFile) {
               2);
 }
 
-TEST(TrierDicbNeeded, RebuildsOnlyWhenMissingOrOlder) {
+// The times of the two files decide nothing: "A3_Tri" that is the sort of
+// "A3_DICB" stays, however old, and a missing one is made.
+TEST(TrierDicbNeeded, RebuildsOnlyWhenMissingOrNotTheSortWhateverTheTimes) {
     using namespace std::chrono_literals;
     struct Case {
         const char* name;
@@ -204,18 +237,18 @@ TEST(TrierDicbNeeded, RebuildsOnlyWhenMissingOrOlder) {
     };
     const Case cases[] = {
         {"no A3_Tri", true, false, 0s, 0s, true},       {"no A3_Tri, no A3_DICB", false, false, 0s, 0s, true},
-        {"A3_DICB newer", true, true, 10s, 100s, true}, {"A3_DICB older", true, true, 100s, 10s, false},
+        {"A3_DICB newer", true, true, 10s, 100s, false}, {"A3_DICB older", true, true, 100s, 10s, false},
         {"same time", true, true, 50s, 50s, false},     {"no A3_DICB", false, true, 0s, 10s, false},
     };
     for (const Case& c : cases) {
         tvr::testing::TempFolder tmp;
         const auto now = std::filesystem::file_time_type::clock::now();
         if (c.dicb) {
-            tmp.write("A3_DICB", "x");
+            tmp.write("A3_DICB", "   1   3a   1 alpha\r\n");
             std::filesystem::last_write_time(tmp.path("A3_DICB"), now - c.dicbAge);
         }
         if (c.tri) {
-            tmp.write("A3_Tri", "x");
+            tmp.write("A3_Tri", "alpha                  3   1a   1 \r\n");
             std::filesystem::last_write_time(tmp.path("A3_Tri"), now - c.triAge);
         }
         EXPECT_EQ(trierDicbNeeded(tmp.folder("")), c.needed) << c.name;
@@ -432,6 +465,12 @@ TEST(ResultMenus, FollowTheStepsTheMarkLeavesWhole) {
          "étapes A à C sont proposés : ceux de l'étape D peuvent mêler deux analyses.\nRelancez "
          "l'analyse à partir de l'étape D."},
         {"", false, false, nullptr},  // a mark that names nothing known: step A
+        // A stop of step B: the cross-sort, which runs on step B, is not
+        // offered; a stop of a treatment's step C leaves it offered.
+        {"Tvr_B1\r\narret seul\r\n### B1: Moins de 5 u.c.e. !\r\n", true, false, nullptr},
+        {"Tvr_C1\r\narret\r\n### C1: Pas de partition possible\r\n", true, true, nullptr},
+        // A cross-sort reads only what Tvr_B1 wrote of step B.
+        {"Tvr_B3\r\narret\r\n### B3: Pas de partition possible\r\n", true, true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mark ? c.mark : "(none)");

@@ -370,6 +370,71 @@ TEST_F(Seals, ATableThatSealsNoFileOfStepAInItsFolderIsNamed) {
     EXPECT_EQ(table(), own);
 }
 
+// One file damaged, read by a stage that has already emptied its own
+// results of an earlier run, or while the mark of the run under way names
+// an earlier stage whose files that run has yet to seal: neither is a sign
+// of an older table. The damaged file is named as itself.
+TEST_F(Seals, OneDamagedFileBesideFilesOfTheRunUnderWayIsNamedAsItself) {
+    newAnalysis();
+    stageWrites("A1", "A0_STC", {"texte"});
+    stageWrites("A23", "A2_DICO", {"   1 chat", "   2 chien"});
+    stageWrites("C2", "&&_0/C2_TUCE.121", {"   1"});
+    stageWrites("D1", "&&_0/D1_UCE.121", {" une u.c.e."});
+    stageWrites("D1", "&&_0/D1_Prof.121", {" un profil"});
+    tmp.write("A2_DICO", "   1 chat\r\n");
+    const std::string itself = cp("### Fichier endommagé ou d'une autre analyse : ") + corpus + "A2_DICO (";
+
+    // The reader emptied its results first.
+    io::seal::reset();
+    io::seal::begin_stage("D1");
+    const std::string emptied = stopOf([&] {
+        io::open(4, corpus + "&&_0/D1_UCE.121", io::Status::Replace);
+        io::open(5, corpus + "&&_0/D1_Prof.121", io::Status::Replace);
+        io::open(3, corpus + "A2_DICO", io::Status::Old);
+        std::string line;
+        while (io::read_more(3, "(a)", line)) {}
+    });
+    io::close_all();
+    EXPECT_NE(emptied.find(itself), std::string::npos) << emptied;
+    EXPECT_NE(emptied.find(again('A')), std::string::npos) << emptied;
+
+    // Results of a run that stopped in Tvr_C2, left unlike their seals.
+    tmp.write("&&_0/C2_TUCE.121", "   2\r\n");
+    tmp.write("&&_0/D1_UCE.121", "\r\n");
+    EXPECT_NE(said("A2_DICO").find(cp("### Table des sceaux plus ancienne")), std::string::npos);
+    tmp.write(std::string(tvr::protocol::results::kIncompleteRun), "Tvr_C2\r\n");
+    const std::string marked = said("A2_DICO");
+    EXPECT_NE(marked.find(itself), std::string::npos) << marked;
+    EXPECT_EQ(io::seal::fault_of(corpus + "A2_DICO"), marked);
+    // A file of the marked stage that is itself read counts: with "A2_DICO",
+    // two files are unlike their seals.
+    EXPECT_NE(said("&&_0/C2_TUCE.121").find(cp("### Table des sceaux plus ancienne")), std::string::npos);
+}
+
+// A file that a stage wrote before it stopped was never sealed: while the
+// mark of that run is there, its reader names the stop, not a file that no
+// step of the analysis wrote.
+TEST_F(Seals, AFileOfAStoppedStageIsNotForeign) {
+    newAnalysis();
+    stageWrites("A1", "A0_STC", {"texte"});
+    tmp.write("&&_0/B1_dim", "     3     3\r\n");
+    tmp.write("A2_DICO", "   1 chat\r\n");
+    EXPECT_NE(said("&&_0/B1_dim").find(cp("### Fichier étranger à l'analyse : ")), std::string::npos);
+    for (const bool stopped : {true, false}) {
+        SCOPED_TRACE(stopped);
+        tmp.write(tvr::protocol::results::kIncompleteRun,
+                  stopped ? "Tvr_B1\r\narret seul\r\n### B1: Moins de 5 u.c.e. !\r\n" : "Tvr_B1\r\n");
+        const std::string dim = said("&&_0/B1_dim");
+        EXPECT_NE(dim.find(cp("### Fichier d'une analyse inachevée : ") + corpus + "&&_0/B1_dim ("), std::string::npos)
+            << dim;
+        EXPECT_EQ(dim.find(cp("étranger")), std::string::npos) << dim;
+        EXPECT_EQ(dim.find("### B1: Moins de 5 u.c.e. !") != std::string::npos, stopped) << dim;
+        EXPECT_NE(dim.find(again('B')), std::string::npos) << dim;
+        // A file of an earlier step than the stopped stage's is foreign still.
+        EXPECT_NE(said("A2_DICO").find(cp("### Fichier étranger à l'analyse : ")), std::string::npos);
+    }
+}
+
 // A file that the table records as written for this analysis and that is
 // gone is no input its reader may go without.
 TEST_F(Seals, AFileRecordedAndGoneIsNoOptionalInput) {

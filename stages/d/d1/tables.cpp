@@ -1,6 +1,8 @@
 #include "stages/d/d1/tables.h"
 
+#include "platform/files.h"
 #include "stages/common/recio.h"
+#include "stages/common/seal.h"
 
 namespace d1 {
 
@@ -23,7 +25,13 @@ C1Line read_c1_line(const tvr::ParLine& c1) {
 }
 
 void require_input(std::string_view label, const std::string& path) {
-    if (io::exists(path)) return;
+    if (io::exists(path)) {
+        // Judged by its seal now, not at its first read: the results that
+        // the stage writes again are emptied before that, and a damaged
+        // input must leave the earlier ones as they were.
+        io::seal::check_before_read(fsx::resolve(path));
+        return;
+    }
     io::write_list(io::Console, label, "-> Fichier introuvable :", path);
     const std::size_t slash = path.find_last_of('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

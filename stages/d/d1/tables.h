@@ -67,7 +67,8 @@ struct C1Line {
 C1Line read_c1_line(const tvr::ParLine& c1);
 
 // An input of an earlier step that D1 needs: a missing one stops the stage
-// with the file's name (through "SP#", the shared routines' marker).
+// with the file's name (through "SP#", the shared routines' marker), and one
+// unlike its seal with the seal's words, before any result is written.
 void require_input(std::string_view label, const std::string& path);
 
 // "D1_UCE_" + letter for classes 1-26, "D1_UCE=" + letter for 27-62, then
