@@ -49,23 +49,21 @@ bool runsAStageOfStepA(const PlanAnalyse& plan) {
     return plan.EtapeA == 1 && (plan.OperationA1 == 1 || plan.OperationA2 == 1 || plan.OperationA3 == 1);
 }
 
-// A record damaged that the plan's stages do not need: said, and the run goes on.
-std::string damagedRecordNotRead(const PlanAnalyse& plan, std::string_view name, const char* what) {
+// A record damaged or deleted that the plan's stages do not need: said, and
+// the run goes on.
+std::string recordNotRead(const PlanAnalyse& plan, std::string_view name, const char* what, std::string_view state) {
     return "Le fichier « " + fsx::file_name(analysisFolderOfPlan(plan)) + "/" + std::string(name) +
-           " » de cette analyse, qui note " + what +
-           " que sa dernière étape A a lus, est endommagé : rien ne dit avec quoi les résultats de l'étape A ont "
-           "été faits. Les étapes que cette analyse lance ne le lisent pas ; la prochaine analyse à partir de "
-           "l'étape A le réécrit.";
+           " » de cette analyse, qui note " + what + " que sa dernière étape A a lus, " + std::string(state) +
+           " avec quoi les résultats de l'étape A ont été faits. Les étapes que cette analyse lance ne le lisent "
+           "pas ; la prochaine analyse à partir de l'étape A le réécrit.";
 }
 
-// A record that the analysis's step A wrote and that is gone: said, and the
-// run goes on, as for one damaged.
+std::string damagedRecordNotRead(const PlanAnalyse& plan, std::string_view name, const char* what) {
+    return recordNotRead(plan, name, what, "est endommagé : rien ne dit");
+}
+
 std::string recordGone(const PlanAnalyse& plan, std::string_view name, const char* what) {
-    return "Le fichier « " + fsx::file_name(analysisFolderOfPlan(plan)) + "/" + std::string(name) +
-           " » de cette analyse, qui note " + what +
-           " que sa dernière étape A a lus, a été supprimé : rien ne dit plus avec quoi les résultats de l'étape A "
-           "ont été faits. Les étapes que cette analyse lance ne le lisent pas ; la prochaine analyse à partir de "
-           "l'étape A le réécrit.";
+    return recordNotRead(plan, name, what, "a été supprimé : rien ne dit plus");
 }
 
 // Whether the last step A of the analysis, made by a version that notes what
