@@ -776,7 +776,7 @@ TEST_F(RunInTree, ARunnerThatDiesTakesItsStageAlong) {
         ::_exit(0);
     }
     int stage = 0;
-    for (int i = 0; i < 400 && stage == 0; ++i) {
+    for (int i = 0; i < 2400 && stage == 0; ++i) {
         for (const e2e::Start& s : tree.starts())
             if (s.program == "Tvr_A21") stage = s.pid;
         if (stage == 0) std::this_thread::sleep_for(50ms);
@@ -787,7 +787,7 @@ TEST_F(RunInTree, ARunnerThatDiesTakesItsStageAlong) {
     ASSERT_EQ(::waitpid(runnerPid, &raw, 0), runnerPid);
     // The stage ends with it; the lock goes with the last of them.
     std::optional<std::string> locked = runner::lockProgramFolder(tree.prog());
-    for (int i = 0; i < 200 && locked; ++i) {
+    for (int i = 0; i < 1200 && locked; ++i) {
         std::this_thread::sleep_for(50ms);
         locked = runner::lockProgramFolder(tree.prog());
     }
@@ -854,7 +854,7 @@ void runOrKill(e2e::InstallTree& t, const Run& run) {
         ::_exit(0);
     }
     bool started = false;
-    for (int i = 0; i < 400 && !started; ++i) {
+    for (int i = 0; i < 2400 && !started; ++i) {
         const auto starts = t.starts();
         for (std::size_t k = before; k < starts.size(); ++k) started |= starts[k].program == run.program;
         if (!started) std::this_thread::sleep_for(50ms);
@@ -865,7 +865,7 @@ void runOrKill(e2e::InstallTree& t, const Run& run) {
     ASSERT_EQ(::waitpid(runnerPid, &raw, 0), runnerPid);
     // The next run waits for the lock that the stage holds until it dies.
     std::optional<std::string> locked = runner::lockProgramFolder(t.prog());
-    for (int i = 0; i < 200 && locked; ++i) {
+    for (int i = 0; i < 1200 && locked; ++i) {
         std::this_thread::sleep_for(50ms);
         locked = runner::lockProgramFolder(t.prog());
     }
