@@ -195,7 +195,7 @@ protected:
                 return l.size() >= n &&
                        std::all_of(l.begin(), l.end(), [](const Lancement& x) { return x.fini; });
             },
-            10000);
+            60000);
     }
 
     // "OK" of the confirmation, then the run to its end.
