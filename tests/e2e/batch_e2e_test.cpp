@@ -284,9 +284,10 @@ Result runBatch(const QStringList& args) {
     return {p.exitCode(), p.readAll().toStdString()};
 }
 
-// Waits until a fake stage has logged its start; its pid, 0 after 20 s.
+// Waits until a fake stage has logged its start; its pid, 0 after two
+// minutes (a loaded machine may take long to get there).
 int waitForStart(const e2e::InstallTree& tree, const std::string& program) {
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 2400; ++i) {
         for (const e2e::Start& s : tree.starts())
             if (s.program == program) return s.pid;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -303,9 +304,9 @@ int startDriverUntil(QProcess& p, const e2e::InstallTree& t, const std::string& 
     return waitForStart(t, stage);
 }
 
-// Whether a process has ended within 5 s (or `tries` × 50 ms): gone, or a
+// Whether a process has ended within 30 s (or `tries` × 50 ms): gone, or a
 // zombie that whoever inherited it has not reaped yet.
-bool processGone(int pid, int tries = 100) {
+bool processGone(int pid, int tries = 600) {
     for (int i = 0; i < tries; ++i) {
         if (::kill(pid, 0) != 0 && errno == ESRCH) return true;
         std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -469,7 +470,8 @@ TEST_F(Batch, ARunThatNeverStartedSaysWhyAndLeavesNothing) {
 }
 
 TEST_F(Batch, ASecondRunOnTheSameProgramFolderIsRefusedAndTheFirstGoesOn) {
-    tree.behave("Tvr_A1", "sleep 3000");
+    // Tvr_A1 held until the second run has been refused.
+    tree.hold("Tvr_A1");
     tree.write("autre.txt", "**** *suj_2\nLe chien aboie.\n");
     QProcess first;
     first.setProcessChannelMode(QProcess::MergedChannels);
@@ -486,6 +488,7 @@ TEST_F(Batch, ASecondRunOnTheSameProgramFolderIsRefusedAndTheFirstGoesOn) {
         << second.output;
     EXPECT_EQ(analysisFolder(), folder);  // the second run made no folder
 
+    tree.release("Tvr_A1");
     ASSERT_TRUE(first.waitForFinished(90000));
     const std::string output = first.readAll().toStdString();
     EXPECT_EQ(first.exitCode(), 0) << output;
@@ -647,8 +650,9 @@ TEST_F(Batch, AKilledDriverTakesItsStageAlongAndTheNextRunIsItsOwn) {
 TEST_F(Batch, ANewRunIsRefusedWhileAStageOfAKilledRunLives) {
     // A stage that outlives its driver, and then writes into the corpus
     // folder that "init.txt" names: a run let in beside it would get the
-    // killed run's lines in its results.
-    tree.behave("Tvr_A21", "outlive 3000");
+    // killed run's lines in its results. It lives on until the new run has
+    // been refused.
+    tree.behave("Tvr_A21", "outlive " + tree.gate("Tvr_A21"));
     tree.write("autre.txt", "**** *suj_2\nLe chien aboie.\n");
     QProcess p;
     const int stage = startDriverUntil(p, tree, "Tvr_A21");
@@ -665,7 +669,8 @@ TEST_F(Batch, ANewRunIsRefusedWhileAStageOfAKilledRunLives) {
         << refused.output;
     EXPECT_EQ(analysisFolder(), killedFolder);  // no folder made
 
-    ASSERT_TRUE(processGone(stage, 400));
+    tree.release("Tvr_A21");
+    ASSERT_TRUE(processGone(stage));
     tree.behave("Tvr_A21", "ok");
     const Result next = runBatch(
         {"--base", QString::fromStdString(tree.base()), QString::fromStdString(tree.path("autre.txt"))});

@@ -26,16 +26,21 @@ std::vector<std::string> allPrograms() {
 }
 
 // Empties the corpus folder of its files (its sub-folders stay), as the
-// user who deletes them while `program` runs.
+// user who deletes them while `program` runs. The program is held at its
+// start (InstallTree::installHeld): the files go once the runner has
+// started it and before it reads any, then it goes on.
 struct EmptiesTheFolder : runner::RunObserver {
-    EmptiesTheFolder(std::string program, std::string folder) : program_(std::move(program)), folder_(std::move(folder)) {}
+    EmptiesTheFolder(const e2e::InstallTree& tree, std::string program)
+        : tree_(tree), program_(std::move(program)) {}
     void stageStarted(const runner::StageRow& row) override {
         if (row.program != program_) return;
-        for (const auto& e : fs::directory_iterator(folder_))
+        for (const auto& e : fs::directory_iterator(tree_.corpusFolder()))
             if (e.is_regular_file()) fs::remove(e.path());
+        tree_.release(program_);
     }
     void statusFailure(const std::string& text) override { failures.push_back(text); }
-    std::string program_, folder_;
+    const e2e::InstallTree& tree_;
+    std::string program_;
     std::vector<std::string> failures;
 };
 
@@ -58,9 +63,10 @@ TEST(LostResults, FilesDeletedWhileAStageRunsFailTheRun) {
         SCOPED_TRACE(program);
         e2e::InstallTree tree;
         ASSERT_EQ(tree.installAllReal(allPrograms()), "");
+        ASSERT_TRUE(tree.installHeld(program));
         tree.useKeptDictionarySet();
         tree.writeCorpus("corpus.txt", e2e::InstallTree::sampleCorpus("small_fr.txt"));
-        EmptiesTheFolder user(program, tree.corpusFolder());
+        EmptiesTheFolder user(tree, program);
         const runner::RunOutcome outcome = run(tree, &user);
         EXPECT_FALSE(outcome.analyseOk);
         // The table of seals went with the files: the stage, which reads

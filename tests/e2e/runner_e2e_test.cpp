@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "tests/support/install_tree.h"
@@ -417,18 +418,44 @@ TEST_F(RunInTree, StatusLeftByTvrFinIsChecked) {
     EXPECT_FALSE(reportExists());
 }
 
+// The running child of this process (the runner's stage), 0 when none.
+pid_t runningChild() {
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(e.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        char state = 0;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == ::getpid() && state != 'Z') return std::stoi(e.path().filename().string());
+    }
+    return 0;
+}
+
 TEST_F(RunInTree, TvrFinThatDoesNotEndIsStopped) {
     tree.installFake("Tvr_Fin");
     tree.behave("Tvr_Fin", "hang");
+    // Tvr_Fin's process as the runner has started it: on a loaded machine
+    // the time limit may end it before it could log its own start.
+    struct SeesFin : Recorder {
+        pid_t fin = 0;
+        void stageStarted(const runner::StageRow& row) override {
+            if (row.program == "Tvr_Fin") fin = runningChild();
+        }
+    } seen;
     runner::RunEngine::Options o = fastOptions();
     o.finTimeout = 1s;
-    const runner::RunOutcome outcome = run(plan(), o);
+    runner::RunEngine engine(tree.request(plan()), &seen, o);
+    EXPECT_TRUE(runner::PreparerAnalyse(engine.request()).canStart);
+    const runner::RunOutcome outcome = engine.runToEnd();
     EXPECT_FALSE(outcome.analyseOk);
     EXPECT_EQ(outcome.failedProgram, "Tvr_Fin");
     EXPECT_EQ(outcome.failureText.rfind("### Tvr_Fin : le programme ne s'est pas terminé", 0), 0u);
-    const e2e::Start fin = tree.starts().back();
-    ASSERT_EQ(fin.program, "Tvr_Fin");
-    EXPECT_EQ(::kill(fin.pid, 0), -1);  // ended and reaped
+    ASSERT_NE(seen.fin, 0);
+    EXPECT_EQ(::kill(seen.fin, 0), -1);  // ended and reaped
 }
 
 // "A3_Tri" is rebuilt when it is not the sort of "A3_DICB", whatever the
@@ -779,7 +806,7 @@ TEST_F(RunInTree, ARunnerThatDiesTakesItsStageAlong) {
         ::_exit(0);
     }
     int stage = 0;
-    for (int i = 0; i < 400 && stage == 0; ++i) {
+    for (int i = 0; i < 2400 && stage == 0; ++i) {
         for (const e2e::Start& s : tree.starts())
             if (s.program == "Tvr_A21") stage = s.pid;
         if (stage == 0) std::this_thread::sleep_for(50ms);
@@ -790,7 +817,7 @@ TEST_F(RunInTree, ARunnerThatDiesTakesItsStageAlong) {
     ASSERT_EQ(::waitpid(runnerPid, &raw, 0), runnerPid);
     // The stage ends with it; the lock goes with the last of them.
     std::optional<std::string> locked = runner::lockProgramFolder(tree.prog());
-    for (int i = 0; i < 200 && locked; ++i) {
+    for (int i = 0; i < 1200 && locked; ++i) {
         std::this_thread::sleep_for(50ms);
         locked = runner::lockProgramFolder(tree.prog());
     }
@@ -857,7 +884,7 @@ void runOrKill(e2e::InstallTree& t, const Run& run) {
         ::_exit(0);
     }
     bool started = false;
-    for (int i = 0; i < 400 && !started; ++i) {
+    for (int i = 0; i < 2400 && !started; ++i) {
         const auto starts = t.starts();
         for (std::size_t k = before; k < starts.size(); ++k) started |= starts[k].program == run.program;
         if (!started) std::this_thread::sleep_for(50ms);
@@ -868,7 +895,7 @@ void runOrKill(e2e::InstallTree& t, const Run& run) {
     ASSERT_EQ(::waitpid(runnerPid, &raw, 0), runnerPid);
     // The next run waits for the lock that the stage holds until it dies.
     std::optional<std::string> locked = runner::lockProgramFolder(t.prog());
-    for (int i = 0; i < 200 && locked; ++i) {
+    for (int i = 0; i < 1200 && locked; ++i) {
         std::this_thread::sleep_for(50ms);
         locked = runner::lockProgramFolder(t.prog());
     }

@@ -145,7 +145,7 @@ void interruptIn(e2e::InstallTree& tree, const PlanAnalyse& plan, const std::str
         // The stage dies with the runner; the lock of the program folder
         // goes with it.
         std::optional<std::string> locked = runner::lockProgramFolder(tree.prog());
-        for (int i = 0; i < 200 && locked; ++i) {
+        for (int i = 0; i < 1200 && locked; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             locked = runner::lockProgramFolder(tree.prog());
         }

@@ -13,17 +13,22 @@
 // "output_from_tavelor" and the failure marker, no status), crash (killed by a signal, no
 // marker), exit <code> (no marker), nostatus (the success marker, no status
 // file at all), sleep <ms> (then ok), hang, outlive <ms> (a stage that
-// survives its runner: it escapes the signal of its runner's death, waits,
-// then adds a line to the report of the corpus folder that the plan of the
-// run names at that moment, and succeeds), and for
+// survives its runner: it escapes the signal of its runner's death, waits
+// <ms>, or for the gate when the argument is a path (see held), then adds
+// a line to the report of the corpus folder that the plan of the run names
+// at that moment, and succeeds), and for
 // Tvr_Fin: ok (copies the report into "resume", "noproblem$") and
 // sleep <ms> (waits first); and for any stage, dropcorpus (the corpus
 // folder is deleted, then ok), drop <name> (that file or folder of the
 // corpus folder is deleted, then ok; "*": every file of the corpus folder,
 // its sub-folders kept), put <path> <text> (another window writes the
 // text into that file of the program folder, or of the corpus folder when
-// the path begins with "@/", then ok).
+// the path begins with "@/", then ok), held <path> (waits until the file
+// "<path>.open" exists, the gate that InstallTree::release opens; then the
+// real program installed at <path> by InstallTree::installHeld runs in this
+// process, or without one the stage succeeds: InstallTree::hold).
 #include <cctype>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -128,6 +133,19 @@ void stop(const std::string& message, const std::string& marker) {
     if (!marker.empty()) writeFile(marker, "");
 }
 
+// Waits until the file "<path>.open" exists (the test opened the gate);
+// false after ten minutes, a test that forgot it.
+bool waitForGate(const std::string& path) {
+    const std::string gate = path + ".open";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+    std::error_code ec;
+    while (!std::filesystem::exists(gate, ec)) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -137,11 +155,6 @@ int main(int argc, char** argv) {
     if (program == "Rirazuz") entry += "|" + firstLine("init.txt");
     for (int i = 1; i < argc; ++i) entry += std::string("|") + argv[i];
     appendFile("fake_log.txt", entry + "\n");
-    // A stage talks on its standard output and error: the runner keeps both
-    // out of the user's terminal.
-    std::printf("%s : sortie standard\n", program.c_str());
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s : sortie d'erreur\n", program.c_str());
 
     std::string action = "ok", argument;
     {
@@ -156,12 +169,40 @@ int main(int argc, char** argv) {
             std::getline(words >> std::ws, argument);
         }
     }
+    if (action == "held") {
+        // Held until the test opens the gate: what the test does while "the
+        // stage runs" is done before the stage reads or writes anything,
+        // however slow or fast the machine. A real program installed there
+        // then runs in this process, with its arguments; else the stage
+        // succeeds.
+        if (!waitForGate(argument)) {
+            stop("### " + program + " : la porte du test (" + argument + ".open) ne s'est jamais ouverte",
+                 markersOf(program).failure);
+            return 1;
+        }
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(argument, ec)) {
+            succeed(program, markersOf(program));
+            return 0;
+        }
+        ::execv(argument.c_str(), argv);
+        stop("### " + program + " : " + argument + " n'a pas pu être lancé", markersOf(program).failure);
+        return 1;
+    }
+    // A stage talks on its standard output and error: the runner keeps both
+    // out of the user's terminal.
+    std::printf("%s : sortie standard\n", program.c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s : sortie d'erreur\n", program.c_str());
     const Markers m = markersOf(program);
     if (program == "Rirazuz" || program == "Redigel") return 0;
 
     if (action == "outlive") {
         ::prctl(PR_SET_PDEATHSIG, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argument.c_str())));
+        if (!argument.empty() && argument[0] == '/')
+            waitForGate(argument);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argument.c_str())));
         appendFile(corpusFolder() + std::string(tvr::protocol::results::kReport),
                    "* chiffres de l'analyse interrompue *\r\n");
         action = "ok";

@@ -84,6 +84,33 @@ void InstallTree::installFake(const std::string& program) {
     fs::create_symlink(fs::path(env("TAVELOR_BIN_DIR")) / "fake_stage", fs::path(prog_) / program);
 }
 
+bool InstallTree::installHeld(const std::string& program) {
+    if (!installReal(program)) return false;
+    // Outside the program folder: a run sees there only the stand-in.
+    const std::string held = gate(program);
+    fs::remove(held + ".open");
+    fs::rename(fs::path(prog_) / program, held);
+    installFake(program);
+    behave(program, "held " + held);
+    return true;
+}
+
+void InstallTree::hold(const std::string& program) {
+    const std::string held = gate(program);
+    fs::remove(held);
+    fs::remove(held + ".open");
+    behave(program, "held " + held);
+}
+
+std::string InstallTree::gate(const std::string& program) const {
+    fs::create_directories(root_ + "/held");
+    return root_ + "/held/" + program;
+}
+
+void InstallTree::release(const std::string& program) const {
+    std::ofstream(gate(program) + ".open") << "";
+}
+
 bool InstallTree::installRealOrFake(const std::string& program) {
     if (installReal(program)) return true;
     installFake(program);

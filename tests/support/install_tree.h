@@ -49,6 +49,21 @@ public:
     // Every stage program of the run as the fake one, and Tvr_Debut and
     // Tvr_Fin real when the build has them; the fake viewer and editor.
     void installStages();
+    // Installs the real program held: a stand-in under its name waits at a
+    // gate until release(program), then runs the real program in its own
+    // process. What a test does as the stage starts (an observer's
+    // stageStarted) is then done before the stage reads or writes anything,
+    // whatever the load of the machine. False when the build has none.
+    bool installHeld(const std::string& program);
+    // Holds the fake program at its start until release(program); it then
+    // succeeds. For what a test does while a stage runs, for as long as it
+    // takes (another run tried beside it), however loaded the machine.
+    void hold(const std::string& program);
+    // The gate of a held program; outlive with it as argument waits for the
+    // gate instead of a time.
+    std::string gate(const std::string& program) const;
+    // Opens the gate of a held program: its start goes on.
+    void release(const std::string& program) const;
     // Removes an installed program.
     void uninstall(const std::string& program);
 

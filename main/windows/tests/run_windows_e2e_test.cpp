@@ -127,7 +127,7 @@ TEST(RunUiE2e, ARealAnalysisOfASmallCorpus) {
 
     // The viewer got the hand-over of this analysis.
     const std::string journal = tree.prog() + "/fake_viewer_log.txt";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return readFile(journal).find("end\n") != std::string::npos; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readFile(journal).find("end\n") != std::string::npos; }, 60000));
     EXPECT_NE(readFile(journal).find("init " + corpus + "\ninit 121\ninit d\ninit small_fr.txt\n"),
               std::string::npos)
         << readFile(journal);

@@ -195,7 +195,7 @@ protected:
                 return l.size() >= n &&
                        std::all_of(l.begin(), l.end(), [](const Lancement& x) { return x.fini; });
             },
-            10000);
+            60000);
     }
 
     // "OK" of the confirmation, then the run to its end.
@@ -1321,14 +1321,14 @@ TEST_F(RunUi, AnnulerEndsTheRunningStage) {
         [&] {
             return tree->startedPrograms() == Programmes{"Tvr_Debut", "Tvr_A1"};
         },
-        20000));
+        60000));
     const int pid = tree->starts().back().pid;
     ASSERT_TRUE(Form9->enCours());
     Form9->Button1Click();
     EXPECT_FALSE(Form9->enCours());
     EXPECT_FALSE(Form9->isVisible());
     // The stage was ended, and no other started.
-    EXPECT_TRUE(QTest::qWaitFor([pid] { return ::kill(pid, 0) != 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([pid] { return ::kill(pid, 0) != 0; }, 30000));
     QTest::qWait(300);
     EXPECT_EQ(tree->startedPrograms(), (Programmes{"Tvr_Debut", "Tvr_A1"}));
     EXPECT_FALSE(session->AnalyseOk);
@@ -1415,7 +1415,7 @@ TEST_F(RunUi, AnInterruptedRunOffersTheWholeStepsUntilAGoodRunFromItsStep) {
             const auto p = tree->startedPrograms();
             return !p.empty() && p.back() == "Tvr_A1" && Form9->enCours();
         },
-        20000));
+        60000));
     EXPECT_EQ(stageMarque(), "Tvr_A1\r\n");
     QTest::mouseClick(findControl<QPushButton>(Form9, "Button1"), Qt::LeftButton);
     EXPECT_FALSE(Form9->isVisible());
@@ -1518,10 +1518,11 @@ QString refusRemplacement(const char* plan) {
 TEST_F(RunUi, APlanThatARunUsesIsNeitherSavedNorDeletedFromAnotherTavelor) {
     ouvrirPlan();
     ASSERT_EQ(InscrirePlan(prog("Analyses.txt"), plan.FichierPlan, plan.CheminCorpus), Inscription::Ajoutee);
-    tree->behave("Tvr_A1", "sleep 3000");
+    // Tvr_A1 held until the second Tavelor has been refused.
+    tree->hold("Tvr_A1");
     Form8->Button1Click();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return tree->startedPrograms() == Programmes{"Tvr_Debut", "Tvr_A1"}; }, 20000));
+        [&] { return tree->startedPrograms() == Programmes{"Tvr_Debut", "Tvr_A1"}; }, 60000));
     const std::string avant = readFile(plan.CheminPlan);
     TForm12* liste1 = findWindow<TForm12>("Form12");
     TForm5* simple1 = findWindow<TForm5>("Form5");
@@ -1571,6 +1572,7 @@ TEST_F(RunUi, APlanThatARunUsesIsNeitherSavedNorDeletedFromAnotherTavelor) {
     EXPECT_TRUE(Form9->enCours()) << "all this while the run went on";
 
     // The run ends: the plan is as it was, and the form's save is done.
+    tree->release("Tvr_A1");
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->enCours() && !Form9->isVisible(); }, 60000));
     EXPECT_TRUE(session->AnalyseOk);
     EXPECT_EQ(readFile(plan.CheminPlan), avant);
@@ -1598,10 +1600,11 @@ TEST_F(RunUi, APlanThatARunUsesIsReplacedByNoWriterFromAnotherTavelor) {
     writeFile(autre, kCorpus);
     const std::string ailleurs = tree->root() + "/ailleurs/essai.pl";
     writeFile(ailleurs, tvr::testing::standardPlanText(tree->root() + "/enqy/", "enqy.txt"));
-    tree->behave("Tvr_A1", "sleep 4000");
+    // Tvr_A1 held until every writer of the second Tavelor has been refused.
+    tree->hold("Tvr_A1");
     Form8->Button1Click();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return tree->startedPrograms() == Programmes{"Tvr_Debut", "Tvr_A1"}; }, 20000));
+        [&] { return tree->startedPrograms() == Programmes{"Tvr_Debut", "Tvr_A1"}; }, 60000));
     const std::string avant = readFile(plan.CheminPlan);
     const std::string listeAvant = readFile(prog("Analyses.txt"));
     TForm7* nom1 = findWindow<TForm7>("Form7");
@@ -1655,6 +1658,7 @@ TEST_F(RunUi, APlanThatARunUsesIsReplacedByNoWriterFromAnotherTavelor) {
     EXPECT_TRUE(Form9->enCours()) << "all this while the run went on";
 
     // The run ends: "Nouveau" under its name asks whether to replace it.
+    tree->release("Tvr_A1");
     ASSERT_TRUE(QTest::qWaitFor([this] { return !Form9->enCours() && !Form9->isVisible(); }, 60000));
     EXPECT_EQ(readFile(plan.CheminPlan), avant);
     dialogues->effacer();

@@ -31,10 +31,11 @@ std::size_t etapeDuRun(std::string_view code) {
     return static_cast<std::size_t>(tvr::protocol::find_stage(code) - tvr::protocol::kStages.data());
 }
 
-// Waits up to three seconds for `condition`.
+// Waits for `condition`, which the windows' watch of the run meets within
+// a second or two; up to thirty on a loaded machine.
 template <class F>
 bool attendreQue(F condition) {
-    for (int i = 0; i < 30 && !condition(); ++i) QTest::qWait(100);
+    for (int i = 0; i < 300 && !condition(); ++i) QTest::qWait(100);
     return condition();
 }
 
