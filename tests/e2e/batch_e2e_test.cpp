@@ -906,6 +906,10 @@ TEST_F(Batch, TypingSlipsOfASurveyCorpusAreNamedAndTheCleanCopyHasNone) {
     Result r = run();
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("*** Tvr_A1"), std::string::npos) << r.output;
+    // Each run has an analysis folder of its own: the clean run's goes, so
+    // that the one read below is the slipped run's.
+    for (const auto& e : std::filesystem::directory_iterator(tree.base() + "/Analyses"))
+        std::filesystem::remove_all(e.path());
 
     const Built slipped = build(true);
     tree.write("mon corpus.txt", slipped.text);
