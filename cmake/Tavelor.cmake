@@ -50,6 +50,16 @@ endfunction()
 # A source file is compiled for one target only: helpers that several test
 # binaries share go into a library of their own that each links (as
 # tvr_a1_fixture or rirazuz_viewer_testing), never into the SOURCES of each.
+# The timeouts given to the tests are what a test needs with a core of its
+# own; each is scaled by TAVELOR_TEST_TIMEOUT_SCALE so that a suite run with
+# many more jobs than cores (ctest -j16 on two cores makes every test eight
+# to twelve times slower) fails only on a test that hangs.
+set(TAVELOR_TEST_TIMEOUT_SCALE 3 CACHE STRING "Factor applied to every test's timeout")
+function(tavelor_timeout out seconds)
+  math(EXPR scaled "${seconds} * ${TAVELOR_TEST_TIMEOUT_SCALE}")
+  set(${out} ${scaled} PARENT_SCOPE)
+endfunction()
+
 function(tavelor_test name)
   if(NOT TAVELOR_TESTS)
     return()
@@ -58,6 +68,8 @@ function(tavelor_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
+  set(T_COST ${T_TIMEOUT})
+  tavelor_timeout(T_TIMEOUT ${T_TIMEOUT})
   add_executable(${name} ${T_SOURCES} ${T_UNPARSED_ARGUMENTS})
   if(T_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
@@ -82,7 +94,7 @@ function(tavelor_test name)
   set(env_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
   file(WRITE ${env_file}
     "if(${name}_TESTS)\n"
-    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==] COST ${T_TIMEOUT})\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==] COST ${T_COST})\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()
