@@ -124,6 +124,15 @@ protected:
         return files;
     }
 
+    // Every treatment offered whole, the cross-sorts' files as they were
+    // (`before`) and their seals holding.
+    void expectEveryTreatmentKept(const std::map<std::string, std::string>& before) const {
+        EXPECT_EQ(offeredWhole(), kAll);
+        EXPECT_TRUE(crossSortFiles() == before) << "the cross-sorts' files as they were";
+        for (const char* id : {"$lieu_", "$age_"})
+            EXPECT_EQ(rirazuz::refusSceau(tree.path(tree.analysisFile(std::string("C2_PROFp.") + id))), "") << id;
+    }
+
     e2e::InstallTree tree;
     PlanAnalyse plan;
 };
@@ -149,10 +158,7 @@ TEST_F(DamagedRecords, ASealTableCutOrChangedCostsNoTreatment) {
         const Told mended = run(standard('A'));
         ASSERT_TRUE(mended.ok) << mended.text;
         EXPECT_EQ(mended.text.find("supprimé"), std::string::npos) << mended.text;
-        EXPECT_EQ(offeredWhole(), kAll);
-        EXPECT_TRUE(crossSortFiles() == before) << "the cross-sorts' files as they were";
-        for (const char* id : {"$lieu_", "$age_"})
-            EXPECT_EQ(rirazuz::refusSceau(tree.path(tree.analysisFile(std::string("C2_PROFp.") + id))), "") << id;
+        expectEveryTreatmentKept(before);
         const Told crossed = run(crossSort("*lieu_"));
         EXPECT_TRUE(crossed.ok) << crossed.text;
     }
@@ -339,10 +345,7 @@ TEST_F(DamagedRecords, ASealTableDeletedIsSaidAndWrittenAgainByStepAKeepingEvery
     ASSERT_TRUE(mended.ok) << mended.text;
     EXPECT_EQ(mended.text.find("supprimé"), std::string::npos) << mended.text;
     EXPECT_TRUE(tree.exists(seals));
-    EXPECT_EQ(offeredWhole(), kAll);
-    EXPECT_TRUE(crossSortFiles() == before) << "the cross-sorts' files as they were";
-    for (const char* id : {"$lieu_", "$age_"})
-        EXPECT_EQ(rirazuz::refusSceau(tree.path(tree.analysisFile(std::string("C2_PROFp.") + id))), "") << id;
+    expectEveryTreatmentKept(before);
     const Told crossed = run(crossSort("*lieu_"));
     EXPECT_TRUE(crossed.ok) << crossed.text;
     EXPECT_EQ(offeredWhole(), kAll);
@@ -495,10 +498,7 @@ TEST_F(DamagedRecords, AnAnalysisOfTheVersionBeforeKeepsEveryTreatmentThroughRun
         const Told told = run(standard(from));
         ASSERT_TRUE(told.ok) << told.text;
         EXPECT_EQ(told.text.find("supprimé"), std::string::npos) << told.text;
-        EXPECT_EQ(offeredWhole(), kAll);
-        EXPECT_TRUE(crossSortFiles() == before) << "the cross-sorts' files as they were";
-        for (const char* id : {"$lieu_", "$age_"})
-            EXPECT_EQ(rirazuz::refusSceau(tree.path(tree.analysisFile(std::string("C2_PROFp.") + id))), "") << id;
+        expectEveryTreatmentKept(before);
         for (const std::string name : {"A2_val", "&&_0/B1_val"})
             EXPECT_EQ(tree.read(tree.corpusFile(name)).rfind(mark, 0), 0u) << name;
     }
@@ -527,10 +527,7 @@ TEST_F(DamagedRecords, ASealTableOfBeforeTheCrossSortsPutBackCostsNoCrossSortOnA
     const Told mended = run(standard('A'));
     ASSERT_TRUE(mended.ok) << mended.text;
     EXPECT_EQ(mended.text.find("supprimé"), std::string::npos) << mended.text;
-    EXPECT_EQ(offeredWhole(), kAll);
-    EXPECT_TRUE(crossSortFiles() == before) << "the cross-sorts' files as they were";
-    for (const char* id : {"$lieu_", "$age_"})
-        EXPECT_EQ(rirazuz::refusSceau(tree.path(tree.analysisFile(std::string("C2_PROFp.") + id))), "") << id;
+    expectEveryTreatmentKept(before);
 }
 
 // "A2_Mot" deleted: a run from step B, whose automatic unit length is made
